@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// One bit per byte position: the byte was overwritten since load or save.
+// The set covers positions [0, Size()); it grows only when a bit is set.
+class ChangeMarks {
+ public:
+  int64_t Size() const { return size_; }
+  bool Get(int64_t pos) const;
+  // Writes the bit; a true bit beyond the set grows it with false bits.
+  void Set(int64_t pos, bool value);
+  void Clear();
+  // Drops every bit at or beyond size.
+  void Truncate(int64_t size);
+
+ private:
+  std::vector<uint64_t> words_;
+  int64_t size_ = 0;
+};
+
+}  // namespace engine

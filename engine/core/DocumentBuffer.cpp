@@ -1,0 +1,290 @@
+#include "DocumentBuffer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "AtomicFileWriter.h"
+#include "EngineErrors.h"
+#include "FileStream.h"
+
+namespace engine {
+
+namespace {
+
+bool FileExists(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& name, const std::string& reason) {
+  throw EFOpenError(FormatMessage("Cannot open %s.\n(%s.)", {name, reason}));
+}
+
+}  // namespace
+
+FileProbe ProbeFile(const std::string& name) {
+  FileProbe probe;
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    probe.error = errno;
+    return probe;
+  }
+  // Only regular files hold a document; a pipe or device would block or read as empty.
+  if (!S_ISREG(st.st_mode)) {
+    probe.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return probe;
+  }
+  const int readFd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (readFd < 0) {
+    probe.error = errno;
+    return probe;
+  }
+  ::close(readFd);
+  const int writeFd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (writeFd >= 0) {
+    ::close(writeFd);
+    probe.readOnly = false;
+  }
+  probe.ok = true;
+  return probe;
+}
+
+DocumentBuffer::DocumentBuffer() = default;
+
+DocumentBuffer::~DocumentBuffer() = default;
+
+bool DocumentBuffer::Modified() const {
+  return modifiedFlag_ && (DataSize() > 0 || FileExists(fileName_));
+}
+
+void DocumentBuffer::SetNoSizeChange(bool value) {
+  if (value) SetInsertMode(false);
+  noSizeChange_ = value;
+}
+
+void DocumentBuffer::SetAllowInsertMode(bool value) {
+  if (!value) SetInsertMode(false);
+  allowInsertMode_ = value;
+}
+
+void DocumentBuffer::SetInsertMode(bool value) {
+  if (value && !InsertModePermitted()) return;
+  if (value == insertMode_) return;
+  insertMode_ = value;
+  changeMarks_.Clear();
+  InsertModeChanged();
+}
+
+void DocumentBuffer::NewDocument(const std::string& name) {
+  store_.SetSize(0);
+  fileName_ = name.empty() ? "Untitled" : name;
+  EmptyUndoHistory();
+  ClearSelectionSilently();
+  changeMarks_.Clear();
+  LayoutRows();
+  modifiedFlag_ = false;
+  fileIsReadOnly_ = true;
+  MoveCaretToStart();
+  Changed();
+}
+
+void DocumentBuffer::LoadFromFile(const std::string& name) {
+  // A file beyond the 32-bit positions is refused before anything changes.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > TMPHMemoryStream::kMaxSize) {
+    ThrowOpenError(name, TooLargeText(st.st_size));
+  }
+  const FileProbe probe = ProbeFile(name);
+  fileIsReadOnly_ = probe.readOnly;
+  if (!probe.ok) ThrowOpenError(name, SystemErrorText(probe.error));
+
+  TFileStream file = TFileStream::OpenForReading(name);
+  processingName_ = name;
+  try {
+    LoadFromStream(file);
+  } catch (...) {
+    processingName_.clear();
+    throw;
+  }
+  processingName_.clear();
+  fileName_ = name;
+}
+
+void DocumentBuffer::LoadFromStream(TStream& stream) {
+  const int64_t size = stream.Size();
+  if (size > TMPHMemoryStream::kMaxSize) throw EMPDatavisor(TooLargeText(size));
+
+  store_.SetSize(0);
+  LayoutRows();
+  BusyScope busy(*this);
+  std::exception_ptr error;
+  try {
+    stream.SetPosition(0);
+    store_.SetSize(size);
+    store_.SetPosition(0);
+    CopyWithProgress(stream, store_, size, pkLoad, processingName_.empty() ? fileName_ : processingName_,
+                     OnProgress);
+    store_.SetPosition(0);
+  } catch (...) {
+    error = std::current_exception();
+    store_.SetSize(0);
+  }
+  if (!UndoGroupOpen() || error) EmptyUndoHistory();
+  changeMarks_.Clear();
+  LayoutRows();
+  modifiedFlag_ = false;
+  MoveCaretToStart();
+  Changed();
+  if (error) std::rethrow_exception(error);
+}
+
+void DocumentBuffer::CheckOverwrite() {
+  if (fileIsReadOnly_) throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {fileName_}));
+}
+
+std::string DocumentBuffer::MakeBackup(const std::string& file) {
+  if (!createBackup_ || backupExtension_.empty() || !Modified() || !FileExists(file)) return {};
+  const std::string name = file + backupExtension_;
+  if (FileExists(name) && ::unlink(name.c_str()) != 0) {
+    throw EMPDatavisor(FormatMessage("Cannot delete previous backup %s. (%s)", {name, SystemErrorText(errno)}));
+  }
+  if (::rename(file.c_str(), name.c_str()) != 0) {
+    throw EMPDatavisor(FormatMessage("Cannot create backup %s. (%s)", {name, SystemErrorText(errno)}));
+  }
+  return name;
+}
+
+void DocumentBuffer::SaveToFile(const std::string& name, bool markSaved) {
+  const bool sameName = name == fileName_;
+  if (sameName) CheckOverwrite();
+
+  // The new content is complete on disk before the old file is touched;
+  // a failure or a cancel leaves the old file (or its backup) in place.
+  AtomicFileWriter writer(name);
+  processingName_ = name;
+  std::string backupName;
+  try {
+    SaveToStream(writer.Stream());
+    if (sameName) backupName = MakeBackup(writer.RealTarget());
+    writer.Commit();
+  } catch (...) {
+    processingName_.clear();
+    if (!backupName.empty()) ::rename(backupName.c_str(), writer.RealTarget().c_str());
+    throw;
+  }
+  processingName_.clear();
+
+  if (markSaved) {
+    changeMarks_.Clear();
+    modifiedFlag_ = false;
+    fileIsReadOnly_ = false;
+    fileName_ = name;
+    store_.SetPosition(0);
+    EmptyUndoHistory();
+    Invalidate();
+  }
+}
+
+void DocumentBuffer::SaveToStream(TStream& stream) {
+  SaveRangeToStream(stream, 0, DataSize());
+}
+
+void DocumentBuffer::SaveRangeToStream(TStream& stream, int32_t start, int32_t count) {
+  BusyScope busy(*this);
+  try {
+    store_.SetPosition(start);
+    CopyWithProgress(store_, stream, count, pkSave, processingName_.empty() ? fileName_ : processingName_,
+                     OnProgress);
+  } catch (...) {
+    Invalidate();
+    throw;
+  }
+  Invalidate();
+}
+
+void DocumentBuffer::ReadBytes(void* dest, int32_t pos, int32_t count) const {
+  if (count > 0) std::memcpy(dest, store_.Memory() + pos, static_cast<size_t>(count));
+}
+
+void DocumentBuffer::WriteBytes(const void* src, int32_t pos, int32_t count) {
+  if (count > 0) std::memcpy(store_.Memory() + pos, src, static_cast<size_t>(count));
+  modifiedFlag_ = true;
+}
+
+bool DocumentBuffer::IsByteChanged(int32_t pos) const {
+  return !InsertMode() && changeMarks_.Get(pos);
+}
+
+void DocumentBuffer::SetChangeMark(int32_t pos, bool value) {
+  if (InsertMode()) changeMarks_.Clear();
+  if (value || pos < changeMarks_.Size()) changeMarks_.Set(pos, value);
+}
+
+void DocumentBuffer::GrowBy(int32_t count) {
+  if (store_.Size() == 0) {
+    store_.SetPosition(0);
+    changeMarks_.Clear();
+  }
+  store_.SetSize(store_.Size() + count);
+}
+
+void DocumentBuffer::AppendBytes(const void* src, int32_t count) {
+  if (count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
+  const int32_t oldSize = DataSize();
+  GrowBy(count);
+  WriteBytes(src, oldSize, count);
+  LayoutRows();
+}
+
+void DocumentBuffer::InsertRoom(const void* src, int32_t count, int32_t pos) {
+  if (pos < 0 || count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
+  store_.CheckRange(pos);
+  const int32_t oldSize = DataSize();
+  GrowBy(count);
+  if (pos < oldSize) store_.MoveBytes(pos, pos + count, oldSize - pos);
+  changeMarks_.Truncate(pos);
+  if (src) WriteBytes(src, pos, count);
+  LayoutRows();
+}
+
+void DocumentBuffer::RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) {
+  if (start < 0 || endExclusive < start) throw EMPDatavisor(kOutOfBoundsMessage);
+  store_.CheckRange(endExclusive);
+  const int32_t size = DataSize();
+  if (endExclusive <= size - 1) store_.MoveBytes(endExclusive, start, size - endExclusive);
+  store_.SetSize(size - (endExclusive - start));
+  changeMarks_.Truncate(start);
+  PlaceCaretAfterRemoval(row, col);
+  LayoutRows();
+  ClearSelectionSilently();
+  Invalidate();
+}
+
+void DocumentBuffer::LayoutRows() {
+  changeMarks_.Truncate(DataSize());
+  RowsLaidOut();
+}
+
+void DocumentBuffer::PushBusyCursor() {
+  ++busyDepth_;
+  ShowBusyCursor();
+}
+
+void DocumentBuffer::PopBusyCursor() {
+  if (busyDepth_ == 0) return;
+  --busyDepth_;
+  RestoreCursor();
+}
+
+void DocumentBuffer::Changed() {
+  if (OnChange) OnChange();
+  SelectionChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ChangeMarks.h"
+#include "CopyWithProgress.h"
+#include "MemoryStream.h"
+
+namespace engine {
+
+// Result of ProbeFile: whether the file can be read, and whether it can only be read.
+struct FileProbe {
+  bool ok = false;
+  bool readOnly = true;
+  int error = 0;  // errno of the failure when not ok
+};
+FileProbe ProbeFile(const std::string& name);
+
+// The document held by a hex-grid control: its bytes, file name, state flags,
+// change marks, loading and saving. It knows nothing of widgets; the control
+// overrides the protected hooks to repaint, move its caret and show the busy cursor.
+class DocumentBuffer {
+ public:
+  DocumentBuffer();
+  virtual ~DocumentBuffer();
+  DocumentBuffer(const DocumentBuffer&) = delete;
+  DocumentBuffer& operator=(const DocumentBuffer&) = delete;
+
+  // --- state ---
+  int32_t DataSize() const { return static_cast<int32_t>(store_.Size()); }
+  bool Modified() const;
+  bool ModifiedFlag() const { return modifiedFlag_; }
+  void SetModifiedFlag(bool value) { modifiedFlag_ = value; }
+  bool FileIsReadOnly() const { return fileIsReadOnly_; }
+  const std::string& FileName() const { return fileName_; }
+  const std::string& ProcessingName() const { return processingName_; }
+
+  // --- properties ---
+  bool CreateBackup() const { return createBackup_; }
+  void SetCreateBackup(bool value) { createBackup_ = value; }
+  const std::string& BackupExtension() const { return backupExtension_; }
+  void SetBackupExtension(const std::string& value) { backupExtension_ = value; }
+  int32_t MaxUndo() const { return maxUndo_; }
+  void SetMaxUndo(int32_t value) { maxUndo_ = value; }
+  bool ReadOnlyView() const { return readOnlyView_; }
+  void SetReadOnlyView(bool value) { readOnlyView_ = value; }
+  bool NoSizeChange() const { return noSizeChange_; }
+  void SetNoSizeChange(bool value);
+  bool AllowInsertMode() const { return allowInsertMode_; }
+  void SetAllowInsertMode(bool value);
+  bool InsertMode() const { return insertMode_ && InsertModePermitted(); }
+  void SetInsertMode(bool value);
+
+  TMPHProgressEvent OnProgress;
+  std::function<void()> OnChange;
+
+  // --- documents and files ---
+  void NewDocument(const std::string& name);
+  void LoadFromFile(const std::string& name);
+  void LoadFromStream(TStream& stream);
+  void SaveToFile(const std::string& name, bool markSaved);
+  void SaveToStream(TStream& stream);
+  void SaveRangeToStream(TStream& stream, int32_t start, int32_t count);
+
+  // --- bytes ---
+  uint8_t ReadByte(int32_t pos) const { return store_.Memory()[pos]; }
+  void WriteByteRaw(int32_t pos, uint8_t value) { store_.Memory()[pos] = value; }
+  void ReadBytes(void* dest, int32_t pos, int32_t count) const;
+  virtual void WriteBytes(const void* src, int32_t pos, int32_t count);
+  uint8_t* DataPointer() { return store_.Memory(); }
+  const uint8_t* DataPointer() const { return store_.Memory(); }
+  TMPHMemoryStream& Store() { return store_; }
+
+  bool IsByteChanged(int32_t pos) const;
+  void SetChangeMark(int32_t pos, bool value);
+  const ChangeMarks& Marks() const { return changeMarks_; }
+
+  // --- primitives of the editing commands ---
+  void AppendBytes(const void* src, int32_t count);
+  void InsertRoom(const void* src, int32_t count, int32_t pos);
+  void RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col);
+  void LayoutRows();
+
+  // --- busy cursor, always balanced through BusyScope ---
+  void PushBusyCursor();
+  void PopBusyCursor();
+  int BusyDepth() const { return busyDepth_; }
+  class BusyScope {
+   public:
+    explicit BusyScope(DocumentBuffer& owner) : owner_(owner) { owner_.PushBusyCursor(); }
+    ~BusyScope() { owner_.PopBusyCursor(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    DocumentBuffer& owner_;
+  };
+
+ protected:
+  // Refuses to overwrite a file held as read-only.
+  virtual void CheckOverwrite();
+  // Moves file (FileName, or what it links to) to its backup name when a
+  // backup is due; returns the backup name, or empty when none was made.
+  std::string MakeBackup(const std::string& file);
+  // Fires OnChange, then the selection-changed signal.
+  virtual void Changed();
+
+  // Hooks for the control around this document.
+  virtual void SelectionChanged() {}
+  virtual void ShowBusyCursor() {}
+  virtual void RestoreCursor() {}
+  virtual void Invalidate() {}
+  virtual void RowsLaidOut() {}
+  virtual void MoveCaretToStart() {}
+  virtual void PlaceCaretAfterRemoval(int32_t /*row*/, int32_t /*col*/) {}
+  virtual void ClearSelectionSilently() {}
+  virtual void InsertModeChanged() {}
+  // The undo storage empties its history here.
+  virtual void EmptyUndoHistory() {}
+  virtual bool UndoGroupOpen() const { return false; }
+
+ private:
+  bool InsertModePermitted() const { return !readOnlyView_ && allowInsertMode_ && !noSizeChange_; }
+  void GrowBy(int32_t count);
+  void ReplaceFile(const std::string& name);
+
+  TMPHMemoryStream store_;
+  ChangeMarks changeMarks_;
+  std::string fileName_ = "---";
+  std::string processingName_;
+  bool modifiedFlag_ = false;
+  bool fileIsReadOnly_ = true;
+  bool createBackup_ = true;
+  std::string backupExtension_ = ".bak";
+  int32_t maxUndo_ = 1048576;
+  bool readOnlyView_ = false;
+  bool noSizeChange_ = false;
+  bool allowInsertMode_ = true;
+  bool insertMode_ = false;
+  int busyDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "EngineErrors.h"
+
+#include <cstring>
+
+#include "MemoryStream.h"
+
+namespace engine {
+
+std::string FormatMessage(const std::string& pattern, std::initializer_list<std::string> args) {
+  std::string out;
+  out.reserve(pattern.size() + 64);
+  auto next = args.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+std::string SystemErrorText(int errorNumber) {
+  char buffer[256];
+  // GNU strerror_r may return a static string instead of filling the buffer.
+  const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
+  return text ? std::string(text) : std::string("Unknown error");
+}
+
+std::string TooLargeText(int64_t size) {
+  return "The data is " + std::to_string(size) + " bytes long; a document holds at most " +
+         std::to_string(TMPHMemoryStream::kMaxSize) + " bytes";
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// The control's own failures (bounds, cancel, backup problems).
+class EMPDatavisor : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file could not be opened for reading, or may not be overwritten.
+class EFOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file could not be created or put in place.
+class EFCreateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A stream delivered fewer bytes than asked for.
+class EReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A stream took fewer bytes than given.
+class EWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Replaces each "%s" of pattern, in order, by the next argument.
+std::string FormatMessage(const std::string& pattern, std::initializer_list<std::string> args);
+
+// The operating system's text for an error number ("No such file or directory").
+std::string SystemErrorText(int errorNumber);
+
+// Error text for data that does not fit the 32-bit signed positions of a document.
+std::string TooLargeText(int64_t size);
+
+inline constexpr const char* kOutOfBoundsMessage = "Data position/length out of data bounds";
+inline constexpr const char* kCancelledMessage = "Operation Cancelled";
+
+}  // namespace engine

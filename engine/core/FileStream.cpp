@@ -1,0 +1,81 @@
+#include "FileStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "EngineErrors.h"
+
+namespace engine {
+
+TFileStream TFileStream::OpenForReading(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw EFOpenError(FormatMessage("Cannot open %s.\n(%s.)", {name, SystemErrorText(errno)}));
+  }
+  return TFileStream(fd, name);
+}
+
+TFileStream::TFileStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+
+TFileStream::TFileStream(TFileStream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), lastError_(other.lastError_) {}
+
+TFileStream::~TFileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TFileStream::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) {
+    throw EWriteError("Stream write error (" + SystemErrorText(errno) + ")");
+  }
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  int64_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) lastError_ = errno;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+  int64_t done = 0;
+  const auto* in = static_cast<const char*>(buffer);
+  while (done < count) {
+    const ssize_t n = ::write(fd_, in + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      lastError_ = errno;
+      break;
+    }
+    done += n;
+  }
+  return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
+  const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+  return ::lseek(fd_, offset, whence);
+}
+
+int64_t TFileStream::Size() const {
+  struct stat st {};
+  return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+}
+
+void TFileStream::SetSize(int64_t size) {
+  if (::ftruncate(fd_, size) != 0) throw EWriteError("Stream write error (" + SystemErrorText(errno) + ")");
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "Stream.h"
+
+namespace engine {
+
+// A stream over an open file descriptor. It owns the descriptor.
+class TFileStream : public TStream {
+ public:
+  // Opens an existing file for reading; raises EFOpenError on failure.
+  static TFileStream OpenForReading(const std::string& name);
+
+  explicit TFileStream(int fd, std::string name);
+  TFileStream(TFileStream&& other) noexcept;
+  TFileStream& operator=(TFileStream&&) = delete;
+  ~TFileStream() override;
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  int64_t Size() const override;
+  void SetSize(int64_t size) override;
+
+  int Handle() const { return fd_; }
+  const std::string& Name() const { return name_; }
+  int LastError() const override { return lastError_; }
+  // Closes now and reports a failing close (delayed write errors) as EWriteError.
+  void Close();
+
+ private:
+  int fd_;
+  std::string name_;
+  int lastError_ = 0;
+};
+
+}  // namespace engine

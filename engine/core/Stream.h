@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+enum class SeekOrigin { Begin, Current, End };
+
+// A byte stream with a size and a position, as used by load and save.
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  // Transfers at most count bytes; returns how many moved.
+  virtual int64_t Read(void* buffer, int64_t count) = 0;
+  virtual int64_t Write(const void* buffer, int64_t count) = 0;
+  virtual int64_t Seek(int64_t offset, SeekOrigin origin) = 0;
+  virtual int64_t Size() const = 0;
+  virtual void SetSize(int64_t size) = 0;
+
+  // errno of the last failed transfer, 0 when there is none to tell.
+  virtual int LastError() const { return 0; }
+
+  int64_t Position() { return Seek(0, SeekOrigin::Current); }
+  void SetPosition(int64_t position) { Seek(position, SeekOrigin::Begin); }
+
+  // Transfer exactly count bytes or raise EReadError / EWriteError.
+  void ReadBuffer(void* buffer, int64_t count);
+  void WriteBuffer(const void* buffer, int64_t count);
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "MPDatavisorEx.h"
+
+TMPDatavisorEx::TMPDatavisorEx(QWidget* parent) : TCustomMPDatavisor(parent) {
+  SetCreateBackup(true);
+}

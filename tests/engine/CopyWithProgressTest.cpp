@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CopyWithProgress.h"
+#include "EngineErrors.h"
+#include "MemoryStream.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<int> Percents(int64_t size) {
+  TMPHMemoryStream source;
+  TMPHMemoryStream dest;
+  source.SetSize(size);
+  std::vector<int> seen;
+  CopyWithProgress(source, dest, -1, pkSave, "n",
+                   [&](TMPHProgressKind, const std::string&, int pct, bool&) { seen.push_back(pct); });
+  EXPECT_EQ(dest.Size(), size);
+  return seen;
+}
+
+}  // namespace
+
+TEST(CopyWithProgress, ReportsByChunkAndPercent) {
+  EXPECT_TRUE(Percents(0).empty());
+  EXPECT_EQ(Percents(1), std::vector<int>{100});
+  EXPECT_EQ(Percents(61440), std::vector<int>{100});
+  // Two chunks: 0 first, then 100 before the chunk of the last 61440 bytes.
+  EXPECT_EQ(Percents(61441), (std::vector<int>{0, 100}));
+  EXPECT_EQ(Percents(3 * 61440), (std::vector<int>{0, 33, 100}));
+}
+
+TEST(CopyWithProgress, ReportsEachPercentAtMostOnceOnLargeCopies) {
+  const std::vector<int> seen = Percents(int64_t{61440} * 400);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.front(), 0);
+  EXPECT_EQ(seen.back(), 100);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
+  for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_LT(seen[i - 1], seen[i]);
+}
+
+TEST(CopyWithProgress, CancelRaisesAndStops) {
+  TMPHMemoryStream source;
+  TMPHMemoryStream dest;
+  source.SetSize(61440 * 10);
+  int calls = 0;
+  try {
+    CopyWithProgress(source, dest, -1, pkLoad, "n", [&](TMPHProgressKind, const std::string&, int, bool& cancel) {
+      cancel = ++calls == 3;
+    });
+    FAIL();
+  } catch (const EMPDatavisor& e) {
+    EXPECT_STREQ(e.what(), "Operation Cancelled");
+  }
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(dest.Size(), 2 * 61440);
+}
+
+TEST(CopyWithProgress, ShortSourceRaisesReadError) {
+  TMPHMemoryStream source;
+  TMPHMemoryStream dest;
+  source.SetSize(100);
+  EXPECT_THROW(CopyWithProgress(source, dest, 200, pkLoad, "n", nullptr), EReadError);
+}

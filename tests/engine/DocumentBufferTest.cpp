@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DocumentProbe.h"
+#include "EngineErrors.h"
+#include "ScratchMount.h"
+#include "common/TempDir.h"
+
+using namespace engine;
+using testutil::PatternBytes;
+using testutil::ReadFile;
+using testutil::TempDir;
+using testutil::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Contents(const DocumentBuffer& doc) {
+  return {doc.DataPointer(), doc.DataPointer() + doc.DataSize()};
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+}  // namespace
+
+TEST(DocumentBuffer, NewDocumentStartsEmptyReadOnlyAndClean) {
+  DocumentProbe doc;
+  doc.NewDocument("");
+  EXPECT_EQ(doc.FileName(), "Untitled");
+  doc.NewDocument("<new>");
+  EXPECT_EQ(doc.FileName(), "<new>");
+  EXPECT_EQ(doc.DataSize(), 0);
+  EXPECT_TRUE(doc.FileIsReadOnly());
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_EQ(doc.changes, 2);
+}
+
+TEST(DocumentBuffer, ModifiedNeedsDataOrAnExistingFile) {
+  TempDir dir;
+  DocumentProbe doc;
+  doc.NewDocument((dir / "gone.bin").string());
+  doc.AppendBytes("ab", 2);
+  EXPECT_TRUE(doc.Modified());
+  doc.RemoveRange(0, 2, 0, 0);
+  EXPECT_TRUE(doc.ModifiedFlag());
+  EXPECT_FALSE(doc.Modified()) << "an emptied new document is not modified";
+  WriteFile(dir / "gone.bin", std::string("x"));
+  EXPECT_TRUE(doc.Modified()) << "emptying an existing file is a change";
+}
+
+TEST(DocumentBuffer, LoadsEmptyFileWithoutProgress) {
+  TempDir dir;
+  WriteFile(dir / "empty", std::string());
+  DocumentProbe doc;
+  doc.LoadFromFile((dir / "empty").string());
+  EXPECT_EQ(doc.DataSize(), 0);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.FileIsReadOnly());
+  EXPECT_TRUE(doc.progress.empty());
+  EXPECT_EQ(doc.FileName(), (dir / "empty").string());
+}
+
+TEST(DocumentBuffer, LoadReportsProgressUnderTheFileName) {
+  TempDir dir;
+  const auto bytes = PatternBytes(61440);
+  WriteFile(dir / "a.bin", bytes);
+  DocumentProbe doc;
+  doc.LoadFromFile((dir / "a.bin").string());
+  EXPECT_EQ(Contents(doc), bytes);
+  EXPECT_EQ(doc.progress, std::vector<int>{100});
+  EXPECT_EQ(doc.kinds, std::vector<TMPHProgressKind>{pkLoad});
+  EXPECT_EQ(doc.names.front(), (dir / "a.bin").string());
+  EXPECT_EQ(doc.busyShown, 1);
+  EXPECT_EQ(doc.busyRestored, 1);
+  EXPECT_TRUE(doc.ProcessingName().empty());
+}
+
+TEST(DocumentBuffer, FailedOpenKeepsTheDocument) {
+  TempDir dir;
+  DocumentProbe doc;
+  doc.NewDocument("keep");
+  doc.AppendBytes("abc", 3);
+  const std::string missing = (dir / "missing.bin").string();
+  EXPECT_EQ(ErrorOf([&] { doc.LoadFromFile(missing); }),
+            "Cannot open " + missing + ".\n(No such file or directory.)");
+  EXPECT_EQ(ErrorOf([&] { doc.LoadFromFile(dir.path().string()); }),
+            "Cannot open " + dir.path().string() + ".\n(Is a directory.)");
+  EXPECT_EQ(doc.DataSize(), 3);
+  EXPECT_EQ(doc.FileName(), "keep");
+}
+
+TEST(DocumentBuffer, CancelledLoadLeavesAnEmptyCleanDocument) {
+  TempDir dir;
+  WriteFile(dir / "big.bin", PatternBytes(61440 * 5));
+  DocumentProbe doc;
+  doc.NewDocument("before");
+  doc.AppendBytes("xyz", 3);
+  doc.SetChangeMark(1, true);
+  doc.cancelAtCall = 2;
+  EXPECT_EQ(ErrorOf([&] { doc.LoadFromFile((dir / "big.bin").string()); }), "Operation Cancelled");
+  EXPECT_EQ(doc.DataSize(), 0);
+  EXPECT_FALSE(doc.ModifiedFlag());
+  EXPECT_EQ(doc.Marks().Size(), 0);
+  EXPECT_EQ(doc.FileName(), "before");
+  EXPECT_EQ(doc.busyShown, doc.busyRestored);
+  EXPECT_EQ(doc.BusyDepth(), 0);
+}
+
+TEST(DocumentBuffer, RefusesFilesOfTwoGibibytesWithoutChangingAnything) {
+  TempDir dir;
+  const fs::path huge = dir / "huge.img";
+  { std::ofstream(huge).put('x'); }
+  fs::resize_file(huge, uintmax_t{1} << 31);  // sparse: costs no disk space
+  DocumentProbe doc;
+  doc.NewDocument("keep");
+  doc.AppendBytes("abc", 3);
+  const std::string error = ErrorOf([&] { doc.LoadFromFile(huge.string()); });
+  EXPECT_NE(error.find("Cannot open " + huge.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("2147483648"), std::string::npos) << error;
+  EXPECT_EQ(doc.DataSize(), 3);
+  EXPECT_TRUE(doc.FileIsReadOnly());
+  EXPECT_EQ(doc.FileName(), "keep");
+}
+
+TEST(DocumentBuffer, SavingANewDocumentUnderItsOwnNameIsRefused) {
+  TempDir dir;
+  const fs::path old = fs::current_path();
+  fs::current_path(dir.path());
+  DocumentProbe doc;
+  doc.NewDocument("<new>");
+  doc.AppendBytes("abc", 3);
+  EXPECT_EQ(ErrorOf([&] { doc.SaveToFile("<new>", true); }), "Cannot save readonly file <new>.");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  fs::current_path(old);
+}
+
+TEST(DocumentBuffer, MarkingSaveTakesTheNameAndCleansTheDocument) {
+  TempDir dir;
+  DocumentProbe doc;
+  doc.NewDocument("<new>");
+  doc.AppendBytes("hello", 5);
+  doc.SetChangeMark(2, true);
+  const std::string target = (dir / "out.bin").string();
+  const int undoBefore = doc.undoEmptied;
+  doc.SaveToFile(target, true);
+  EXPECT_EQ(ReadFile(target), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+  EXPECT_EQ(doc.FileName(), target);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.FileIsReadOnly());
+  EXPECT_FALSE(doc.IsByteChanged(2));
+  EXPECT_EQ(doc.undoEmptied, undoBefore + 1);
+  EXPECT_EQ(doc.kinds.back(), pkSave);
+  EXPECT_EQ(doc.names.back(), target);
+  // A plain save keeps the document as it was.
+  doc.AppendBytes("!", 1);
+  doc.SaveToFile((dir / "copy.bin").string(), false);
+  EXPECT_EQ(doc.FileName(), target);
+  EXPECT_TRUE(doc.Modified());
+}
+
+struct BackupCase {
+  const char* name;
+  bool createBackup;
+  bool modify;
+  bool sameName;
+  bool oldBackupExists;
+  bool expectBackup;
+};
+
+class BackupRules : public ::testing::TestWithParam<BackupCase> {};
+
+TEST_P(BackupRules, KeepThePreviousVersionOnlyWhenAsked) {
+  const BackupCase& c = GetParam();
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  const fs::path backup = dir / "data.bin.bak";
+  WriteFile(file, std::string("old"));
+  if (c.oldBackupExists) WriteFile(backup, std::string("older"));
+  DocumentProbe doc;
+  doc.SetCreateBackup(c.createBackup);
+  doc.LoadFromFile(file.string());
+  if (c.modify) doc.AppendBytes("+", 1);
+  const fs::path target = c.sameName ? file : dir / "other.bin";
+  doc.SaveToFile(target.string(), true);
+  const std::vector<uint8_t> expected = c.modify ? std::vector<uint8_t>{'o', 'l', 'd', '+'} : std::vector<uint8_t>{'o', 'l', 'd'};
+  EXPECT_EQ(ReadFile(target), expected);
+  if (c.expectBackup) {
+    EXPECT_EQ(ReadFile(backup), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  } else if (c.oldBackupExists) {
+    EXPECT_EQ(ReadFile(backup), (std::vector<uint8_t>{'o', 'l', 'd', 'e', 'r'}));
+  } else {
+    EXPECT_FALSE(fs::exists(backup));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupRules,
+    ::testing::Values(BackupCase{"modifiedSameName", true, true, true, false, true},
+                      BackupCase{"replacesOldBackup", true, true, true, true, true},
+                      BackupCase{"unmodified", true, false, true, false, false},
+                      BackupCase{"backupOff", false, true, true, false, false},
+                      BackupCase{"otherName", true, true, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentBuffer, SaveKeepsPermissionBits) {
+  TempDir dir;
+  const fs::path file = dir / "script.sh";
+  WriteFile(file, std::string("#!/bin/sh\n"));
+  ::chmod(file.c_str(), 0751);
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.AppendBytes("true\n", 5);
+  doc.SaveToFile(file.string(), true);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+
+  const mode_t mask = ::umask(022);
+  doc.SaveToFile((dir / "fresh.bin").string(), true);
+  ::umask(mask);
+  ASSERT_EQ(::stat((dir / "fresh.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(DocumentBuffer, SaveThroughASymlinkReplacesItsTarget) {
+  TempDir dir;
+  WriteFile(dir / "real.bin", std::string("old"));
+  fs::create_symlink(dir / "real.bin", dir / "link.bin");
+  DocumentProbe doc;
+  doc.LoadFromFile((dir / "link.bin").string());
+  doc.AppendBytes("!", 1);
+  doc.SaveToFile((dir / "link.bin").string(), true);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
+  EXPECT_EQ(ReadFile(dir / "real.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '!'}));
+}
+
+TEST(DocumentBuffer, ReadOnlyFileLoadsButRefusesToBeOverwritten) {
+  TempDir dir;
+  fs::path file;
+  std::unique_ptr<ScratchMount> mount;
+  if (::geteuid() == 0) {
+    // Root writes through any file mode; a read-only file system stops it.
+    mount = std::make_unique<ScratchMount>("size=64k");
+    if (!mount->available()) GTEST_SKIP() << "cannot mount a scratch file system";
+    file = mount->path() / "ro.bin";
+    WriteFile(file, std::string("data"));
+    ASSERT_TRUE(mount->makeReadOnly());
+  } else {
+    file = dir / "ro.bin";
+    WriteFile(file, std::string("data"));
+    ::chmod(file.c_str(), 0444);
+  }
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  EXPECT_TRUE(doc.FileIsReadOnly());
+  EXPECT_EQ(doc.DataSize(), 4);
+  doc.AppendBytes("!", 1);
+  EXPECT_EQ(ErrorOf([&] { doc.SaveToFile(file.string(), true); }), "Cannot save readonly file " + file.string() + ".");
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'d', 'a', 't', 'a'}));
+}
+
+TEST(DocumentBuffer, PrimitivesMoveBytesAndTruncateMarks) {
+  DocumentProbe doc;
+  doc.NewDocument("");
+  doc.AppendBytes("abcdef", 6);
+  doc.SetChangeMark(1, true);
+  doc.SetChangeMark(4, true);
+  doc.InsertRoom("XY", 2, 3);
+  EXPECT_EQ(Contents(doc), (std::vector<uint8_t>{'a', 'b', 'c', 'X', 'Y', 'd', 'e', 'f'}));
+  EXPECT_TRUE(doc.IsByteChanged(1));
+  EXPECT_FALSE(doc.IsByteChanged(4)) << "marks after an insertion no longer line up";
+  doc.InsertRoom(nullptr, 1, 8);
+  EXPECT_EQ(doc.DataSize(), 9);
+  EXPECT_THROW(doc.InsertRoom("z", 1, 10), EMPDatavisor);
+  doc.RemoveRange(0, 2, 0, 0);
+  EXPECT_EQ(doc.ReadByte(0), 'c');
+  EXPECT_FALSE(doc.IsByteChanged(1));
+  doc.RemoveRange(5, 7, 0, 0);
+  EXPECT_EQ(doc.DataSize(), 5);
+  EXPECT_THROW(doc.RemoveRange(3, 6, 0, 0), EMPDatavisor);
+  EXPECT_EQ(doc.DataSize(), 5);
+}
+
+TEST(DocumentBuffer, ChangeMarksFollowInsertMode) {
+  DocumentProbe doc;
+  doc.NewDocument("");
+  doc.AppendBytes("abcd", 4);
+  doc.SetChangeMark(2, true);
+  doc.SetChangeMark(3, false);
+  EXPECT_EQ(doc.Marks().Size(), 3);
+  doc.SetInsertMode(true);
+  EXPECT_TRUE(doc.InsertMode());
+  EXPECT_FALSE(doc.IsByteChanged(2));
+  doc.SetChangeMark(0, true);
+  doc.SetInsertMode(false);
+  EXPECT_EQ(doc.Marks().Size(), 0) << "switching insert mode empties the marks";
+
+  doc.SetNoSizeChange(true);
+  doc.SetInsertMode(true);
+  EXPECT_FALSE(doc.InsertMode());
+  doc.SetNoSizeChange(false);
+  doc.SetInsertMode(true);
+  doc.SetReadOnlyView(true);
+  EXPECT_FALSE(doc.InsertMode()) << "insert mode reads false while not permitted";
+  doc.SetReadOnlyView(false);
+  EXPECT_TRUE(doc.InsertMode());
+}

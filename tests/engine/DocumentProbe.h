@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DocumentBuffer.h"
+
+// A document that records what it tells its control, so tests can see the
+// notifications and the busy cursor without a widget.
+class DocumentProbe : public engine::DocumentBuffer {
+ public:
+  DocumentProbe() {
+    OnProgress = [this](engine::TMPHProgressKind kind, const std::string& name, int pct, bool& cancel) {
+      progress.push_back(pct);
+      kinds.push_back(kind);
+      names.push_back(name);
+      if (cancelAtCall > 0 && static_cast<int>(progress.size()) == cancelAtCall) cancel = true;
+    };
+    OnChange = [this] { ++changes; };
+  }
+
+  std::vector<int> progress;
+  std::vector<engine::TMPHProgressKind> kinds;
+  std::vector<std::string> names;
+  int cancelAtCall = 0;
+  int changes = 0;
+  int busyShown = 0;
+  int busyRestored = 0;
+  int undoEmptied = 0;
+
+  using engine::DocumentBuffer::CheckOverwrite;
+
+ protected:
+  void ShowBusyCursor() override { ++busyShown; }
+  void RestoreCursor() override { ++busyRestored; }
+  void EmptyUndoHistory() override { ++undoEmptied; }
+};

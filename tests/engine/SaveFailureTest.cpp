@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "DocumentProbe.h"
+#include "EngineErrors.h"
+#include "ScratchMount.h"
+#include "common/TempDir.h"
+
+using namespace engine;
+using testutil::PatternBytes;
+using testutil::ReadFile;
+using testutil::TempDir;
+using testutil::WriteFile;
+namespace fs = std::filesystem;
+
+// A save that fails or is cancelled must leave the previous file as it was,
+// with no temporary file left behind.
+namespace {
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(SaveFailure, FullDiskKeepsTheOldFileAndItsBackup) {
+  ScratchMount disk("size=256k");
+  if (!disk.available()) GTEST_SKIP() << "cannot mount a scratch file system";
+  const fs::path file = disk.path() / "data.bin";
+  const auto old = PatternBytes(100 * 1024, 7);
+  WriteFile(file, old);
+  WriteFile(disk.path() / "data.bin.bak", std::string("previous backup"));
+
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  const auto grown = PatternBytes(200 * 1024, 9);
+  doc.AppendBytes(grown.data(), static_cast<int32_t>(grown.size()));
+  try {
+    doc.SaveToFile(file.string(), true);
+    FAIL() << "the save should not fit";
+  } catch (const EWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_EQ(ReadFile(disk.path() / "data.bin.bak"), (std::vector<uint8_t>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ',
+                                                                          'b', 'a', 'c', 'k', 'u', 'p'}));
+  EXPECT_EQ(FolderEntries(disk.path()), (std::vector<std::string>{"data.bin", "data.bin.bak"}));
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(doc.BusyDepth(), 0);
+}
+
+TEST(SaveFailure, UnwritableFolderGivesACreateErrorAndWritesNothing) {
+  TempDir dir;
+  std::unique_ptr<ScratchMount> mount;
+  fs::path folder;
+  if (::geteuid() == 0) {
+    mount = std::make_unique<ScratchMount>("size=64k");
+    if (!mount->available()) GTEST_SKIP() << "cannot mount a scratch file system";
+    folder = mount->path();
+    WriteFile(folder / "data.bin", std::string("old"));
+    ASSERT_TRUE(mount->makeReadOnly());
+  } else {
+    folder = dir / "locked";
+    fs::create_directory(folder);
+    WriteFile(folder / "data.bin", std::string("old"));
+    ::chmod(folder.c_str(), 0555);
+  }
+  DocumentProbe doc;
+  doc.NewDocument("<new>");
+  doc.AppendBytes("new", 3);
+  const std::string target = (folder / "data.bin").string();
+  try {
+    doc.SaveToFile(target, true);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + target + "\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(doc.FileName(), "<new>");
+  if (!mount) ::chmod(folder.c_str(), 0755);
+}
+
+TEST(SaveFailure, CancelledSaveLeavesNoTraceAndNoBackup) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  const auto old = PatternBytes(61440 * 4, 3);
+  WriteFile(file, old);
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.WriteBytes("!", 0, 1);
+  doc.cancelAtCall = doc.progress.size() + 2;
+  try {
+    doc.SaveToFile(file.string(), true);
+    FAIL();
+  } catch (const EMPDatavisor& e) {
+    EXPECT_STREQ(e.what(), "Operation Cancelled");
+  }
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"data.bin"});
+  EXPECT_TRUE(doc.Modified());
+}
+
+TEST(SaveFailure, UndeletableOldBackupStopsTheSave) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  WriteFile(file, std::string("old"));
+  // A folder in the backup's place cannot be deleted as a file.
+  fs::create_directory(dir / "data.bin.bak");
+  WriteFile(dir / "data.bin.bak" / "keep", std::string("x"));
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.AppendBytes("+", 1);
+  const std::string backup = (dir / "data.bin.bak").string();
+  try {
+    doc.SaveToFile(file.string(), true);
+    FAIL();
+  } catch (const EMPDatavisor& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot delete previous backup " + backup + ". (Is a directory)");
+  }
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"data.bin", "data.bin.bak"}));
+}
