@@ -1,0 +1,58 @@
+#include "BmpWriter.h"
+
+#include <cstring>
+
+namespace txd {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+constexpr size_t kFileHeader = 14;
+constexpr size_t kInfoHeader = 40;
+constexpr size_t kColourTable = 256 * 4;
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
+  const size_t stride = (static_cast<size_t>(image.Width) + 3) & ~size_t{3};
+  const size_t pixelBytes = stride * image.Height;
+  const size_t dataOffset = kFileHeader + kInfoHeader + kColourTable;
+  std::vector<uint8_t> out(dataOffset + pixelBytes, 0);
+
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  Put32(out, 10, static_cast<uint32_t>(dataOffset));
+
+  Put32(out, 14, kInfoHeader);
+  Put32(out, 18, image.Width);
+  Put32(out, 22, image.Height);  // positive height: rows stored bottom-up
+  Put16(out, 26, 1);             // planes
+  Put16(out, 28, 8);             // bits per pixel
+  Put32(out, 30, 0);             // BI_RGB
+  Put32(out, 34, static_cast<uint32_t>(pixelBytes));
+  Put32(out, 46, 256);  // colours used
+
+  for (size_t i = 0; i < 256; ++i) {
+    uint8_t* q = &out[kFileHeader + kInfoHeader + i * 4];
+    q[0] = image.Palette[i].B;
+    q[1] = image.Palette[i].G;
+    q[2] = image.Palette[i].R;
+  }
+  for (uint32_t y = 0; y < image.Height; ++y) {
+    const uint8_t* src = image.Indices.data() + static_cast<size_t>(y) * image.Width;
+    uint8_t* dst = &out[dataOffset + (image.Height - 1 - y) * stride];
+    if (image.Width > 0) std::memcpy(dst, src, image.Width);
+  }
+  return out;
+}
+
+}  // namespace txd

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ByteSource.h"
+#include "ExportFormat.h"
+#include "TextureDecoder.h"
+#include "TextureEntry.h"
+
+namespace txd {
+
+struct ExportSettings {
+  bool ExportAlphas = true;    // also write alpha images
+  bool OverwriteFiles = true;  // replace existing files without asking
+  bool ExportFilter = true;    // unswizzle while decoding
+  bool ExportBrighten = true;  // brighten alphas
+  ExportFormat Format = ExportFormat::Bmp;
+  std::string ExportDir;  // destination folder, always ending in "/"
+};
+
+// Asked, when OverwriteFiles is off, for every target file that exists;
+// false skips the texture.
+using ConfirmOverwrite = std::function<bool(const std::string& path)>;
+
+struct ExportResult {
+  size_t Exported = 0;  // textures, not files
+  int64_t ElapsedMs = 0;
+};
+
+// Decodes every entry whose checked flag is set and writes it to
+// settings.ExportDir. Names are sanitised (SafeFileName.h). Throws on an
+// unsupported depth or a write error; files already written stay.
+ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>& entries,
+                            const std::vector<uint8_t>& checked, const ExportSettings& settings,
+                            const ConfirmOverwrite& confirmOverwrite, CurrentTexture& texture);
+
+// File name of the dictionary up to its first "." (empty without a dot).
+std::string SubDirName(const std::string& dictionaryPath);
+
+// Trims the typed folder and ends it with "/"; empty when nothing is left.
+std::string NormalizeExportDir(const std::string& typedPath);
+
+// "3 of 5 texture(s) exported within 0.25 seconds to /tmp/out/."
+std::string ExportSummaryLine(size_t exported, size_t listed, int64_t elapsedMs, const std::string& exportDir,
+                              const std::string& decimalSeparator = ".");
+
+// Export file name (without folder) of an entry, and of its alpha image.
+std::string ColourFileName(const TextureEntry& entry, size_t index, ExportFormat format);
+std::string AlphaFileName(const TextureEntry& entry, size_t index, ExportFormat format);
+
+}  // namespace txd

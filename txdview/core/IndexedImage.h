@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ColourRules.h"
+#include "TextureDecoder.h"
+
+namespace txd {
+
+// An 8-bit palettised picture in row order: what the viewer shows and what
+// the bitmap and JPEG exports write.
+struct IndexedImage {
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  IndexPalette Palette{};
+  std::vector<uint8_t> Indices;  // Indices[y * Width + x]
+
+  bool Empty() const { return Width == 0 || Height == 0; }
+};
+
+IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, bool brighten);
+
+// Row-ordered RGBA (for PNG) and BGRA (for Targa) pixels of the texture, by
+// the Targa colour rule.
+std::vector<uint8_t> MakeRgbaPixels(const CurrentTexture& texture, bool brighten);
+std::vector<uint8_t> MakeBgraPixels(const CurrentTexture& texture, bool brighten);
+
+}  // namespace txd

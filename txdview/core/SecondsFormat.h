@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace txd {
+
+// Milliseconds as seconds with two to four decimals ("0.00##"), using the
+// given decimal separator.
+std::string FormatSeconds(int64_t milliseconds, const std::string& decimalSeparator = ".");
+
+}  // namespace txd

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "ByteSource.h"
+#include "TextureEntry.h"
+
+namespace txd {
+
+using PaletteEntry = std::array<uint8_t, 4>;  // red, green, blue, alpha (128 = opaque)
+
+// The decoded working texture. Pixels is column-major: Pixels[x * Height + y].
+struct CurrentTexture {
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  uint32_t Depth = 0;
+  std::array<PaletteEntry, 256> Palette{};
+  std::vector<uint8_t> Pixels;
+
+  uint8_t& At(uint32_t x, uint32_t y) { return Pixels[static_cast<size_t>(x) * Height + y]; }
+  uint8_t At(uint32_t x, uint32_t y) const { return Pixels[static_cast<size_t>(x) * Height + y]; }
+};
+
+struct DecodeOffsets {
+  uint64_t PaletteOffset = 0;
+  uint64_t ImageOffset = 0;
+};
+
+// Largest width x height decoded; beyond it the grid and its export buffers
+// would not fit in memory. 8192 x 8192 is far above any console texture.
+inline constexpr uint64_t kMaxTexturePixels = uint64_t{8192} * 8192;
+
+// Reads the raster of entry into texture and, with unswizzle on, undoes the
+// console's storage order. A 4-bit decode replaces palette entries 0 to 15
+// only. Bytes past the end of the file read as 0; grid cells that no read
+// reaches hold 0. Throws EUnknownDepth or ETextureTooLarge.
+DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
+                            uint64_t maxPixels = kMaxTexturePixels);
+
+// Number of image bytes before the palette.
+uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth);
+
+// The three reordering steps, applied in this order by DecodeTexture.
+void SwapRowsInQuads(CurrentTexture& texture);
+void SwapBlockHalves(CurrentTexture& texture);
+void SortColumnSpans(CurrentTexture& texture);
+void ReorderPalette(CurrentTexture& texture);
+
+}  // namespace txd

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TextureDecoder.h"
+
+namespace txd {
+
+// Uncompressed 32-bit Targa, first row at the top, with 8 alpha bits: the
+// palette colours and the (optionally brightened) alpha of every pixel.
+std::vector<uint8_t> EncodeTga(const CurrentTexture& texture, bool brighten);
+
+}  // namespace txd

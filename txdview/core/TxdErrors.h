@@ -1,0 +1,50 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace txd {
+
+// Every error of the viewer core is one of these; the message is the text
+// the user sees.
+class ETxdError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened for reading.
+class EFOpenError : public ETxdError {
+ public:
+  using ETxdError::ETxdError;
+};
+
+// A file that cannot be created or written.
+class EFCreateError : public ETxdError {
+ public:
+  using ETxdError::ETxdError;
+};
+
+// A raster depth other than 4 or 8 bits per pixel.
+class EUnknownDepth : public ETxdError {
+ public:
+  explicit EUnknownDepth(uint32_t depth)
+      : ETxdError("Unknown palette size detected!!! (" + std::to_string(depth) + ")"), depth_(depth) {}
+  uint32_t depth() const { return depth_; }
+
+ private:
+  uint32_t depth_;
+};
+
+// A raster header whose width x height cannot be held in memory.
+class ETextureTooLarge : public ETxdError {
+ public:
+  using ETxdError::ETxdError;
+};
+
+// An image the chosen encoder cannot write (e.g. an empty JPEG).
+class EImageWrite : public ETxdError {
+ public:
+  using ETxdError::ETxdError;
+};
+
+}  // namespace txd

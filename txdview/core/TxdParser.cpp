@@ -1,0 +1,130 @@
+#include "TxdParser.h"
+
+#include <optional>
+
+namespace txd {
+
+namespace {
+
+constexpr size_t kMaxText = 255;
+constexpr uint64_t kHeaderSize = 28;
+constexpr uint64_t kRecordPrefix = 44;  // texture, structure and name chunk headers
+constexpr uint8_t kNameEndMarker = 2;   // low byte of the mask string chunk type
+constexpr uint8_t kMaskEndMarker = 1;   // low byte of the raster chunk type
+
+std::string CutTo255(std::string text) {
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  return text;
+}
+
+// Reads from pos until the marker byte sits on a multiple-of-4 offset; pos
+// ends just after the marker. Returns the text before the first NUL, or
+// nothing when the file ends first.
+std::optional<std::string> ScanName(ByteSource& source, uint64_t& pos, uint8_t marker) {
+  std::string text;
+  bool cut = false;
+  const uint64_t size = source.Size();
+  while (pos < size) {
+    const uint64_t at = pos++;
+    const uint8_t b = source.ReadByte(at);
+    if (b == marker && at % 4 == 0) {
+      if (!cut) text.push_back(static_cast<char>(b));
+      text = text.substr(0, text.find('\0'));
+      return text;
+    }
+    if (b == 0) cut = true;
+    if (!cut) text.push_back(static_cast<char>(b));
+  }
+  return std::nullopt;
+}
+
+std::string ErrorText(size_t index, uint32_t count, const std::string& displayName, const std::string& reason) {
+  return "Texture " + std::to_string(index + 1) + " of " + std::to_string(count) + "\n" + displayName +
+         "\n\n-<[  ERROR!  ]>-\n\n" + reason;
+}
+
+std::string DisplayName(const std::string& name, const std::string& mask) {
+  return mask.empty() ? name : name + " / " + mask;
+}
+
+}  // namespace
+
+std::string TrimControls(const std::string& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+  return text.substr(first, last - first);
+}
+
+std::string MakeListLine(size_t index, const std::string& displayName, uint32_t width, uint32_t height,
+                         uint32_t depth) {
+  return CutTo255(std::to_string(index + 1) + ". " + displayName + "  |  " + std::to_string(width) + " x " +
+                  std::to_string(height) + " (" + std::to_string(depth) + "bit)");
+}
+
+DictionaryListing LoadDictionary(ByteSource& source) {
+  DictionaryListing listing;
+  listing.FileSize = source.Size();
+  listing.Count = source.ReadU16(24);  // a file shorter than 26 bytes reads 0
+  listing.Entries.reserve(listing.Count);
+
+  uint64_t recordStart = kHeaderSize;
+  for (uint32_t i = 0; i < listing.Count; ++i) {
+    uint64_t pos = recordStart + kRecordPrefix;
+    const auto nameText = ScanName(source, pos, kNameEndMarker);
+    if (!nameText) {
+      listing.Error = ErrorText(i, listing.Count, "",
+                                "The texture name runs into the end of the file,\nfile size is only " +
+                                    std::to_string(listing.FileSize) + "!");
+      return listing;
+    }
+    const std::string name = TrimControls(*nameText);
+    pos += 11;  // rest of the mask chunk header
+    const auto maskText = ScanName(source, pos, kMaskEndMarker);
+    if (!maskText) {
+      listing.Error = ErrorText(i, listing.Count, CutTo255(name),
+                                "The mask name runs into the end of the file,\nfile size is only " +
+                                    std::to_string(listing.FileSize) + "!");
+      return listing;
+    }
+    const std::string mask = TrimControls(*maskText);
+    pos += 3;  // pos is now the raster chunk size field
+    const uint32_t rasterSize = source.ReadU32(pos);
+    pos += 4;
+    const uint64_t nextRecord = pos + rasterSize + 32;
+    pos += 16;
+
+    TextureEntry entry;
+    entry.RasterOffset = static_cast<int64_t>(pos);
+    entry.Width = source.ReadU32(pos);
+    entry.Height = source.ReadU32(pos + 4);
+    entry.Depth = source.ReadU32(pos + 8);
+    entry.Name = CutTo255(name);
+    entry.AlphaName = CutTo255(mask.empty() ? name + "_alpha" : mask);
+    const std::string display = DisplayName(name, mask);
+    entry.ListLine = MakeListLine(i, display, entry.Width, entry.Height, entry.Depth);
+    listing.Entries.push_back(std::move(entry));
+
+    if (nextRecord > listing.FileSize) {
+      listing.Error = ErrorText(i, listing.Count, display,
+                                "Can't jump to position " + std::to_string(nextRecord) + ",\nfile size is only " +
+                                    std::to_string(listing.FileSize) + "!");
+      return listing;
+    }
+    recordStart = nextRecord;
+  }
+  return listing;
+}
+
+std::string WindowCaption() { return "Texpeek 1.2"; }
+
+std::string WindowCaption(const std::string& fileName) { return WindowCaption() + " - " + fileName; }
+
+std::string WindowCaption(const std::string& fileName, uint32_t count) {
+  return WindowCaption(fileName) + " - " + std::to_string(count) + " texture(s)";
+}
+
+std::string EmptyDictionaryStatus(const std::string& fileName) { return fileName + " is empty!"; }
+
+}  // namespace txd

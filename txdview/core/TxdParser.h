@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ByteSource.h"
+#include "TextureEntry.h"
+
+namespace txd {
+
+// The outcome of walking a dictionary's texture records.
+struct DictionaryListing {
+  uint32_t Count = 0;                 // texture count of the header
+  std::vector<TextureEntry> Entries;  // the records listed, in file order
+  std::string Error;                  // empty, or why the walk stopped early
+  uint64_t FileSize = 0;
+};
+
+// Walks the records positionally (see TxdParser.cpp for the layout). Never
+// throws on malformed data: a walk that cannot go on keeps what it listed and
+// sets Error.
+DictionaryListing LoadDictionary(ByteSource& source);
+
+// Removes leading and trailing characters with codes 0 to 32.
+std::string TrimControls(const std::string& text);
+
+std::string MakeListLine(size_t index, const std::string& displayName, uint32_t width, uint32_t height,
+                         uint32_t depth);
+
+// "Texpeek 1.2", or with a dictionary open its file name and count.
+std::string WindowCaption();
+std::string WindowCaption(const std::string& fileName);
+std::string WindowCaption(const std::string& fileName, uint32_t count);
+std::string EmptyDictionaryStatus(const std::string& fileName);
+
+}  // namespace txd

@@ -1,0 +1,163 @@
+#include "SampleDictionary.h"
+
+#include <cmath>
+
+namespace txd::sample {
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutChunkHeader(std::vector<uint8_t>& out, uint32_t type, uint32_t size) {
+  Put32(out, type);
+  Put32(out, size);
+  Put32(out, 0x0C02FFFF);  // library version stamp; never read
+}
+
+// NUL-terminated and zero-filled to a multiple of 4.
+void PutText(std::vector<uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+  while (out.size() % 4 != 0) out.push_back(0);
+}
+
+size_t PaddedTextSize(const std::string& text) { return (text.size() + 4) & ~size_t{3}; }
+
+std::vector<uint8_t> StorePalette(const CurrentTexture& picture, bool reorder) {
+  CurrentTexture copy;
+  copy.Palette = picture.Palette;
+  if (reorder && picture.Depth == 8) ReorderPalette(copy);  // the reordering is its own inverse
+  const size_t entries = picture.Depth == 4 ? 16 : 256;
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < entries; ++i) bytes.insert(bytes.end(), copy.Palette[i].begin(), copy.Palette[i].end());
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures, std::optional<uint16_t> countOverride) {
+  std::vector<uint8_t> out;
+  PutChunkHeader(out, 0x16, 0);
+  PutChunkHeader(out, 0x01, 4);
+  const uint16_t count = countOverride.value_or(static_cast<uint16_t>(textures.size()));
+  out.push_back(static_cast<uint8_t>(count));
+  out.push_back(static_cast<uint8_t>(count >> 8));
+  out.push_back(6);  // device id
+  out.push_back(0);
+
+  for (const StoredTexture& t : textures) {
+    // Raster payload: 12-byte inner header, 144 unread bytes, image, 80
+    // unread bytes, palette; padded so the next record stays aligned.
+    const size_t payload = 248 + t.Image.size() + t.Palette.size();
+    const uint32_t rasterSize = t.RasterSizeOverride.value_or(static_cast<uint32_t>((payload + 3) & ~size_t{3}));
+    PutChunkHeader(out, 0x15, 0);
+    PutChunkHeader(out, 0x01, 8);
+    Put32(out, 0x00325350);  // platform "PS2"
+    Put32(out, 0x1106);      // filter flags
+    PutChunkHeader(out, 0x02, static_cast<uint32_t>(PaddedTextSize(t.Name)));
+    PutText(out, t.Name);
+    PutChunkHeader(out, 0x02, static_cast<uint32_t>(PaddedTextSize(t.Mask)));
+    PutText(out, t.Mask);
+    const size_t rasterStart = out.size();
+    PutChunkHeader(out, 0x01, rasterSize);
+    PutChunkHeader(out, 0x01, 0);  // inner structure, unread
+    Put32(out, t.Width);
+    Put32(out, t.Height);
+    Put32(out, t.Depth);
+    out.resize(rasterStart + 24 + 156, 0);
+    out.insert(out.end(), t.Image.begin(), t.Image.end());
+    out.resize(out.size() + 80, 0);
+    out.insert(out.end(), t.Palette.begin(), t.Palette.end());
+    if (!t.RasterSizeOverride) out.resize(rasterStart + 12 + rasterSize, 0);
+    PutChunkHeader(out, 0x03, 16);  // closing extension chunk, 28 bytes in all
+    out.resize(out.size() + 16, 0);
+  }
+  return out;
+}
+
+StoredTexture StorePlain(const std::string& name, const std::string& mask, const CurrentTexture& p) {
+  StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, false), std::nullopt};
+  for (uint32_t y = 0; y < p.Height; ++y) {
+    if (p.Depth == 4) {
+      for (uint32_t c = 0; c < p.Width / 2; ++c) {
+        t.Image.push_back(static_cast<uint8_t>((p.At(2 * c, y) & 0x0F) | (p.At(2 * c + 1, y) << 4)));
+      }
+    } else {
+      for (uint32_t x = 0; x < p.Width; ++x) t.Image.push_back(p.At(x, y));
+    }
+  }
+  t.Image.resize(PixelByteCount(p.Width, p.Height, p.Depth), 0);
+  return t;
+}
+
+StoredTexture StoreSwizzled(const std::string& name, const std::string& mask, const CurrentTexture& p) {
+  // Undo the column sort, then the half and row swaps (each its own inverse).
+  CurrentTexture g = p;
+  for (uint32_t y = 0; y < g.Height; ++y) {
+    for (uint32_t b = 0; b < g.Width / 16; ++b) {
+      uint8_t span[16];
+      for (uint32_t i = 0; i < 8; ++i) {
+        span[2 * i] = p.At(16 * b + i, y);
+        span[2 * i + 1] = p.At(16 * b + 8 + i, y);
+      }
+      for (uint32_t i = 0; i < 16; ++i) g.At(16 * b + i, y) = span[i];
+    }
+  }
+  SwapBlockHalves(g);
+  SwapRowsInQuads(g);
+
+  StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, true), std::nullopt};
+  for (uint32_t r = 0; r < g.Height / 2; ++r) {
+    for (uint32_t x = 0; x < g.Width; ++x) {
+      if (g.Depth == 4) {
+        t.Image.push_back(static_cast<uint8_t>((g.At(x, 2 * r) & 0x0F) | (g.At(x, 2 * r + 1) << 4)));
+      } else {
+        t.Image.push_back(g.At(x, 2 * r));
+        t.Image.push_back(g.At(x, 2 * r + 1));
+      }
+    }
+    if (g.Depth == 4 && g.Height == 16) t.Image.resize(t.Image.size() + g.Width, 0);
+  }
+  t.Image.resize(PixelByteCount(p.Width, p.Height, p.Depth), 0);
+  return t;
+}
+
+CurrentTexture PatternPicture(uint32_t width, uint32_t height, uint32_t depth, uint32_t seed) {
+  CurrentTexture p;
+  p.Width = width;
+  p.Height = height;
+  p.Depth = depth;
+  p.Pixels.assign(static_cast<size_t>(width) * height, 0);
+  const int colours = depth == 4 ? 16 : 256;
+  for (int i = 0; i < colours; ++i) {
+    const double h = (i * 6.283185307179586) / colours + seed;
+    p.Palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(127.5 + 127.5 * std::sin(h)),
+                                         static_cast<uint8_t>(127.5 + 127.5 * std::sin(h + 2.094)),
+                                         static_cast<uint8_t>(127.5 + 127.5 * std::sin(h + 4.189)),
+                                         static_cast<uint8_t>(i * 128 / (colours - 1))};
+  }
+  const double cx = width / 2.0;
+  const double cy = height / 2.0;
+  for (uint32_t x = 0; x < width; ++x) {
+    for (uint32_t y = 0; y < height; ++y) {
+      const double d = std::hypot(x - cx, y - cy) / (std::max(width, height) / 2.0);
+      const double wave = std::sin(x * 0.2 + seed) * std::cos(y * 0.15) * 0.25;
+      const double v = std::fmod(std::fabs(d + wave), 1.0);
+      p.At(x, y) = static_cast<uint8_t>(v * (colours - 1));
+    }
+  }
+  return p;
+}
+
+std::vector<uint8_t> BuildSampleDictionary() {
+  return BuildDictionary({
+      StoreSwizzled("rings", "ringsm", PatternPicture(128, 128, 8, 1)),
+      StoreSwizzled("stripes", "", PatternPicture(64, 32, 4, 2)),
+      StoreSwizzled("badge", "badge_mask", PatternPicture(32, 16, 4, 3)),
+      StoreSwizzled("sunset", "", PatternPicture(256, 64, 8, 4)),
+  });
+}
+
+}  // namespace txd::sample

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/TextureDecoder.h"
+
+namespace txd::sample {
+
+// One texture record as it is stored: image and palette bytes exactly as
+// they lie in the file.
+struct StoredTexture {
+  std::string Name;
+  std::string Mask;
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  uint32_t Depth = 8;
+  std::vector<uint8_t> Image;    // PixelByteCount bytes
+  std::vector<uint8_t> Palette;  // 64 (depth 4) or 1024 (depth 8) bytes
+  std::optional<uint32_t> RasterSizeOverride;  // to build broken records
+};
+
+// A whole dictionary file; the header count is the number of textures
+// unless countOverride says otherwise.
+std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures,
+                                     std::optional<uint16_t> countOverride = std::nullopt);
+
+// Stores a picture (grid and palette) so that decoding it with the filter on
+// gives it back: the inverse of the console order the decoder undoes.
+StoredTexture StoreSwizzled(const std::string& name, const std::string& mask, const CurrentTexture& picture);
+// Stores a picture in plain row order (decodes back with the filter off).
+StoredTexture StorePlain(const std::string& name, const std::string& mask, const CurrentTexture& picture);
+
+// A picture of the given size with a smooth pattern and a full palette,
+// for samples and benchmarks.
+CurrentTexture PatternPicture(uint32_t width, uint32_t height, uint32_t depth, uint32_t seed);
+
+// The dictionary shipped in samples/.
+std::vector<uint8_t> BuildSampleDictionary();
+
+}  // namespace txd::sample

@@ -1,0 +1,38 @@
+#include "QtImages.h"
+
+#include <QFile>
+
+#include <cstring>
+
+#include "core/PaletteStrip.h"
+
+namespace txd::ui {
+
+QImage ToQImage(const IndexedImage& image) {
+  if (image.Empty()) return {};
+  QImage out(static_cast<int>(image.Width), static_cast<int>(image.Height), QImage::Format_Indexed8);
+  QList<QRgb> colours;
+  colours.reserve(256);
+  for (const Rgb& c : image.Palette) colours.append(qRgb(c.R, c.G, c.B));
+  out.setColorTable(colours);
+  for (uint32_t y = 0; y < image.Height; ++y) {
+    std::memcpy(out.scanLine(static_cast<int>(y)), image.Indices.data() + static_cast<size_t>(y) * image.Width,
+                image.Width);
+  }
+  return out;
+}
+
+QImage PaletteStripImage(const CurrentTexture& texture, bool alphaView, bool brighten) {
+  const std::vector<uint8_t> rgba = MakePaletteStrip(texture, alphaView, brighten);
+  QImage strip(rgba.data(), kPaletteStripWidth, kPaletteStripHeight, kPaletteStripWidth * 4,
+               QImage::Format_RGBA8888);
+  return strip.copy();
+}
+
+std::string ToNativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromNativePath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+QString FromCoreText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace txd::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <string>
+
+#include "core/IndexedImage.h"
+#include "core/TextureDecoder.h"
+
+namespace txd::ui {
+
+// Core pictures as QImages (deep copies; the core data may change after).
+QImage ToQImage(const IndexedImage& image);
+QImage PaletteStripImage(const CurrentTexture& texture, bool alphaView, bool brighten);
+
+// Paths cross between Qt and the core as the file system's bytes.
+std::string ToNativePath(const QString& path);
+QString FromNativePath(const std::string& path);
+// Texts of the file (names) and messages: UTF-8, with stray bytes replaced.
+QString FromCoreText(const std::string& text);
+
+}  // namespace txd::ui
