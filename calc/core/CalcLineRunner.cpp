@@ -1,0 +1,73 @@
+#include "core/CalcLineRunner.h"
+
+#include "core/CalcHistory.h"
+#include "core/CheckedMath.h"
+
+#include <cstdint>
+#include <exception>
+
+namespace calc {
+
+namespace {
+
+bool IsCommand(const std::string& text, const char* command) {
+  size_t i = 0;
+  for (; command[i]; ++i) {
+    if (i >= text.size()) return false;
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != command[i]) return false;
+  }
+  return i == text.size();
+}
+
+std::string Trimmed(std::string text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string BinaryText(TNumConv& converter, int64_t n) {
+  converter.SetConvertFrom(10);
+  converter.SetConvertTo(2);
+  converter.SetValue(std::to_string(n));
+  return converter.Convert() ? Trimmed(converter.Result()) : converter.ErrorMessage();
+}
+
+}  // namespace
+
+LineOutcome RunCalculatorLine(TCalculator& calculator, TNumConv& converter, const std::string& text,
+                              const std::string& decimalSeparator) {
+  LineOutcome outcome;
+  auto add = [&](int kind, const std::string& line) { outcome.lines.push_back(MakeHistoryLine(kind, line)); };
+
+  if (IsCommand(text, "list")) {
+    TCalcVariable variable;
+    for (int i = 0; i < calculator.VariableCount(); ++i)
+      if (calculator.GetVariableAt(i, variable))
+        add(lkVariables, variable.Name + "=" + FormatFixed2(variable.Value, decimalSeparator));
+    if (calculator.VariableCount() == 0) add(lkVariables, "No variable defined");
+    outcome.clearCommandLine = true;
+    return outcome;
+  }
+  if (IsCommand(text, "clear")) {
+    calculator.ClearVariables();
+    outcome.clearCommandLine = true;
+    return outcome;
+  }
+
+  add(lkInput, text);
+  try {
+    calculator.SetExpression(text);
+    const double value = calculator.Result();
+    const int64_t whole = math::TruncToInt64(value);
+    add(lkBinary, BinaryText(converter, whole));
+    add(lkHex, FormatHex64(whole));
+    add(lkDecimal, FormatGeneral(value, decimalSeparator));
+  } catch (const std::exception& error) {
+    add(lkError, error.what());
+  }
+  return outcome;
+}
+
+}  // namespace calc
