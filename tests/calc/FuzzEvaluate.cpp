@@ -1,0 +1,20 @@
+// Feeds arbitrary text to the evaluator through a calculator with variables:
+// only ECalculate and the arithmetic errors may come out, never a crash,
+// a sanitizer report or a hang.
+#include "core/ExprCalc.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static calc::TCalculator calculator;
+  calculator.SetExpression(std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    (void)calculator.Result();
+  } catch (const calc::ECalculate&) {
+  } catch (const calc::EMathError&) {
+  }
+  if (calculator.VariableCount() > 1000) calculator.ClearVariables();
+  return 0;
+}
