@@ -22,10 +22,10 @@ std::string SanitizeFileName(const std::string& name, size_t extensionLength) {
   if (safe.find_first_not_of('.') == std::string::npos) return {};  // "", ".", "..", "..."
   const size_t room = extensionLength < kMaxComponent ? kMaxComponent - extensionLength : 0;
   if (safe.size() > room) {
-    safe.resize(room);
-    // do not leave half of a UTF-8 sequence at the cut
-    while (!safe.empty() && (static_cast<unsigned char>(safe.back()) & 0xC0) == 0x80) safe.pop_back();
-    if (!safe.empty() && (static_cast<unsigned char>(safe.back()) & 0xC0) == 0xC0) safe.pop_back();
+    // when the first byte cut off continues a UTF-8 sequence, cut before that sequence
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) --cut;
+    safe.resize(cut);
   }
   return safe;
 }

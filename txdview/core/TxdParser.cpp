@@ -66,7 +66,8 @@ std::string MakeListLine(size_t index, const std::string& displayName, uint32_t 
 DictionaryListing LoadDictionary(ByteSource& source) {
   DictionaryListing listing;
   listing.FileSize = source.Size();
-  listing.Count = source.ReadU16(24);  // a file shorter than 26 bytes reads 0
+  // A file too short to hold the whole count field lists as empty.
+  listing.Count = listing.FileSize < 26 ? 0 : source.ReadU16(24);
   listing.Entries.reserve(listing.Count);
 
   uint64_t recordStart = kHeaderSize;

@@ -1,0 +1,94 @@
+// Listing and bulk export of a 1,000-texture dictionary (64 x 64, half 8-bit,
+// half 4-bit, filter on), in each export format. The reference is copying
+// the dictionary's bytes (read whole, written once), so the ratio shows what
+// decoding and encoding cost over plain file I/O.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/ByteSource.h"
+#include "core/ExportRun.h"
+#include "core/FileOutput.h"
+#include "core/TxdParser.h"
+#include "tools/SampleDictionary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTextures = 1000;
+
+struct BenchDictionary {
+  BenchDictionary() {
+    std::vector<txd::sample::StoredTexture> textures;
+    for (int i = 0; i < kTextures; ++i) {
+      textures.push_back(txd::sample::StoreSwizzled(
+          "tex" + std::to_string(i), i % 3 == 0 ? "" : "mask" + std::to_string(i),
+          txd::sample::PatternPicture(64, 64, i % 2 == 0 ? 8 : 4, static_cast<uint32_t>(i))));
+    }
+    folder = fs::temp_directory_path() / ("txdbench-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "out");
+    path = (folder / "bench.txd").string();
+    txd::WriteFileBytes(path, txd::sample::BuildDictionary(textures));
+  }
+  ~BenchDictionary() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  fs::path folder;
+  std::string path;
+};
+
+BenchDictionary& Dictionary() {
+  static BenchDictionary d;
+  return d;
+}
+
+void BM_CopyFileReference(benchmark::State& state) {
+  auto& d = Dictionary();
+  for (auto _ : state) {
+    std::ifstream in(d.path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    txd::WriteFileBytes((d.folder / "out" / "copy.bin").string(), bytes);
+    state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes.size()));
+  }
+}
+
+void BM_ListDictionary(benchmark::State& state) {
+  auto& d = Dictionary();
+  for (auto _ : state) {
+    txd::FileSource source(d.path);
+    const auto listing = txd::LoadDictionary(source);
+    if (listing.Entries.size() != kTextures) state.SkipWithError("listing incomplete");
+    benchmark::DoNotOptimize(listing);
+  }
+  state.SetItemsProcessed(state.iterations() * kTextures);
+}
+
+void BM_ExportAll(benchmark::State& state) {
+  auto& d = Dictionary();
+  txd::ExportSettings settings;
+  settings.Format = static_cast<txd::ExportFormat>(state.range(0));
+  settings.ExportDir = (d.folder / "out").string() + "/";
+  state.SetLabel(txd::FormatExtension(settings.Format));
+  for (auto _ : state) {
+    txd::FileSource source(d.path);
+    const auto listing = txd::LoadDictionary(source);
+    const std::vector<uint8_t> checked(listing.Entries.size(), 1);
+    txd::CurrentTexture texture;
+    const auto result = txd::ExportTextures(source, listing.Entries, checked, settings,
+                                            [](const std::string&) { return true; }, texture);
+    if (result.Exported != kTextures) state.SkipWithError("export incomplete");
+  }
+  state.SetItemsProcessed(state.iterations() * kTextures);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CopyFileReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportAll)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "TxdFixtures.h"
+#include "common/TempDir.h"
+#include "core/ExportRun.h"
+#include "core/SafeFileName.h"
+#include "core/SecondsFormat.h"
+#include "core/TxdErrors.h"
+#include "core/TxdParser.h"
+
+using namespace txd;
+using txdtest::Flat;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A dictionary in memory with its listing, exported into a temp folder.
+struct ExportFixture {
+  explicit ExportFixture(std::vector<sample::StoredTexture> textures)
+      : bytes(sample::BuildDictionary(textures)), source(bytes), listing(LoadDictionary(source)) {
+    settings.ExportDir = (temp.path() / "out").string() + "/";
+    fs::create_directory(temp.path() / "out");
+  }
+  ExportResult Run(std::vector<uint8_t> checked = {}, ConfirmOverwrite ask = nullptr) {
+    if (checked.empty()) checked.assign(listing.Entries.size(), 1);
+    if (!ask) ask = [this](const std::string& path) {
+      asked.push_back(path);
+      return true;
+    };
+    return ExportTextures(source, listing.Entries, checked, settings, ask, texture);
+  }
+  fs::path Out() const { return temp.path() / "out"; }
+
+  testutil::TempDir temp;
+  std::vector<uint8_t> bytes;
+  MemorySource source;
+  DictionaryListing listing;
+  ExportSettings settings;
+  CurrentTexture texture;
+  std::vector<std::string> asked;
+};
+
+}  // namespace
+
+TEST(ExportRun, BitmapsWithAlphasWriteTwoFilesAndCountTextures) {
+  ExportFixture f({Flat("alpha", "alpham"), Flat("beta", ""), Flat("gamma", "gammam")});
+  const auto result = f.Run();
+  EXPECT_EQ(result.Exported, 3u);
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"alpha.bmp", "alpham.bmp", "beta.bmp", "beta_alpha.bmp",
+                                                      "gamma.bmp", "gammam.bmp"}));
+  const std::string line = ExportSummaryLine(result.Exported, f.listing.Entries.size(), 250, f.settings.ExportDir);
+  EXPECT_EQ(line, "3 of 3 texture(s) exported within 0.25 seconds to " + f.settings.ExportDir + ".");
+}
+
+TEST(ExportRun, EachFormatWritesItsFilesOnlyForTickedTextures) {
+  struct Case { ExportFormat format; bool alphas; std::set<std::string> files; };
+  const Case cases[] = {
+      {ExportFormat::Jpeg, true, {"a.jpg", "am.jpg", "c.jpg", "cm.jpg"}},
+      {ExportFormat::Bmp, false, {"a.bmp", "c.bmp"}},
+      {ExportFormat::Tga, true, {"a.tga", "c.tga"}},  // alpha lives inside the 32-bit file
+      {ExportFormat::Png, true, {"a.png", "c.png"}},
+  };
+  for (const Case& c : cases) {
+    ExportFixture f({Flat("a", "am"), Flat("b", "bm"), Flat("c", "cm")});
+    f.settings.Format = c.format;
+    f.settings.ExportAlphas = c.alphas;
+    EXPECT_EQ(f.Run({1, 0, 1}).Exported, 2u);
+    EXPECT_EQ(FilesIn(f.Out()), c.files) << FormatExtension(c.format);
+  }
+}
+
+TEST(ExportRun, OverwriteQuestionsCanSkipATexture) {
+  ExportFixture f({Flat("a", "am"), Flat("b", "bm")});
+  f.settings.OverwriteFiles = false;
+  testutil::WriteFile(f.Out() / "a.bmp", std::string("old colour"));
+  testutil::WriteFile(f.Out() / "am.bmp", std::string("old alpha"));
+  std::vector<std::string> asked;
+  const auto yesThenNo = [&](const std::string& path) {
+    asked.push_back(path);
+    return asked.size() == 1;
+  };
+  const auto result = f.Run({}, yesThenNo);
+  EXPECT_EQ(asked, (std::vector<std::string>{f.settings.ExportDir + "a.bmp", f.settings.ExportDir + "am.bmp"}));
+  EXPECT_EQ(result.Exported, 1u);  // b only; nothing is asked for files that do not exist
+  EXPECT_EQ(testutil::ReadFile(f.Out() / "a.bmp").size(), 10u);
+  EXPECT_EQ(testutil::ReadFile(f.Out() / "am.bmp").size(), 9u);
+  EXPECT_TRUE(fs::exists(f.Out() / "b.bmp"));
+}
+
+TEST(ExportRun, TargaStillAsksAboutAnExistingAlphaFile) {
+  ExportFixture f({Flat("a", "am")});
+  f.settings.OverwriteFiles = false;
+  f.settings.Format = ExportFormat::Tga;
+  testutil::WriteFile(f.Out() / "am.tga", std::string("x"));
+  EXPECT_EQ(f.Run({}, [](const std::string&) { return false; }).Exported, 0u);
+  EXPECT_FALSE(fs::exists(f.Out() / "a.tga"));
+  f.settings.OverwriteFiles = true;
+  EXPECT_EQ(f.Run({}, [](const std::string&) -> bool { throw std::logic_error("asked"); }).Exported, 1u);
+}
+
+TEST(ExportRun, UnsupportedDepthEndsTheRunAndKeepsWrittenFiles) {
+  auto bad = txdtest::Raw("bad", "", 4, 4, 16, {}, {});
+  ExportFixture f({Flat("good", ""), bad, Flat("later", "")});
+  EXPECT_THROW(f.Run(), EUnknownDepth);
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.bmp", "good_alpha.bmp"}));
+}
+
+TEST(ExportRun, NamesFromTheFileNeverLeaveTheExportFolder) {
+  ExportFixture f({Flat("../escape", ""), Flat("sub/dir", ".."), Flat("-rf", "\\x"), Flat("..", ""), Flat("a\x01" "b", "")});
+  f.settings.ExportAlphas = true;
+  EXPECT_EQ(f.Run().Exported, 5u);
+  EXPECT_EQ(FilesIn(f.temp.path()), (std::set<std::string>{"out"}));
+  EXPECT_EQ(FilesIn(f.Out()),
+            (std::set<std::string>{".._escape.bmp", ".._escape_alpha.bmp", "sub_dir.bmp", "texture_2_alpha.bmp",
+                                   "_rf.bmp", "_x.bmp", "texture_4.bmp", ".._alpha.bmp", "a_b.bmp",
+                                   "a_b_alpha.bmp"}));
+}
+
+TEST(SafeFileName, SanitisesToTheClosestSafeName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"wheel", "wheel"},     {"a/b\\c", "a_b_c"}, {"--x-", "__x-"}, {".", ""},          {"..", ""},
+      {"...", ""},            {".hidden", ".hidden"}, {"tab\there", "tab_here"}, {"del\x7f", "del_"}, {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(SanitizeFileName(in, 4), out) << in;
+  EXPECT_EQ(SanitizeFileName(std::string(300, 'n'), 4).size(), 251u);  // name + ".bmp" fits 255
+  // a cut never splits a UTF-8 sequence
+  std::string umlauts;
+  for (int i = 0; i < 200; ++i) umlauts += "\xC3\xA4";
+  EXPECT_EQ(SanitizeFileName(umlauts, 4).size(), 250u);
+  EXPECT_EQ(ExportFileName("..", 6, "_alpha", ".jpg"), "texture_7_alpha.jpg");
+}
+
+TEST(ExportDestination, SubDirNameAndFolderTrimming) {
+  EXPECT_EQ(SubDirName("/x/a.b.txd"), "a");
+  EXPECT_EQ(SubDirName("/x.y/plain"), "");
+  EXPECT_EQ(SubDirName("gta3.txd"), "gta3");
+  EXPECT_EQ(NormalizeExportDir(" \t/tmp/out\n"), "/tmp/out/");
+  EXPECT_EQ(NormalizeExportDir("/tmp/out/"), "/tmp/out/");
+  EXPECT_EQ(NormalizeExportDir(" \t\r\n"), "");  // refused by the dialog and the command line
+  // no dot: the sub folder is empty and the destination ends in two separators
+  EXPECT_EQ(NormalizeExportDir("/tmp/out") + SubDirName("/x/plain") + "/", "/tmp/out//");
+}
+
+TEST(SecondsFormatTest, ShowsTwoToFourDecimals) {
+  const std::pair<int64_t, std::string> cases[] = {
+      {0, "0.00"}, {5, "0.005"}, {10, "0.01"}, {250, "0.25"}, {1234, "1.234"}, {1500, "1.50"}, {61000, "61.00"}};
+  for (const auto& [ms, text] : cases) EXPECT_EQ(FormatSeconds(ms), text) << ms;
+  EXPECT_EQ(FormatSeconds(1234, ","), "1,234");
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "TxdFixtures.h"
+#include "core/TxdErrors.h"
+#include "core/TxdParser.h"
+
+using namespace txd;
+using txdtest::Raw;
+
+namespace {
+
+std::vector<uint8_t> Iota(size_t n, uint8_t start = 0) {
+  std::vector<uint8_t> v(n);
+  std::iota(v.begin(), v.end(), start);
+  return v;
+}
+
+// Palette entry i = (i, 0, 0, 128).
+std::vector<uint8_t> MarkedPalette(size_t entries) {
+  std::vector<uint8_t> p;
+  for (size_t i = 0; i < entries; ++i) p.insert(p.end(), {static_cast<uint8_t>(i), 0, 0, 128});
+  return p;
+}
+
+struct Decoded {
+  CurrentTexture Texture;
+  DecodeOffsets Offsets;
+  int64_t RasterOffset = 0;
+};
+
+Decoded DecodeFirst(const std::vector<uint8_t>& bytes, bool unswizzle) {
+  MemorySource source(bytes);
+  const auto listing = LoadDictionary(source);
+  EXPECT_FALSE(listing.Entries.empty());
+  Decoded d;
+  d.RasterOffset = listing.Entries.at(0).RasterOffset;
+  d.Offsets = DecodeTexture(source, listing.Entries[0], unswizzle, d.Texture);
+  return d;
+}
+
+}  // namespace
+
+TEST(TextureDecoder, EightBitWithoutFilterTakesRowsAndPaletteInFileOrder) {
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 4, 3, 8, Iota(12), MarkedPalette(256))}), false);
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(d.Texture.At(x, y), y * 4 + x);
+  for (size_t i = 0; i < 256; ++i) EXPECT_EQ(d.Texture.Palette[i][0], i);
+  EXPECT_EQ(d.Offsets.ImageOffset, static_cast<uint64_t>(d.RasterOffset) + 156);
+  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + 12);
+}
+
+TEST(TextureDecoder, FilterTradesPaletteEntries8To15With16To23InEveryGroupOf32) {
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 2, 2, 8, Iota(4), MarkedPalette(256))}), true);
+  for (size_t g = 0; g < 8; ++g) {
+    for (size_t j = 0; j < 8; ++j) {
+      EXPECT_EQ(d.Texture.Palette[32 * g + j][0], 32 * g + j);
+      EXPECT_EQ(d.Texture.Palette[32 * g + 8 + j][0], 32 * g + 16 + j);
+      EXPECT_EQ(d.Texture.Palette[32 * g + 16 + j][0], 32 * g + 8 + j);
+      EXPECT_EQ(d.Texture.Palette[32 * g + 24 + j][0], 32 * g + 24 + j);
+    }
+  }
+  // 2 x 2 is read as one row pair, column by column, and not reordered further
+  EXPECT_EQ(d.Texture.At(0, 0), 0);
+  EXPECT_EQ(d.Texture.At(0, 1), 1);
+  EXPECT_EQ(d.Texture.At(1, 0), 2);
+  EXPECT_EQ(d.Texture.At(1, 1), 3);
+}
+
+// The three steps as index maps, written independently of the in-place
+// swaps: final(x, y) = read[halfSwap(sort(x), y)][rowSwap(y)].
+TEST(TextureDecoder, FilterAppliesRowSwapHalfSwapAndColumnSortIn16By8Blocks) {
+  const uint32_t w = 32, h = 16;
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", w, h, 8, Iota(w * h), MarkedPalette(256))}), true);
+  const auto read = [&](uint32_t x, uint32_t y) { return ((y / 2) * w * 2 + x * 2 + y % 2) & 0xFF; };
+  const auto rowSwap = [](uint32_t y) { return y % 4 == 1 ? y + 1 : y % 4 == 2 ? y - 1 : y; };
+  const auto halfSwap = [](uint32_t x, uint32_t y) { return (y % 8 >= 2 && y % 8 <= 5) ? x ^ 8u : x; };
+  const auto sort = [](uint32_t x) {
+    const uint32_t i = x % 16;
+    return x - i + (i < 8 ? 2 * i : 2 * (i - 8) + 1);
+  };
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      ASSERT_EQ(d.Texture.At(x, y), read(halfSwap(sort(x), y), rowSwap(y))) << x << "," << y;
+  EXPECT_EQ(d.Texture.At(1, 2), read(10, 1));  // 21: sort 1 -> 2, half swap -> 10, row 2 -> 1
+  EXPECT_EQ(d.Texture.At(1, 2), 21);
+}
+
+TEST(TextureDecoder, NarrowTexturesGetTheRowSwapOnly) {
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 8, 4, 8, Iota(32), MarkedPalette(256))}), true);
+  const auto read = [](uint32_t x, uint32_t y) { return (y / 2) * 16 + x * 2 + y % 2; };
+  for (uint32_t x = 0; x < 8; ++x) {
+    EXPECT_EQ(d.Texture.At(x, 0), read(x, 0));
+    EXPECT_EQ(d.Texture.At(x, 1), read(x, 2));
+    EXPECT_EQ(d.Texture.At(x, 2), read(x, 1));
+    EXPECT_EQ(d.Texture.At(x, 3), read(x, 3));
+  }
+}
+
+TEST(TextureDecoder, FourBitHeight16DropsAPaddingRowAfterEachPair) {
+  const uint32_t w = 8;
+  // each pair: w data bytes (nibbles 1 and 2), then w padding bytes of 0xFF
+  std::vector<uint8_t> image;
+  for (int pair = 0; pair < 8; ++pair) {
+    image.insert(image.end(), w, 0x21);
+    image.insert(image.end(), w, 0xFF);
+  }
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", w, 16, 4, image, MarkedPalette(16))}), true);
+  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + w * 16);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < w; ++x) ASSERT_NE(d.Texture.At(x, y), 15) << x << "," << y;
+  EXPECT_EQ(d.Texture.Palette[15][0], 15);
+}
+
+TEST(TextureDecoder, FourBitHeight32ReadsEveryByte) {
+  const uint32_t w = 8;
+  std::vector<uint8_t> image(w * 16, 0x21);
+  image.back() = 0xF1;  // the last byte's high nibble must arrive in the grid
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", w, 32, 4, image, MarkedPalette(16))}), true);
+  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + w * 16);
+  int fifteen = 0;
+  for (uint8_t v : d.Texture.Pixels) fifteen += v == 15;
+  EXPECT_EQ(fifteen, 1);
+}
+
+TEST(TextureDecoder, FourBitWithoutFilterTakesLowNibbleFirstAndDropsNothing) {
+  // height 16 keeps its double-size image area, but rows are read plainly
+  std::vector<uint8_t> image(4 * 16, 0);
+  image[0] = 0xBA;
+  image[2] = 0xDC;  // row 1
+  const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 4, 16, 4, image, MarkedPalette(16))}), false);
+  EXPECT_EQ(d.Texture.At(0, 0), 0xA);
+  EXPECT_EQ(d.Texture.At(1, 0), 0xB);
+  EXPECT_EQ(d.Texture.At(0, 1), 0xC);
+  EXPECT_EQ(d.Texture.At(1, 1), 0xD);
+  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + 64);
+}
+
+TEST(TextureDecoder, StoredPicturesComeBackWithTheFilter) {
+  struct Case { uint32_t w, h, depth; };
+  for (const Case c : {Case{64, 32, 8}, Case{48, 24, 8}, Case{32, 16, 4}, Case{32, 64, 4}, Case{8, 8, 4}, Case{16, 12, 8}}) {
+    const auto picture = sample::PatternPicture(c.w, c.h, c.depth, 7);
+    const auto d = DecodeFirst(sample::BuildDictionary({sample::StoreSwizzled("p", "", picture)}), true);
+    EXPECT_EQ(d.Texture.Pixels, picture.Pixels) << c.w << "x" << c.h << "@" << c.depth;
+    for (size_t i = 0; i < (c.depth == 4 ? 16u : 256u); ++i) ASSERT_EQ(d.Texture.Palette[i], picture.Palette[i]);
+  }
+}
+
+TEST(TextureDecoder, FourBitDecodeKeepsPaletteEntriesAbove15) {
+  CurrentTexture texture;
+  texture.Palette[200] = {1, 2, 3, 4};
+  const auto bytes = sample::BuildDictionary({Raw("t", "", 2, 2, 4, {0x10, 0x32}, MarkedPalette(16))});
+  MemorySource source(bytes);
+  DecodeTexture(source, LoadDictionary(source).Entries.at(0), false, texture);
+  EXPECT_EQ(texture.Palette[200], (PaletteEntry{1, 2, 3, 4}));
+  EXPECT_EQ(texture.Palette[3][0], 3);
+}
+
+TEST(TextureDecoder, PixelsAndPalettePastTheEndReadAsZero) {
+  auto bytes = sample::BuildDictionary({Raw("t", "", 16, 16, 8, std::vector<uint8_t>(256, 0x77), MarkedPalette(256))});
+  MemorySource full(bytes);
+  const TextureEntry entry = LoadDictionary(full).Entries.at(0);
+  bytes.resize(static_cast<size_t>(entry.RasterOffset) + 156 + 100);  // 100 image bytes remain
+  CurrentTexture texture;
+  texture.Palette.fill({9, 9, 9, 9});
+  MemorySource cut(bytes);
+  DecodeTexture(cut, entry, false, texture);
+  EXPECT_EQ(texture.At(3, 6), 0x77);  // byte 99
+  EXPECT_EQ(texture.At(4, 6), 0);     // byte 100
+  for (const auto& p : texture.Palette) ASSERT_EQ(p, (PaletteEntry{0, 0, 0, 0}));
+}
+
+TEST(TextureDecoder, UnsupportedDepthsRaiseTheDepthMessage) {
+  for (uint32_t depth : {0u, 16u, 32u}) {
+    const auto bytes = sample::BuildDictionary({Raw("t", "", 4, 4, depth, {}, {})});
+    MemorySource source(bytes);
+    const auto listing = LoadDictionary(source);
+    ASSERT_EQ(listing.Entries.size(), 1u);
+    CurrentTexture texture;
+    try {
+      DecodeTexture(source, listing.Entries[0], true, texture);
+      ADD_FAILURE() << depth;
+    } catch (const EUnknownDepth& e) {
+      EXPECT_EQ(std::string(e.what()), "Unknown palette size detected!!! (" + std::to_string(depth) + ")");
+    }
+  }
+}
+
+TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
+  const auto huge = sample::BuildDictionary({Raw("t", "", 0xFFFFFFFF, 0xFFFFFFFF, 8, {}, {})});
+  MemorySource source(huge);
+  CurrentTexture texture;
+  EXPECT_THROW(
+      {
+        try {
+          DecodeTexture(source, LoadDictionary(source).Entries.at(0), true, texture);
+        } catch (const ETextureTooLarge& e) {
+          EXPECT_EQ(std::string(e.what()), "Texture size 4294967295 x 4294967295 is too large to decode!");
+          throw;
+        }
+      },
+      ETextureTooLarge);
+
+  // width 0 with an enormous height has no pixels: it must not loop over the rows
+  const auto empty = sample::BuildDictionary({Raw("t", "", 0, 0xFFFFFFFF, 4, {}, {})});
+  MemorySource emptySource(empty);
+  DecodeTexture(emptySource, LoadDictionary(emptySource).Entries.at(0), true, texture);
+  EXPECT_TRUE(texture.Pixels.empty());
+}

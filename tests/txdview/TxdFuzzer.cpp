@@ -1,0 +1,7 @@
+// libFuzzer entry: any bytes as a texture dictionary.
+#include "FuzzTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  txdtest::ExerciseDictionary(data, size);
+  return 0;
+}

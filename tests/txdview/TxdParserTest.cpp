@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "TxdFixtures.h"
+#include "core/TxdParser.h"
+
+using namespace txd;
+using txdtest::Flat;
+
+namespace {
+
+DictionaryListing List(const std::vector<uint8_t>& bytes) {
+  MemorySource source(bytes);
+  return LoadDictionary(source);
+}
+
+}  // namespace
+
+TEST(TxdParser, ListsNamesMasksSizesAndRasterOffsets) {
+  const auto bytes = sample::BuildSampleDictionary();
+  const auto listing = List(bytes);
+  EXPECT_EQ(listing.Error, "");
+  ASSERT_EQ(listing.Count, 4u);
+  ASSERT_EQ(listing.Entries.size(), 4u);
+  EXPECT_EQ(listing.Entries[0].ListLine, "1. rings / ringsm  |  128 x 128 (8bit)");
+  EXPECT_EQ(listing.Entries[1].ListLine, "2. stripes  |  64 x 32 (4bit)");
+  // header 28, record prefix 44, "rings" padded to 8, mask header 12, "ringsm" padded to 8, 24 to the width
+  EXPECT_EQ(listing.Entries[0].RasterOffset, 28 + 44 + 8 + 12 + 8 + 24);
+  EXPECT_EQ(listing.Entries[0].AlphaName, "ringsm");
+  EXPECT_EQ(listing.Entries[1].AlphaName, "stripes_alpha");  // empty mask
+  EXPECT_EQ(listing.Entries[3].Name, "sunset");
+}
+
+TEST(TxdParser, TrimsControlsAndBlanksAndCutsLongTextsAt255) {
+  const std::string longName(300, 'n');
+  const auto listing = List(sample::BuildDictionary({Flat(" \twheel  \x07\x1f", "\x03 wheelm "), Flat(longName, "")}));
+  ASSERT_EQ(listing.Entries.size(), 2u);
+  EXPECT_EQ(listing.Entries[0].Name, "wheel");
+  EXPECT_EQ(listing.Entries[0].AlphaName, "wheelm");
+  EXPECT_EQ(listing.Entries[0].ListLine, "1. wheel / wheelm  |  16 x 8 (8bit)");
+  EXPECT_EQ(listing.Entries[1].Name, std::string(255, 'n'));
+  EXPECT_EQ(listing.Entries[1].AlphaName, std::string(255, 'n'));  // name + "_alpha", cut
+  EXPECT_EQ(listing.Entries[1].ListLine.size(), 255u);
+  EXPECT_EQ(listing.Entries[1].ListLine.substr(0, 6), "2. nnn");
+}
+
+TEST(TxdParser, RasterSizePastTheEndGivesTheJumpErrorAfterListingThatRecord) {
+  auto broken = Flat("second", "secondm");
+  broken.RasterSizeOverride = 100000;
+  const auto bytes = sample::BuildDictionary({Flat("first", ""), broken, Flat("third", "")});
+  const auto listing = List(bytes);
+  ASSERT_EQ(listing.Entries.size(), 2u);
+  EXPECT_EQ(listing.Entries[1].Name, "second");
+  const uint64_t sizeField = static_cast<uint64_t>(listing.Entries[1].RasterOffset) - 20;
+  EXPECT_EQ(listing.Error, "Texture 2 of 3\nsecond / secondm\n\n-<[  ERROR!  ]>-\n\nCan't jump to position " +
+                               std::to_string(sizeField + 4 + 100000 + 32) + ",\nfile size is only " +
+                               std::to_string(bytes.size()) + "!");
+}
+
+TEST(TxdParser, LastRecordEndingExactlyAtTheEndIsAccepted) {
+  const auto bytes = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  const auto listing = List(bytes);
+  EXPECT_EQ(listing.Error, "");
+  EXPECT_EQ(listing.Entries.size(), 2u);
+  // one byte less and the last record no longer fits
+  const auto cut = List(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
+  EXPECT_EQ(cut.Entries.size(), 2u);
+  EXPECT_NE(cut.Error.find("Can't jump to position " + std::to_string(bytes.size())), std::string::npos);
+}
+
+TEST(TxdParser, CountLargerThanTheRecordsStopsAtTheEndOfTheFile) {
+  const auto listing = List(sample::BuildDictionary({Flat("only", "")}, 5));
+  EXPECT_EQ(listing.Count, 5u);
+  ASSERT_EQ(listing.Entries.size(), 1u);
+  EXPECT_EQ(listing.Error.substr(0, 15), "Texture 2 of 5\n");
+  EXPECT_NE(listing.Error.find("runs into the end of the file"), std::string::npos);
+}
+
+TEST(TxdParser, MaskScanReachingTheEndIsAnError) {
+  auto bytes = sample::BuildDictionary({Flat("cut", "mask")});
+  bytes.resize(28 + 44 + 4 + 12 + 2);  // ends inside the mask text
+  const auto listing = List(bytes);
+  EXPECT_TRUE(listing.Entries.empty());
+  EXPECT_NE(listing.Error.find("\ncut\n"), std::string::npos);
+  EXPECT_NE(listing.Error.find("mask name runs into the end of the file"), std::string::npos);
+}
+
+TEST(TxdParser, EmptyAndShortFilesListNothing) {
+  for (const size_t size : {size_t{0}, size_t{10}, size_t{25}}) {
+    const auto listing = List(std::vector<uint8_t>(size, 0xEE));
+    EXPECT_EQ(listing.Count, 0u) << size;
+    EXPECT_EQ(listing.Error, "") << size;
+  }
+  const auto zero = List(sample::BuildDictionary({}));
+  EXPECT_EQ(zero.Count, 0u);
+  EXPECT_EQ(WindowCaption("x.txd", zero.Count), "Texpeek 1.2 - x.txd - 0 texture(s)");
+  EXPECT_EQ(EmptyDictionaryStatus("x.txd"), "x.txd is empty!");
+}
+
+TEST(TxdParser, BytesBetweenRecordsAreNotSkipped) {
+  const auto first = sample::BuildDictionary({Flat("first", "")});
+  auto both = sample::BuildDictionary({Flat("first", ""), Flat("second", "")});
+  both.insert(both.begin() + static_cast<std::ptrdiff_t>(first.size()), 8, 0);
+  const auto listing = List(both);
+  ASSERT_GE(listing.Entries.size(), 1u);
+  EXPECT_EQ(listing.Entries[0].Name, "first");
+  if (listing.Entries.size() > 1) {
+    EXPECT_NE(listing.Entries[1].Name, "second");
+  }
+}
+
+TEST(TxdParser, NamesFillingWholeWordsListWhole) {
+  // a 4-character name fills its word; the NUL padding follows in the next word
+  const auto listing = List(sample::BuildDictionary({Flat("abcd", "efgh")}));
+  ASSERT_EQ(listing.Entries.size(), 1u);
+  EXPECT_EQ(listing.Entries[0].ListLine, "1. abcd / efgh  |  16 x 8 (8bit)");
+}
