@@ -130,9 +130,12 @@ std::string TNumConv::ErrorMessage() {
   return text;
 }
 
+// A successful conversion always has at least one digit. Checking the text
+// too keeps a cached empty result (a failure whose messages were already
+// read) from being reported as success.
 bool TNumConv::Convert() {
-  Result();
-  return pending_.empty();
+  const std::string result = Result();
+  return pending_.empty() && !result.empty();
 }
 
 }  // namespace calc

@@ -23,6 +23,7 @@ class TNumConv {
   // The pending errors' messages, each followed by a carriage return, or
   // "Sucess!" when none is pending. Reading discards them.
   std::string ErrorMessage();
+  // True when the conversion produced a result and no error is pending.
   bool Convert();
 
   static constexpr size_t kMaxValueLength = 28;

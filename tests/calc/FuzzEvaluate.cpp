@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int FuzzEvaluateOne(const uint8_t* data, size_t size) {
   static calc::TCalculator calculator;
   calculator.SetExpression(std::string(reinterpret_cast<const char*>(data), size));
   try {
@@ -18,3 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (calculator.VariableCount() > 1000) calculator.ClearVariables();
   return 0;
 }
+
+#ifndef DV_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzEvaluateOne(data, size); }
+#endif

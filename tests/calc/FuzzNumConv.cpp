@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int FuzzNumConvOne(const uint8_t* data, size_t size) {
   calc::TNumConv conv;
   size_t pos = 0;
   while (pos < size) {
@@ -50,3 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+#ifndef DV_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzNumConvOne(data, size); }
+#endif

@@ -138,6 +138,17 @@ TEST(NumConv, FailedConversionStaysFailedUntilMessageRead) {
   EXPECT_EQ(conv.Result(), "10");
 }
 
+// Found by fuzzing: once the messages of a failure are read, the cached
+// empty result must not count as a success.
+TEST(NumConv, ReadMessagesDoNotTurnAFailureIntoSuccess) {
+  TNumConv conv;
+  conv.SetValue("12");
+  EXPECT_FALSE(conv.Convert());
+  EXPECT_NE(conv.ErrorMessage(), "Sucess!");
+  EXPECT_FALSE(conv.Convert());
+  EXPECT_EQ(conv.Result(), "");
+}
+
 TEST(NumConv, CachedResultAndOverflowEndsTheCycle) {
   TNumConv conv;
   conv.SetConvertFrom(10);
