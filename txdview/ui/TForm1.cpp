@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -155,7 +156,14 @@ void TForm1::FormCreate(const QStringList& arguments) {
   } else {
     setWindowTitle(FromCoreText(WindowCaption()));
   }
-  QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        // Without a window manager a maximise request alone changes nothing.
+        if (screen() != nullptr) setGeometry(screen()->availableGeometry());
+        showMaximized();
+      },
+      Qt::QueuedConnection);
 }
 
 QString TForm1::statusText() const { return status->text(); }
@@ -278,9 +286,17 @@ void TForm1::SaveImage1Click() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(FromNativePath(proposal));
+  // A name typed without extension gets the chosen type's one (and the
+  // overwrite question is asked about that name).
+  const QStringList filters = SaveFilter().split(";;");
+  dialog.setDefaultSuffix(QString(FormatExtension(ExportFormat::Bmp)).mid(1));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
+    const auto chosen = static_cast<ExportFormat>(std::max<qsizetype>(0, filters.indexOf(filter)));
+    dialog.setDefaultSuffix(QString(FormatExtension(chosen)).mid(1));
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().first();
-  const auto format = static_cast<ExportFormat>(std::max<qsizetype>(0, SaveFilter().split(";;").indexOf(dialog.selectedNameFilter())));
+  const auto format = static_cast<ExportFormat>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
 
   if (!shownImage_) {
     // After a failed decode there is nothing to save, whatever the format.
