@@ -67,13 +67,23 @@ void BM_ListDictionary(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTextures);
 }
 
+// Exports into a fresh folder each time (the usual case), or over the files
+// of the previous run (range 1), where every file is replaced safely.
 void BM_ExportAll(benchmark::State& state) {
   auto& d = Dictionary();
   txd::ExportSettings settings;
   settings.Format = static_cast<txd::ExportFormat>(state.range(0));
-  settings.ExportDir = (d.folder / "out").string() + "/";
-  state.SetLabel(txd::FormatExtension(settings.Format));
+  const bool replace = state.range(1) != 0;
+  state.SetLabel(std::string(txd::FormatExtension(settings.Format)) + (replace ? " replacing" : " new files"));
+  int run = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path out = d.folder / (replace ? std::string("replace") : "run" + std::to_string(run++));
+    if (!replace) fs::remove_all(d.folder / ("run" + std::to_string(run - 2)));
+    fs::create_directories(out);
+    settings.ExportDir = out.string() + "/";
+    state.ResumeTiming();
+
     txd::FileSource source(d.path);
     const auto listing = txd::LoadDictionary(source);
     const std::vector<uint8_t> checked(listing.Entries.size(), 1);
@@ -87,8 +97,8 @@ void BM_ExportAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CopyFileReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListDictionary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportAll)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFileReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportAll)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

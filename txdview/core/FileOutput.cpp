@@ -26,28 +26,64 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) Fail(path, errno);
-  ::fchmod(fd, 0666 & ~CurrentUmask());
+namespace {
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes, int& err) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      Fail(path, err);
+      err = errno;
+      return false;
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
+  return true;
+}
+
+// A new file is written in place: there is no old content to protect, and a
+// failed write removes what it began.
+bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    Fail(path, errno);
+  }
+  int err = 0;
+  const bool written = WriteAll(fd, bytes, err);
+  if (::close(fd) != 0 && written) err = errno;
+  if (!written || err != 0) {
+    ::unlink(path.c_str());
+    Fail(path, err);
+  }
+  return true;
+}
+
+// An existing file is replaced through a temporary file and a rename, so a
+// failed write never leaves a half file in place of the old one.
+void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) Fail(path, errno);
+  ::fchmod(fd, 0666 & ~CurrentUmask());
+  int err = 0;
+  if (!WriteAll(fd, bytes, err)) {
+    ::close(fd);
     ::unlink(temp.c_str());
     Fail(path, err);
   }
+  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    ::unlink(temp.c_str());
+    Fail(path, err);
+  }
+}
+
+}  // namespace
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (!WriteNewFile(path, bytes)) ReplaceFile(path, bytes);
 }
 
 }  // namespace txd

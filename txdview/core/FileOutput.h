@@ -6,8 +6,8 @@
 
 namespace txd {
 
-// Writes bytes to path through a temporary file in the same folder and a
-// rename, so a failed write never leaves a half file in place of the old one.
+// Writes bytes to path. A file that exists is replaced through a temporary
+// file and a rename, so a failed write never destroys the old content.
 // Throws EFCreateError with the system's reason.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 

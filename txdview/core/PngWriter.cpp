@@ -50,6 +50,10 @@ std::vector<uint8_t> EncodePng(const CurrentTexture& texture, bool brighten) {
     throw EImageWrite("PNG error: " + (output.error.empty() ? std::string("out of memory") : output.error));
   }
   png_set_write_fn(png, &output, OnWrite, OnFlush);
+  // Bulk exports write thousands of small files: fast compression costs a
+  // few percent of size and saves most of the time.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, texture.Width, texture.Height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
