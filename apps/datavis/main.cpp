@@ -1,0 +1,30 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "MainWindow.h"
+#include "SingleInstance.h"
+#include "StartupFlags.h"
+
+int main(int argc, char** argv) {
+  const shell::StartupFlags flags = shell::DetectStartupFlags();
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Orvane"));
+  QApplication::setApplicationName(QStringLiteral("Datavisor"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Datavisor"));
+  QApplication::setApplicationVersion(QStringLiteral(DATAVIS_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("datavis"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("datavis"), QIcon(QStringLiteral(":/icons/datavis.svg"))));
+
+  const QStringList arguments = QApplication::arguments().mid(1);
+  SingleInstance instance(DefaultInstanceSocketPath());
+  // A later start hands its arguments to the running instance and ends quietly.
+  if (instance.forwardToRunning(arguments)) return 0;
+  instance.listen();
+
+  Twnd_hex_Main mainWindow(flags);
+  QObject::connect(&instance, &SingleInstance::commandLineReceived, &mainWindow,
+                   &Twnd_hex_Main::JvAppInstances1CmdLineReceived);
+  mainWindow.SetStartupArguments(arguments);
+  mainWindow.show();
+  return QApplication::exec();
+}

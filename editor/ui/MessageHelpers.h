@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// The program's three message boxes, with their fixed captions.
+void ShowWarning(QWidget* parent, const QString& text);  // "Warning", OK
+void ShowError(QWidget* parent, const QString& text);    // "Error", OK
+// "Confirmation" with Yes, No and Cancel.
+QMessageBox::StandardButton AskConfirmation(QWidget* parent, const QString& text);
+
+// The box for a failure that no command handled, captioned with the application title.
+void ShowApplicationError(QWidget* parent, const QString& text);

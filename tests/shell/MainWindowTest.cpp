@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "EditorWindow.h"
+#include "MPDatavisorEx.h"
+#include "MainWindow.h"
+#include "common/QtTestSupport.h"
+#include "common/TempDir.h"
+
+using testutil::MessageBoxAnswerer;
+using testutil::TempDir;
+
+namespace {
+
+QString Path(const TempDir& dir, const char* name) { return QString::fromStdString((dir / name).string()); }
+
+QStringList Captions(const Twnd_hex_Main& frame) {
+  QStringList captions;
+  for (QMdiSubWindow* sub : frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) captions << sub->windowTitle();
+  return captions;
+}
+
+}  // namespace
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::EnsureApplication();
+    testutil::WriteFile(dir / "a.bin", std::string("alpha"));
+    testutil::WriteFile(dir / "b.bin", std::string("beta"));
+    window = std::make_unique<Twnd_hex_Main>(shell::StartupFlags{});
+  }
+  TempDir dir;
+  std::unique_ptr<Twnd_hex_Main> window;
+};
+
+TEST_F(MainWindowTest, TakesTheProgramTitleAndCaption) {
+  EXPECT_EQ(window->windowTitle(), "Orvane Hexadecimal Editor");
+}
+
+TEST_F(MainWindowTest, OpeningTheSameFileTwiceGivesTwoMaximisedWindows) {
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->OpenFileByName(Path(dir, "a.bin"));
+  EXPECT_EQ(Captions(*window), (QStringList{"a.bin", "a.bin"}));
+  for (QMdiSubWindow* sub : window->MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMaximized());
+  EXPECT_EQ(window->EditorWindows().front()->DocumentPath(), Path(dir, "a.bin"));
+  EXPECT_EQ(window->EditorWindows().front()->Hexed()->DataSize(), 5);
+}
+
+TEST_F(MainWindowTest, CommandLineReportsWhatNamesNothingAndOpensTheRest) {
+  MessageBoxAnswerer answers({QMessageBox::Ok});
+  window->SetStartupArguments({"missing.bin", Path(dir, "b.bin")});
+  window->show();
+  QTRY_COMPARE(Captions(*window), QStringList{"b.bin"});
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_EQ(answers.seen()[0].caption, "Warning");
+  EXPECT_EQ(answers.seen()[0].text, "File missing.bin does not exists.");
+}
+
+TEST_F(MainWindowTest, ForwardedLinesAreOpenedOneByOneWithoutJoining) {
+  MessageBoxAnswerer answers({QMessageBox::Ok, QMessageBox::Ok});
+  window->JvAppInstances1CmdLineReceived({Path(dir, "a.bin"), "nothing", "here"});
+  EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
+  ASSERT_EQ(answers.seen().size(), 2u);
+  EXPECT_EQ(answers.seen()[1].text, "File here does not exists.");
+}
+
+TEST_F(MainWindowTest, AFileThatCannotBeLoadedShowsTheErrorAndStopsTheList) {
+  const QString fifo = Path(dir, "pipe");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  MessageBoxAnswerer answers({QMessageBox::Ok});
+  window->JvAppInstances1CmdLineReceived({fifo, Path(dir, "a.bin")});
+  EXPECT_EQ(Captions(*window), QStringList{"pipe"}) << "the window stays; later names are not opened";
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_EQ(answers.seen()[0].caption, QApplication::applicationDisplayName());
+  EXPECT_TRUE(answers.seen()[0].text.startsWith("Cannot open " + fifo));
+}
+
+TEST_F(MainWindowTest, CancelInASavePromptStopsTheShutdown) {
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->OpenFileByName(Path(dir, "b.bin"));
+  window->EditorWindows()[0]->Hexed()->AppendBytes("!", 1);  // only a.bin is modified
+  {
+    MessageBoxAnswerer answers({QMessageBox::Cancel});
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Confirmation");
+    EXPECT_EQ(answers.seen()[0].text, "Save changes to file " + Path(dir, "a.bin") + "?");
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Captions(*window), QStringList{"a.bin"}) << "windows closed before the prompt stay closed";
+  EXPECT_TRUE(window->isVisible());
+  {
+    MessageBoxAnswerer answers({QMessageBox::Yes});
+    EXPECT_TRUE(window->close());
+  }
+  EXPECT_EQ(testutil::ReadFile(dir / "a.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '!'}));
+  EXPECT_EQ(testutil::ReadFile(dir / "a.bin.bak"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a'}));
+}
+
+TEST_F(MainWindowTest, ClosingAnUntitledDocumentAsksForAFileName) {
+  window->show();
+  Tmdi_hex_Editor* editor = window->CreateEditorWindow("<new>", "<new>", -1);
+  editor->StartUntitled();
+  editor->Hexed()->AppendBytes("new", 3);
+  const QString target = Path(dir, "saved.bin");
+  editor->AskSaveName = [&] { return target; };
+  MessageBoxAnswerer answers({QMessageBox::Yes});
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(testutil::ReadFile(dir / "saved.bin"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
