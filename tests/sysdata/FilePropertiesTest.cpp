@@ -13,14 +13,19 @@
 #include <QThread>
 #include <QUrl>
 
+// fontconfig keeps a few caches for the life of the process; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 QApplication& App() {
   static int argc = 1;
   static char name[] = "sysdata_ui_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: tearing Qt down in exit handlers, after its input
+  // devices' owners are gone, crashes under the sanitizers.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 bool FileManagerRunning() {
