@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include "MainWindow.h"
@@ -18,7 +19,12 @@ int main(int argc, char** argv) {
   const QStringList arguments = QApplication::arguments().mid(1);
   SingleInstance instance(DefaultInstanceSocketPath());
   // A later start hands its arguments to the running instance and ends quietly.
-  if (instance.forwardToRunning(arguments)) return 0;
+  // Names are made absolute first: the running instance has its own folder.
+  QStringList forwarded;
+  for (const QString& argument : arguments) {
+    forwarded << (QDir::isAbsolutePath(argument) ? argument : QDir::current().absoluteFilePath(argument));
+  }
+  if (instance.forwardToRunning(forwarded)) return 0;
   instance.listen();
 
   Twnd_hex_Main mainWindow(flags);

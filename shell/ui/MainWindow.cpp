@@ -82,9 +82,12 @@ void Twnd_hex_Main::OpenFileByName(const QString& path) {
     ShowWarning(this, QStringLiteral("File %1 does not exists.").arg(path));
     return;
   }
-  Tmdi_hex_Editor* editor = CreateEditorWindow(QFileInfo(path).fileName(), path, 0);
-  editor->LoadDocument(path);
-  openFolder_ = QFileInfo(path).absolutePath();
+  // The document window works with the full path, whatever form the name came in.
+  const QFileInfo file(path);
+  const QString fullPath = file.absoluteFilePath();
+  Tmdi_hex_Editor* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
+  editor->LoadDocument(fullPath);
+  openFolder_ = file.absolutePath();
 }
 
 void Twnd_hex_Main::OpenFileList(const QStringList& paths) {
