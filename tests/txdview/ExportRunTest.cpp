@@ -156,3 +156,20 @@ TEST(SecondsFormatTest, ShowsTwoToFourDecimals) {
   for (const auto& [ms, text] : cases) EXPECT_EQ(FormatSeconds(ms), text) << ms;
   EXPECT_EQ(FormatSeconds(1234, ","), "1,234");
 }
+
+TEST(ExportRun, WriteErrorsNameTheFileAndReplacementsKeepOldContentUntilDone) {
+  ExportFixture f({Flat("a", "")});
+  f.settings.ExportDir = (f.temp.path() / "missing").string() + "/";
+  try {
+    f.Run();
+    ADD_FAILURE();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + f.settings.ExportDir + "a.bmp\". No such file or directory");
+  }
+  // replacing leaves no temporary files behind
+  f.settings.ExportDir = f.Out().string() + "/";
+  f.settings.ExportAlphas = false;
+  f.Run();
+  f.Run();
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"a.bmp"}));
+}

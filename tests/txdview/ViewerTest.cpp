@@ -25,6 +25,9 @@ using txd::ui::TForm2;
 using txdtest::Flat;
 namespace fs = std::filesystem;
 
+// fontconfig keeps a cache for the life of the process; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 void EnsureApp() {
@@ -38,15 +41,16 @@ void EnsureApp() {
 
 // Runs handler on the next modal window that opens (message box or dialog).
 void OnNextModal(std::function<void(QWidget*)> handler) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [handler, poll] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      handler(modal);
-    } else {
-      QTimer::singleShot(5, *poll);
-    }
-  };
-  QTimer::singleShot(0, *poll);
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    handler(modal);
+  });
+  timer->start();
 }
 
 // Answers the next message box with button and returns its text here.
