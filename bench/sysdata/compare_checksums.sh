@@ -24,9 +24,12 @@ zlib_crc=$(for _ in $(seq $runs); do "$tool" zlib-crc32 "$file" | tee "$work/zcr
 
 [ "$(cut -d' ' -f1 "$work/md5sum.out")" = "$(cut -d' ' -f1 "$work/ours.out")" ] || { echo "MD5 differs"; exit 1; }
 [ "$(cut -d' ' -f1 "$work/crc.out")" = "$(cut -d' ' -f1 "$work/zcrc.out")" ] || { echo "CRC-32 differs"; exit 1; }
+read -r _ mem_ours _ mem_zlib < <("$tool" crc-in-memory "$file")
 
 printf 'file: %d MiB\n' "$size_mib"
 printf 'MD5     md5sum %.3f s  ours %.3f s  ours/md5sum time ratio %.3f\n' "$md5sum_times" "$ours_md5" \
   "$(echo "$ours_md5 / $md5sum_times" | bc -l)"
-printf 'CRC-32  zlib   %.3f s  ours %.3f s  speed-up over zlib %.2fx\n' "$zlib_crc" "$ours_crc" \
-  "$(echo "$zlib_crc / $ours_crc" | bc -l)"
+printf 'CRC-32  zlib   %.3f s  ours %.3f s  speed-up over zlib %.2fx (reading the file included)\n' \
+  "$zlib_crc" "$ours_crc" "$(echo "$zlib_crc / $ours_crc" | bc -l)"
+printf 'CRC-32  zlib   %.3f s  ours %.3f s  speed-up over zlib %.2fx (bytes in memory, as in the editor)\n' \
+  "$mem_zlib" "$mem_ours" "$(echo "$mem_zlib / $mem_ours" | bc -l)"
