@@ -94,3 +94,13 @@ TEST(ImageEncoders, RefuseEmptyImagesWithAClearError) {
   EXPECT_THROW(EncodePng(empty, true), EImageWrite);
   EXPECT_EQ(EncodeTga(empty, true).size(), 18u);
 }
+
+TEST(ImageEncoders, ZeroWidthWithAHugeHeightCostsNothing) {
+  CurrentTexture tall;
+  tall.Width = 0;
+  tall.Height = 4000000000u;  // nothing to draw, however many rows the header claims
+  EXPECT_EQ(EncodeTga(tall, true).size(), 18u);
+  EXPECT_EQ(EncodeBmp(MakeIndexedImage(tall, false, true)).size(), 14u + 40u + 1024u);
+  EXPECT_THROW(EncodePng(tall, true), EImageWrite);
+  EXPECT_THROW(EncodeJpeg(MakeIndexedImage(tall, true, true)), EImageWrite);
+}

@@ -47,10 +47,11 @@ std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
     q[1] = image.Palette[i].G;
     q[2] = image.Palette[i].R;
   }
+  if (pixelBytes == 0) return out;  // no rows to copy, however tall the header says it is
   for (uint32_t y = 0; y < image.Height; ++y) {
     const uint8_t* src = image.Indices.data() + static_cast<size_t>(y) * image.Width;
     uint8_t* dst = &out[dataOffset + (image.Height - 1 - y) * stride];
-    if (image.Width > 0) std::memcpy(dst, src, image.Width);
+    std::memcpy(dst, src, image.Width);
   }
   return out;
 }

@@ -7,6 +7,7 @@ namespace {
 template <typename PixelOf>
 std::vector<uint8_t> MakeFourByteRows(const CurrentTexture& t, PixelOf pixelOf) {
   std::vector<uint8_t> out(static_cast<size_t>(t.Width) * t.Height * 4);
+  if (out.empty()) return out;  // a zero width must not walk billions of empty rows
   size_t k = 0;
   for (uint32_t y = 0; y < t.Height; ++y) {
     for (uint32_t x = 0; x < t.Width; ++x) {
@@ -25,6 +26,7 @@ IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, boo
   image.Height = texture.Height;
   image.Palette = BuildIndexPalette(texture, alphaView, brighten);
   image.Indices.resize(static_cast<size_t>(texture.Width) * texture.Height);
+  if (image.Indices.empty()) return image;  // a zero width must not walk billions of empty rows
   for (uint32_t y = 0; y < texture.Height; ++y) {
     uint8_t* row = image.Indices.data() + static_cast<size_t>(y) * texture.Width;
     for (uint32_t x = 0; x < texture.Width; ++x) row[x] = texture.At(x, y);

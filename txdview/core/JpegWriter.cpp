@@ -46,6 +46,7 @@ void EncodeRows(jpeg_compress_struct& cinfo, const IndexedImage& image, std::vec
 }  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const IndexedImage& image) {
+  if (image.Empty()) throw EImageWrite("JPEG error: the image is empty");
   jpeg_compress_struct cinfo{};
   ErrorManager errors{};
   unsigned char* buffer = nullptr;

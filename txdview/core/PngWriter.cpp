@@ -35,6 +35,8 @@ void OnWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const CurrentTexture& texture, bool brighten) {
+  // PNG has no empty images; refuse before sizing a row table by the height alone.
+  if (texture.Width == 0 || texture.Height == 0) throw EImageWrite("PNG error: the image is empty");
   const std::vector<uint8_t> pixels = MakeRgbaPixels(texture, brighten);
   std::vector<png_bytep> rows(texture.Height);
   for (uint32_t y = 0; y < texture.Height; ++y) {
