@@ -52,6 +52,11 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+QString ErrorText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "Out of memory.";
+  return FromCoreText(e.what());
+}
+
 QString SaveFilter() {
   QStringList filters;
   for (int i = 0; i < kExportFormatCount; ++i) filters << FormatCaption(static_cast<ExportFormat>(i));
@@ -237,17 +242,18 @@ void TForm1::ShowTexture() {
     FileSource source(ToNativePath(CurrentFile));
     offsets = DecodeTexture(source, entries_[static_cast<size_t>(index)], EnableFilter1->isChecked(),
                             CurrentTexture_);
+    const bool alphaView = cbxAlpha->isChecked();
+    const bool brighten = ba1->isChecked();
+    if (ShowPalette1->isChecked()) {
+      ImgPal->setPixmap(QPixmap::fromImage(PaletteStripImage(CurrentTexture_, alphaView, brighten)));
+    }
+    shownImage_ = MakeIndexedImage(CurrentTexture_, alphaView, brighten);
+    Image1->setImage(ToQImage(*shownImage_));
   } catch (const std::exception& e) {
-    showError(FromCoreText(e.what()));
+    clearView();
+    showError(ErrorText(e));
     return;
   }
-  const bool alphaView = cbxAlpha->isChecked();
-  const bool brighten = ba1->isChecked();
-  if (ShowPalette1->isChecked()) {
-    ImgPal->setPixmap(QPixmap::fromImage(PaletteStripImage(CurrentTexture_, alphaView, brighten)));
-  }
-  shownImage_ = MakeIndexedImage(CurrentTexture_, alphaView, brighten);
-  Image1->setImage(ToQImage(*shownImage_));
   cbxAlpha->setEnabled(true);
 
   const std::string seconds = FormatSeconds(timer.elapsed(), QLocale().decimalPoint().toStdString());
@@ -314,7 +320,7 @@ void TForm1::SaveImage1Click() {
     }
     WriteFileBytes(ToNativePath(path), bytes);
   } catch (const std::exception& e) {
-    showError(FromCoreText(e.what()));
+    showError(ErrorText(e));
   }
 }
 
@@ -350,7 +356,7 @@ void TForm1::ExportTextures(const std::vector<uint8_t>& checked, const ExportSet
     result = txd::ExportTextures(source, entries_, checked, settings, ask, CurrentTexture_);
   } catch (const std::exception& e) {
     // the run ends here; files already written stay
-    showError(FromCoreText(e.what()));
+    showError(ErrorText(e));
     return;
   }
   ShowTexture();
