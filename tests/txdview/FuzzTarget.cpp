@@ -13,7 +13,7 @@ void ExerciseDictionary(const uint8_t* data, size_t size) {
   const txd::DictionaryListing listing = txd::LoadDictionary(source);
   txd::CurrentTexture texture;
   // a small pixel cap keeps each run fast; the error path is the same
-  constexpr uint64_t kFuzzMaxPixels = uint64_t{1} << 20;
+  constexpr uint64_t kFuzzMaxPixels = uint64_t{1} << 16;
   for (const txd::TextureEntry& entry : listing.Entries) {
     for (const bool unswizzle : {true, false}) {
       try {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TxdFixtures.h"
+#include "common/TempDir.h"
 #include "core/TxdParser.h"
 
 using namespace txd;
@@ -113,4 +114,9 @@ TEST(TxdParser, NamesFillingWholeWordsListWhole) {
   const auto listing = List(sample::BuildDictionary({Flat("abcd", "efgh")}));
   ASSERT_EQ(listing.Entries.size(), 1u);
   EXPECT_EQ(listing.Entries[0].ListLine, "1. abcd / efgh  |  16 x 8 (8bit)");
+}
+
+TEST(SampleDictionaryFile, MatchesItsGenerator) {
+  // samples/sample.txd is what make_sample_txd writes; regenerate it when the generator changes
+  EXPECT_EQ(testutil::ReadFile(SAMPLE_TXD), sample::BuildSampleDictionary());
 }
