@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include "CommandLine.h"
+#include "ui/CalculatorFrame.h"
 #include "EditorWindow.h"
 #include "MPDatavisorEx.h"
 #include "MessageHelpers.h"
@@ -46,6 +48,17 @@ Twnd_hex_Main::Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent)
   QMenu* windows = menuBar()->addMenu(tr("&Windows"));
   windows->addAction(tr("&Cascade"), mdiArea_, &QMdiArea::cascadeSubWindows);
   windows->addAction(tr("Tile &Horizontally"), mdiArea_, &QMdiArea::tileSubWindows);
+
+  // The side panel with the calculator, 200 pixels wide, on the right at first.
+  auto* navigationPanel = new QDockWidget(tr("Calculator"), this);
+  navigationPanel->setObjectName(QStringLiteral("NavigationPanel"));
+  navigationPanel->setFeatures(QDockWidget::DockWidgetMovable);
+  navigationPanel->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  calculator_ = new calc::TfrmCalculator(navigationPanel);
+  calculator_->CreateCalculator();
+  navigationPanel->setWidget(calculator_);
+  addDockWidget(Qt::RightDockWidgetArea, navigationPanel);
+  resizeDocks({navigationPanel}, {200}, Qt::Horizontal);
 
   // Command states follow the documents whenever the event queue runs empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,

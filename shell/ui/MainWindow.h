@@ -10,6 +10,9 @@ class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class Tmdi_hex_Editor;
+namespace calc {
+class TfrmCalculator;
+}
 
 // The MDI frame holding every document window.
 class Twnd_hex_Main : public QMainWindow {
@@ -32,6 +35,7 @@ class Twnd_hex_Main : public QMainWindow {
   QList<Tmdi_hex_Editor*> EditorWindows() const;
   Tmdi_hex_Editor* ActiveEditor() const;
   const shell::StartupFlags& Flags() const { return flags_; }
+  calc::TfrmCalculator* Calculator() const { return calculator_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,6 +58,7 @@ class Twnd_hex_Main : public QMainWindow {
   bool shownOnce_ = false;
   QString openFolder_;
   QString saveFolder_;
+  calc::TfrmCalculator* calculator_ = nullptr;
   QAction* actSave_ = nullptr;
   QAction* actSaveAs_ = nullptr;
   QAction* actMemory_ = nullptr;
