@@ -1,0 +1,153 @@
+#include "Translation.h"
+
+#include <array>
+#include <cstring>
+
+#include "EngineErrors.h"
+#include "MemoryStream.h"
+#include "TranslationCodePages.h"
+#include "TranslationTables.h"
+
+namespace engine {
+
+namespace {
+
+using Half = std::array<uint8_t, 256>;
+
+// The table pair of kinds 1 to 5; nothing for the others.
+const TranslationTable* TableOf(int kind) {
+  switch (kind) {
+    case tkDos8:
+    case tkASCII: return &OemTable();
+    case tkMac: return &MacTable();
+    case tkBCD: return &EbcdicTable();
+    case tkCustom: return &CustomTable();
+    default: return nullptr;
+  }
+}
+
+void Apply(const Half& half, const uint8_t* source, uint8_t* dest, size_t count) {
+  for (size_t i = 0; i < count; ++i) dest[i] = half[source[i]];
+}
+
+void Translate(int kind, bool fromAnsi, const uint8_t* source, uint8_t* dest, size_t count) {
+  kind &= 0x7F;
+  if (kind == tkAsIs) {
+    if (source != dest && count > 0) std::memmove(dest, source, count);
+    return;
+  }
+  const TranslationTable* table = TableOf(kind);
+  if (!table) return;
+  Apply(fromAnsi ? table->fromAnsi : table->toAnsi, source, dest, count);
+}
+
+// What the in-place range helper does to each byte for one direction.
+Half RangeHalf(int kind, bool fromAnsi) {
+  Half half;
+  for (int i = 0; i < 256; ++i) half[i] = static_cast<uint8_t>(i);
+  const TranslationTable* table = (kind & 0x7F) == tkAsIs ? nullptr : TableOf(kind & 0x7F);
+  if (table) half = fromAnsi ? table->fromAnsi : table->toAnsi;
+  return half;
+}
+
+void TranslateRange(TMPHMemoryStream& store, int kind, int64_t start, int64_t count, bool fromAnsi) {
+  if (kind == tkAsIs) return;
+  store.CheckRange(start + count);
+  if (start < 0 || count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
+  uint8_t* bytes = store.Memory() + start;
+  Translate(kind, fromAnsi, bytes, bytes, static_cast<size_t>(count));
+}
+
+}  // namespace
+
+const char* TranslationMenuText(int kind) {
+  static constexpr const char* kTexts[] = {"ANSI", "OEM Codepage 850", "ASCII 7 bit", "MAC",
+                                           "EBCDIC Codepage 038"};
+  return kind >= 0 && kind < 5 ? kTexts[kind] : "";
+}
+
+const char* TranslationConvertListText(int kind) {
+  return kind == tkASCII ? "ASCII 7 Bit" : TranslationMenuText(kind);
+}
+
+uint8_t ByteToDisplay(int kind, uint8_t b, uint8_t maskChar) {
+  uint8_t shown;
+  switch (kind) {
+    case tkAsIs: shown = b; break;
+    case tkDos8: shown = OemTable().toAnsi[b]; break;
+    case tkASCII: shown = b >= 0x80 ? maskChar : OemTable().toAnsi[b]; break;
+    case tkMac:
+    case tkBCD:
+    case tkCustom: shown = TableOf(kind)->toAnsi[b]; break;
+    default: shown = maskChar; break;
+  }
+  if (maskChar != 0 && IsNonDisplayable(shown)) shown = maskChar;
+  return shown;
+}
+
+std::optional<uint8_t> TypedToByte(int kind, uint8_t c) {
+  uint8_t b = 0;
+  switch (kind) {
+    case tkAsIs: b = c; break;
+    case tkDos8: b = c > 31 ? OemTable().fromAnsi[c] : 0; break;
+    case tkASCII: b = c > 31 && c < 128 ? OemTable().fromAnsi[c] : 0; break;
+    case tkMac:
+    case tkBCD:
+    case tkCustom: b = TableOf(kind)->fromAnsi[c]; break;
+    default: b = 0; break;
+  }
+  if (IsNonDisplayable(b)) return std::nullopt;
+  return b;
+}
+
+char16_t AnsiToUnicode(uint8_t ansi) { return codepages::kWindows1252ToUnicode[ansi]; }
+
+std::optional<uint8_t> UnicodeToAnsi(char32_t c) {
+  // Only 80-9F differ from Latin-1; they are searched, the rest is direct.
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<uint8_t>(c);
+  for (int b = 0x80; b < 0xA0; ++b) {
+    if (codepages::kWindows1252ToUnicode[b] == c) return static_cast<uint8_t>(b);
+  }
+  return std::nullopt;
+}
+
+std::optional<uint8_t> TypedUnicodeToByte(int kind, char32_t c) {
+  const std::optional<uint8_t> ansi = UnicodeToAnsi(c);
+  if (!ansi) return std::nullopt;
+  return TypedToByte(kind, *ansi);
+}
+
+void AnsiToSet(int kind, const uint8_t* source, uint8_t* dest, size_t count) {
+  Translate(kind, true, source, dest, count);
+}
+
+void SetToAnsi(int kind, const uint8_t* source, uint8_t* dest, size_t count) {
+  Translate(kind, false, source, dest, count);
+}
+
+void TranslateRangeFromAnsi(TMPHMemoryStream& store, int kind, int64_t start, int64_t count) {
+  TranslateRange(store, kind, start, count, true);
+}
+
+void TranslateRangeToAnsi(TMPHMemoryStream& store, int kind, int64_t start, int64_t count) {
+  TranslateRange(store, kind, start, count, false);
+}
+
+bool ConvertRange(TMPHMemoryStream& store, int32_t start, int32_t end, int to, int from,
+                  const std::function<void()>& recordUndo) {
+  if (end < start || to == from || start < 0 || end >= store.Size()) return false;
+  const int64_t count = int64_t{end} - start + 1;
+  store.CheckRange(start + count);
+  if (recordUndo) recordUndo();
+  // Both directions folded into one table: to ANSI from `from`, then from
+  // ANSI to `to`, each step skipped for tkAsIs as the range helpers do.
+  const Half toAnsi = RangeHalf(from, false);
+  const Half fromAnsi = RangeHalf(to, true);
+  Half combined;
+  for (int i = 0; i < 256; ++i) combined[i] = fromAnsi[toAnsi[i]];
+  uint8_t* bytes = store.Memory() + start;
+  Apply(combined, bytes, bytes, static_cast<size_t>(count));
+  return true;
+}
+
+}  // namespace engine
