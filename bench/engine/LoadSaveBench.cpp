@@ -62,7 +62,7 @@ void BM_LoadFromFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kSize);
 }
 
-void BM_PlainWriteFromMemory(benchmark::State& state) {
+void PlainWrite(benchmark::State& state, bool flush) {
   std::vector<char> data(kSize, 'x');
   const std::string target = TargetFile();
   for (auto _ : state) {
@@ -73,28 +73,16 @@ void BM_PlainWriteFromMemory(benchmark::State& state) {
       if (n <= 0) break;
       done += static_cast<size_t>(n);
     }
+    if (flush) ::fsync(fd);
     ::close(fd);
   }
   state.SetBytesProcessed(state.iterations() * kSize);
 }
 
+void BM_PlainWriteFromMemory(benchmark::State& state) { PlainWrite(state, false); }
+
 // The same plain write, flushed to disk as the document's save does.
-void BM_PlainWriteFromMemoryWithFsync(benchmark::State& state) {
-  std::vector<char> data(kSize, 'x');
-  const std::string target = TargetFile();
-  for (auto _ : state) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t done = 0;
-    while (done < kSize) {
-      const ssize_t n = ::write(fd, data.data() + done, kSize - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-  }
-  state.SetBytesProcessed(state.iterations() * kSize);
-}
+void BM_PlainWriteFromMemoryWithFsync(benchmark::State& state) { PlainWrite(state, true); }
 
 void BM_SaveToFile(benchmark::State& state) {
   engine::DocumentBuffer doc;

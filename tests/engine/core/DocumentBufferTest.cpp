@@ -246,21 +246,11 @@ TEST(DocumentBuffer, SaveThroughASymlinkReplacesItsTarget) {
 }
 
 TEST(DocumentBuffer, ReadOnlyFileLoadsButRefusesToBeOverwritten) {
-  TempDir dir;
-  fs::path file;
-  std::unique_ptr<ScratchMount> mount;
-  if (::geteuid() == 0) {
-    // Root writes through any file mode; a read-only file system stops it.
-    mount = std::make_unique<ScratchMount>("size=64k");
-    if (!mount->available()) GTEST_SKIP() << "cannot mount a scratch file system";
-    file = mount->path() / "ro.bin";
-    WriteFile(file, std::string("data"));
-    ASSERT_TRUE(mount->makeReadOnly());
-  } else {
-    file = dir / "ro.bin";
-    WriteFile(file, std::string("data"));
-    ::chmod(file.c_str(), 0444);
-  }
+  ReadOnlyFolder folder;
+  if (!folder.available()) GTEST_SKIP() << "cannot mount a scratch file system";
+  folder.add("ro.bin", "data");
+  ASSERT_TRUE(folder.lock());
+  const fs::path file = folder.path() / "ro.bin";
   DocumentProbe doc;
   doc.LoadFromFile(file.string());
   EXPECT_TRUE(doc.FileIsReadOnly());

@@ -56,25 +56,14 @@ TEST(SaveFailure, FullDiskKeepsTheOldFileAndItsBackup) {
 }
 
 TEST(SaveFailure, UnwritableFolderGivesACreateErrorAndWritesNothing) {
-  TempDir dir;
-  std::unique_ptr<ScratchMount> mount;
-  fs::path folder;
-  if (::geteuid() == 0) {
-    mount = std::make_unique<ScratchMount>("size=64k");
-    if (!mount->available()) GTEST_SKIP() << "cannot mount a scratch file system";
-    folder = mount->path();
-    WriteFile(folder / "data.bin", std::string("old"));
-    ASSERT_TRUE(mount->makeReadOnly());
-  } else {
-    folder = dir / "locked";
-    fs::create_directory(folder);
-    WriteFile(folder / "data.bin", std::string("old"));
-    ::chmod(folder.c_str(), 0555);
-  }
+  ReadOnlyFolder folder;
+  if (!folder.available()) GTEST_SKIP() << "cannot mount a scratch file system";
+  folder.add("data.bin", "old");
+  ASSERT_TRUE(folder.lock());
   DocumentProbe doc;
   doc.NewDocument("<new>");
   doc.AppendBytes("new", 3);
-  const std::string target = (folder / "data.bin").string();
+  const std::string target = (folder.path() / "data.bin").string();
   try {
     doc.SaveToFile(target, true);
     FAIL();
@@ -83,7 +72,6 @@ TEST(SaveFailure, UnwritableFolderGivesACreateErrorAndWritesNothing) {
   }
   EXPECT_EQ(ReadFile(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(doc.FileName(), "<new>");
-  if (!mount) ::chmod(folder.c_str(), 0755);
 }
 
 TEST(SaveFailure, CancelledSaveLeavesNoTraceAndNoBackup) {

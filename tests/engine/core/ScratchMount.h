@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // A small tmpfs mounted on a fresh folder, for file-system failures that
@@ -22,4 +23,27 @@ class ScratchMount {
  private:
   std::filesystem::path path_;
   bool mounted_ = false;
+};
+
+// A folder holding the given files that can then not be written: a read-only
+// scratch mount for root (which writes through any file mode), file and folder
+// modes for everyone else.
+class ReadOnlyFolder {
+ public:
+  ReadOnlyFolder();
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  // False when root could not mount; the test should then be skipped.
+  bool available() const { return available_; }
+  const std::filesystem::path& path() const { return path_; }
+  // Puts a file in place; call before lock().
+  void add(const std::string& name, const std::string& content);
+  bool lock();
+
+ private:
+  std::unique_ptr<ScratchMount> mount_;
+  std::filesystem::path path_;
+  bool available_ = true;
 };
