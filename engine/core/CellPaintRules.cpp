@@ -1,0 +1,39 @@
+#include "CellPaintRules.h"
+
+namespace engine {
+
+CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
+  using I = TMPHColors;
+  CellColors out;
+  const bool edge = f.lastHexCol || f.lastGridCol;
+  out.fill = f.active && !edge ? c[I::ActiveFieldBackground] : c[I::Background];
+  if (f.changed) {
+    out.text = c[I::ChangedText];
+    out.textBackground = c[I::ChangedBackground];
+  } else {
+    out.textBackground = f.active ? c[I::ActiveFieldBackground] : c[I::Background];
+    out.text = f.charField ? c.fontColor : (f.oddColumnGroup ? c[I::OddColumn] : c[I::EvenColumn]);
+  }
+  if (f.selected && (!f.hideSelection || f.focused)) {
+    out.text = Invert(out.text);
+    out.textBackground = Invert(out.textBackground);
+    // Gaps inside a selection are highlighted, the gap after it is not.
+    if (!edge && !f.selectionUpperBound) out.fill = Invert(out.fill);
+    if (!f.focused && f.graySelectionIfNotFocused) {
+      out.text = Grey(out.text);
+      out.textBackground = Grey(out.textBackground);
+    }
+  }
+  return out;
+}
+
+CellColors GutterCellColors(bool current, bool ruler, const ResolvedColors& c) {
+  using I = TMPHColors;
+  if (current) {
+    return {ruler ? c[I::OffsetBackGround] : c[I::CurrentOffsetBackground], c[I::CurrentOffset],
+            c[I::CurrentOffsetBackground]};
+  }
+  return {c[I::OffsetBackGround], c[I::Offset], c[I::OffsetBackGround]};
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "HexColors.h"
+
+namespace engine {
+
+TMPHColors::TMPHColors()
+    : values_{clBlack, clBlue, clNavy, clNavy, clAqua, clWindow, clMaroon, MakeColor(255, 255, 168), clBtnShadow,
+              clBtnFace, clWindow, clBtnHighlight, clBtnFace} {}
+
+void TMPHColors::Set(Index i, TColor value) {
+  values_[i] = value;
+  if (OnChange) OnChange(i);
+}
+
+void TMPHColors::Assign(const TMPHColors& other) {
+  for (int i = 0; i < Count; ++i) Set(static_cast<Index>(i), other.values_[i]);
+}
+
+Rgb Grey(Rgb c) {
+  const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  const uint32_t level = (74 * r + 146 * g + 36 * b) / 256;
+  return level << 16 | level << 8 | level;
+}
+
+}  // namespace engine
