@@ -1,0 +1,511 @@
+#include "UndoStorage.h"
+
+#include <cstring>
+#include <limits>
+
+#include "EngineErrors.h"
+
+namespace engine {
+
+using namespace undo_record;
+
+namespace {
+
+using Kind = TMPHUndoKind;
+
+// The nibble shifts of the nibble commands, made in place on [from, size).
+// Left: each byte takes its low nibble as high and the next byte's high
+// nibble as low; the last byte ends in a zero nibble.
+void ShiftNibblesLeft(uint8_t* data, int64_t from, int64_t size) {
+  for (int64_t i = from; i + 1 < size; ++i) data[i] = static_cast<uint8_t>(data[i] << 4 | data[i + 1] >> 4);
+  if (from < size) data[size - 1] = static_cast<uint8_t>(data[size - 1] << 4);
+}
+
+// Right: a zero nibble enters at from, the last low nibble falls off.
+void ShiftNibblesRight(uint8_t* data, int64_t from, int64_t size) {
+  for (int64_t i = size - 1; i > from; --i) data[i] = static_cast<uint8_t>(data[i] >> 4 | data[i - 1] << 4);
+  if (from < size) data[from] = static_cast<uint8_t>(data[from] >> 4);
+}
+
+bool Within(int64_t position, int64_t count, int64_t size) {
+  return position >= 0 && count >= 0 && position + count <= size;
+}
+
+}  // namespace
+
+bool TMPHUndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
+  bool admitted = owner_.DataSize() > 0 || kind == Kind::ukInsertBuffer || kind == Kind::ukAppendBuffer ||
+                  kind == Kind::ukAllDataSaved;
+  if (!admitted && kind == Kind::ukGroup && recordCount_ >= count) admitted = true;
+  if (admitted && owner_.NoSizeChange()) {
+    switch (kind) {
+      case Kind::ukRemoveData:
+      case Kind::ukInsertBuffer:
+      case Kind::ukAppendBuffer:
+      case Kind::ukInsertNibble:
+      case Kind::ukDeleteNibble: admitted = false; break;
+      case Kind::ukReplace: admitted = count == oldCount; break;
+      default: break;
+    }
+  }
+  return admitted;
+}
+
+void TMPHUndoStorage::CreateUndo(Kind kind, int32_t position, const std::string& description, int32_t oldCount,
+                                 int32_t count) {
+  if (!Admits(kind, count, oldCount)) throw EMPDatavisor(kCannotUpdateUndoMessage);
+  if (groupDepth_ == 0) Record(kind, position, description, oldCount, count);
+  owner_.SetModifiedFlag(true);
+}
+
+void TMPHUndoStorage::GroupLast(int32_t count, const std::string& description) {
+  CreateUndo(Kind::ukGroup, 0, description, 0, count);
+}
+
+void TMPHUndoStorage::CheckRecordRange(Kind kind, int32_t p, int32_t oldCount, int32_t count) const {
+  const int64_t size = owner_.DataSize();
+  bool fits = count >= 0;
+  switch (kind) {
+    case Kind::ukChangeBytes:
+    case Kind::ukRemoveData:
+    case Kind::ukConvert: fits = Within(p, count, size); break;
+    case Kind::ukReplace: fits = fits && Within(p, oldCount, size); break;
+    case Kind::ukInsertBuffer: fits = fits && Within(p, 0, size); break;
+    case Kind::ukInsertNibble:
+    case Kind::ukDeleteNibble: fits = Within(p, 1, size); break;
+    default: break;
+  }
+  if (!fits) throw EMPDatavisor(kOutOfBoundsMessage);
+}
+
+void TMPHUndoStorage::Record(Kind kind, int32_t p, const std::string& description, int32_t oldCount,
+                             int32_t count) {
+  CheckRecordRange(kind, p, oldCount, count);
+  const std::string groupName = kind == Kind::ukGroup ? GroupName(description) : std::string();
+  const UndoViewState view = owner_.CaptureUndoView();
+  const int32_t dataSize = DataSizeFor(kind, count, oldCount, groupName);
+  const bool hasDescription = !description.empty();
+  const int64_t length = int64_t{dataSize} + kFixedSize +
+                         (hasDescription ? int64_t(description.size()) + kDescriptionLengthSize : 0) +
+                         (view.hasSelection ? kSelectionSize : 0);
+  if (length > std::numeric_limits<int32_t>::max()) throw EMPDatavisor(TooLargeText(length));
+
+  redo_.reset();
+  DiscardPopped();
+  DropOldestBeyondLimit();
+  description_ = hasDescription ? description : DefaultUndoDescription(kind);
+
+  const int64_t start = recordsEnd_;
+  stream_.SetSize(start + length);
+  uint8_t* record = stream_.Memory() + start;
+  const uint8_t* bytes = owner_.DataPointer();
+
+  uint32_t flags = 1u << static_cast<int>(kind);
+  if (view.modified) flags |= kWasModified;
+  if (view.lowNibble) flags |= kLowNibble;
+  if (view.charField) flags |= kCharField;
+  if (view.hasSelection) flags |= kHasSelection;
+  if (view.insertMode) flags |= kInsertMode;
+  if (view.unicodeChars) flags |= kUnicodeChars;
+  if (view.unicodeBigEndian) flags |= kUnicodeBigEndian;
+  if (hasDescription) flags |= kHasDescription;
+
+  record[kDataOffset] = 0;  // kinds without data keep a single zero byte
+  switch (kind) {
+    case Kind::ukChangeBytes:
+      if (count > 0 && owner_.ChangeMark(p)) flags |= kMarkAtPosition;
+      if (count == 2 && owner_.ChangeMark(p + 1)) flags |= kMarkAtNext;
+      [[fallthrough]];
+    case Kind::ukRemoveData:
+    case Kind::ukConvert:
+      if (count > 0) std::memcpy(record + kDataOffset, bytes + p, static_cast<size_t>(count));
+      break;
+    case Kind::ukReplace:
+      if (oldCount > 0) std::memcpy(record + kDataOffset, bytes + p, static_cast<size_t>(oldCount));
+      break;
+    case Kind::ukInsertNibble:
+    case Kind::ukDeleteNibble:
+      record[kDataOffset] = bytes[p];
+      if (owner_.ChangeMark(p)) flags |= kMarkAtPosition;
+      break;
+    case Kind::ukGroup:
+      record[kDataOffset] = static_cast<uint8_t>(groupName.size());
+      std::memcpy(record + kDataOffset + 1, groupName.data(), groupName.size());
+      break;
+    default: break;
+  }
+
+  WriteInt(record + kLengthOffset, static_cast<int32_t>(length));
+  WriteInt(record + kFlagsOffset, static_cast<int32_t>(flags));
+  WriteInt(record + kCaretOffset, view.caretPosition);
+  WriteInt(record + kPositionOffset, p);
+  WriteInt(record + kCountOffset, count);
+  WriteInt(record + kOldCountOffset, kind == Kind::ukReplace ? oldCount : 0);
+  record[kTranslationOffset] = view.translation;
+  WriteInt(record + kBytesPerUnitOffset, view.bytesPerUnit);
+  int64_t at = kDataOffset + dataSize;
+  if (hasDescription) {
+    std::memcpy(record + at, description.data(), description.size());
+    at += static_cast<int64_t>(description.size());
+    WriteInt(record + at, static_cast<int32_t>(description.size()));
+    at += kDescriptionLengthSize;
+  }
+  if (view.hasSelection) {
+    WriteInt(record + at, view.selection.lower);
+    WriteInt(record + at + 4, view.selection.upper);
+    WriteInt(record + at + 8, view.selection.firstEnd);
+    at += kSelectionSize;
+  }
+  WriteInt(record + at, static_cast<int32_t>(length));
+  SetRecordsEnd(start + length);
+  ++recordCount_;
+
+  // Bookmarks stay on the bytes they mark; the change itself follows.
+  const int32_t size = owner_.DataSize();
+  switch (kind) {
+    case Kind::ukRemoveData: owner_.ShiftBookmarks(p + count, -count, size - count); break;
+    case Kind::ukInsertBuffer: owner_.ShiftBookmarks(p, count, size + count); break;
+    case Kind::ukReplace:
+      if (count != oldCount) owner_.ShiftBookmarks(p + oldCount, count - oldCount, size + count - oldCount);
+      break;
+    default: break;
+  }
+}
+
+void TMPHUndoStorage::DropOldestBeyondLimit() {
+  const int32_t limit = owner_.MaxUndo();
+  if (limit <= 0) return;
+  const uint8_t* memory = stream_.Memory();
+  int64_t dropBytes = 0;
+  int32_t dropped = 0;
+  while (recordCount_ - dropped > 0 && recordsEnd_ - dropBytes > limit) {
+    const int32_t length = recordsEnd_ - dropBytes >= 4 ? ReadInt(memory + dropBytes) : 0;
+    if (length < kMinLength || length > recordsEnd_ - dropBytes) {
+      ClearUndo();  // corrupt: nothing in the history can be trusted
+      return;
+    }
+    dropBytes += length;
+    ++dropped;
+  }
+  if (dropped == 0) return;
+  // One move for all dropped records.
+  stream_.MoveBytes(dropBytes, 0, recordsEnd_ - dropBytes);
+  stream_.SetSize(recordsEnd_ - dropBytes);
+  recordCount_ -= dropped;
+  SetRecordsEnd(recordsEnd_ - dropBytes);
+}
+
+void TMPHUndoStorage::AttachSelection(int32_t position, int32_t oldCount) {
+  if (!CanUndo()) return;
+  const std::optional<Decoded> newest = Newest();
+  if (!newest) return;
+  const int64_t start = recordsEnd_ - newest->length;
+  if (!newest->hasSelection) {
+    const int64_t oldEnd = recordsEnd_;
+    stream_.SetSize(stream_.Size() + kSelectionSize);
+    stream_.MoveBytes(oldEnd, oldEnd + kSelectionSize, poppedSize_);
+    uint8_t* record = stream_.Memory() + start;
+    const int32_t length = newest->length + kSelectionSize;
+    WriteInt(record + kLengthOffset, length);
+    WriteInt(record + kFlagsOffset, static_cast<int32_t>(newest->flags | kHasSelection));
+    WriteInt(record + length - kTrailerSize, length);
+    recordsEnd_ += kSelectionSize;
+  }
+  uint8_t* record = stream_.Memory() + start;
+  uint8_t* block = stream_.Memory() + recordsEnd_ - kTrailerSize - kSelectionSize;
+  WriteInt(record + kCaretOffset, position);
+  WriteInt(block, position);
+  WriteInt(block + 4, oldCount == 0 ? -1 : position + oldCount - 1);
+  WriteInt(block + 8, position);
+}
+
+bool TMPHUndoStorage::CanUndo() const {
+  return !owner_.ReadOnlyView() && recordCount_ > 0 && groupDepth_ == 0 && recordsEnd_ > 0;
+}
+
+bool TMPHUndoStorage::CanRedo() const { return !owner_.ReadOnlyView() && redo_.has_value(); }
+
+std::string TMPHUndoStorage::UndoDescription() const { return CanUndo() ? description_ : kNoUndoText; }
+
+std::optional<Decoded> TMPHUndoStorage::Newest() const {
+  if (recordsEnd_ < kMinLength) return std::nullopt;
+  const int32_t length = ReadInt(stream_.Memory() + recordsEnd_ - kTrailerSize);
+  if (length < kMinLength || length > recordsEnd_) return std::nullopt;
+  return Decode(stream_.Memory() + recordsEnd_ - length, length);
+}
+
+// Whether the record still lines up with the data; a record that does not
+// would corrupt the document if applied.
+bool TMPHUndoStorage::FitsData(const Decoded& r) const {
+  const int64_t size = owner_.DataSize();
+  const int64_t p = r.position;
+  const int64_t c = r.count;
+  switch (r.kind) {
+    case Kind::ukChangeBytes:
+    case Kind::ukConvert: return Within(p, c, size) && r.dataSize >= c;
+    case Kind::ukRemoveData:
+      return Within(p, 0, size) && c >= 0 && r.dataSize >= c && size + c <= TMPHMemoryStream::kMaxSize;
+    case Kind::ukInsertBuffer: return Within(p, c, size);
+    case Kind::ukReplace:
+      return Within(p, c, size) && r.oldCount >= 0 && r.dataSize >= r.oldCount &&
+             size - c + r.oldCount <= TMPHMemoryStream::kMaxSize;
+    case Kind::ukAppendBuffer: return Within(p, 0, size);
+    case Kind::ukInsertNibble: return Within(p, 2, size);
+    case Kind::ukDeleteNibble: return Within(p, 1, size);
+    default: return true;
+  }
+}
+
+void TMPHUndoStorage::Undo() {
+  if (!CanUndo()) {
+    // Nothing to undo: empty what is left. A history that is only out of
+    // reach for the moment (read-only view, open group) is kept.
+    if (recordCount_ == 0 || recordsEnd_ < kMinLength) ClearKeepingRedo();
+    return;
+  }
+  DiscardPopped();  // the popped record of an earlier undo gives way to this one
+  const std::optional<Decoded> record = Newest();
+  if (!record || !FitsData(*record)) {
+    ClearUndo();
+    return;
+  }
+  if (record->kind == Kind::ukGroup) {
+    UndoGroup(*record);
+    return;
+  }
+  redo_ = BuildRedo(*record);
+  try {
+    ApplyUndo(*record);
+  } catch (...) {
+    redo_.reset();
+    throw;
+  }
+  owner_.RestoreUndoView(record->View());
+  PopNewest(record->length, true);
+  owner_.UndoApplied();
+}
+
+void TMPHUndoStorage::UndoGroup(const Decoded& record) {
+  redo_.reset();
+  const int32_t steps = record.count;
+  PopNewest(record.length, false);
+  for (int32_t i = 0; i < steps && CanUndo(); ++i) Undo();
+  // A group cannot be redone.
+  redo_.reset();
+  DiscardPopped();
+}
+
+TMPHUndoStorage::RedoRecord TMPHUndoStorage::BuildRedo(const Decoded& r) const {
+  RedoRecord redo;
+  redo.kind = r.kind;
+  redo.position = r.position;
+  redo.count = r.count;
+  redo.oldCount = r.oldCount;
+  redo.view = owner_.CaptureUndoView();
+  redo.bookmarks = owner_.CaptureBookmarks();
+  const uint8_t* bytes = owner_.DataPointer();
+  const int32_t size = owner_.DataSize();
+  const auto keep = [&](int64_t from, int64_t count) {
+    if (count > 0) redo.data.assign(bytes + from, bytes + from + count);
+  };
+  switch (r.kind) {
+    case Kind::ukChangeBytes:
+      keep(r.position, r.count);
+      redo.markAtPosition = owner_.ChangeMark(r.position);
+      redo.markAtNext = owner_.ChangeMark(r.position + 1);
+      break;
+    case Kind::ukInsertBuffer:
+    case Kind::ukReplace:
+    case Kind::ukConvert: keep(r.position, r.count); break;
+    case Kind::ukAppendBuffer: keep(r.position, size - r.position); break;
+    case Kind::ukInsertNibble:
+    case Kind::ukDeleteNibble:
+      keep(0, size);
+      redo.count = size;
+      break;
+    default: break;
+  }
+  return redo;
+}
+
+void TMPHUndoStorage::ApplyUndo(const Decoded& r) {
+  const int32_t p = r.position;
+  const int32_t c = r.count;
+  const int32_t o = r.oldCount;
+  const bool markAtPosition = (r.flags & kMarkAtPosition) != 0;
+  switch (r.kind) {
+    case Kind::ukChangeBytes:
+      if (c <= 0) break;
+      owner_.WriteBytes(r.data, p, c);
+      owner_.SetChangeMark(p, markAtPosition);
+      if (c == 2) owner_.SetChangeMark(p + 1, (r.flags & kMarkAtNext) != 0);
+      break;
+    case Kind::ukRemoveData:
+      owner_.InsertRoom(r.data, c, p);
+      owner_.ShiftBookmarks(p, c, owner_.DataSize());
+      owner_.TruncateChangeMarks(p);
+      break;
+    case Kind::ukInsertBuffer:
+      owner_.RemoveRange(p, p + c, -1, -1);
+      owner_.ShiftBookmarks(p + c, -c, owner_.DataSize());
+      owner_.TruncateChangeMarks(p);
+      break;
+    case Kind::ukReplace:
+      // Resize the replaced range once, then write the old bytes over it.
+      if (o > c) owner_.InsertRoom(nullptr, o - c, p);
+      if (o < c) owner_.RemoveRange(p, p + (c - o), -1, -1);
+      owner_.WriteBytes(r.data, p, o);
+      if (o != c) owner_.ShiftBookmarks(p + c, o - c, owner_.DataSize());
+      owner_.TruncateChangeMarks(p > 0 ? p - 1 : 0);
+      break;
+    case Kind::ukAppendBuffer:
+      owner_.ResizeData(p);
+      owner_.TruncateChangeMarks(p);
+      break;
+    case Kind::ukInsertNibble:
+    case Kind::ukDeleteNibble: {
+      const int32_t size = owner_.DataSize();
+      if (r.kind == Kind::ukInsertNibble) {
+        ShiftNibblesLeft(owner_.DataPointer(), p, size);
+      } else {
+        ShiftNibblesRight(owner_.DataPointer(), p, size);
+      }
+      owner_.WriteBytes(r.data, p, 1);
+      owner_.TruncateChangeMarks(p);
+      owner_.SetChangeMark(p, markAtPosition);
+      // Inserting a nibble added a byte at the end; deleting one kept the size.
+      owner_.ResizeData(r.kind == Kind::ukInsertNibble ? size - 1 : size);
+      break;
+    }
+    case Kind::ukConvert:
+      owner_.WriteBytes(r.data, p, c);
+      owner_.TruncateChangeMarks(p);
+      break;
+    default: break;
+  }
+}
+
+void TMPHUndoStorage::PopNewest(int32_t length, bool keepForRedo) {
+  SetRecordsEnd(recordsEnd_ - length);
+  if (recordCount_ > 0) --recordCount_;
+  if (keepForRedo) {
+    poppedSize_ = length;
+    poppedDescription_ = description_;
+  } else {
+    stream_.SetSize(recordsEnd_ + poppedSize_);
+  }
+  if (recordCount_ > 0 && recordsEnd_ >= kMinLength) {
+    if (const std::optional<Decoded> newest = Newest()) description_ = MenuText(*newest);
+  } else {
+    ClearKeepingRedo();
+  }
+}
+
+bool TMPHUndoStorage::FitsData(const RedoRecord& redo) const {
+  const int64_t size = owner_.DataSize();
+  const int64_t p = redo.position;
+  const int64_t c = redo.count;
+  switch (redo.kind) {
+    case Kind::ukChangeBytes:
+    case Kind::ukRemoveData:
+    case Kind::ukConvert: return Within(p, c, size);
+    case Kind::ukInsertBuffer: return Within(p, 0, size);
+    case Kind::ukReplace: return Within(p, redo.oldCount, size);
+    default: return true;
+  }
+}
+
+void TMPHUndoStorage::Redo() {
+  if (!CanRedo()) return;
+  const RedoRecord redo = std::move(*redo_);
+  redo_.reset();
+  if (!FitsData(redo)) return;
+  const int32_t p = redo.position;
+  const int32_t c = redo.count;
+  const int32_t o = redo.oldCount;
+  const uint8_t* data = redo.data.data();
+  switch (redo.kind) {
+    case Kind::ukChangeBytes:
+    case Kind::ukConvert: owner_.WriteBytes(data, p, c); break;
+    case Kind::ukRemoveData: owner_.RemoveRange(p, p + c, -1, -1); break;
+    case Kind::ukInsertBuffer: owner_.InsertRoom(data, c, p); break;
+    case Kind::ukReplace:
+      if (c > o) owner_.InsertRoom(nullptr, c - o, p);
+      if (c < o) owner_.RemoveRange(p, p + (o - c), -1, -1);
+      owner_.WriteBytes(data, p, c);
+      break;
+    case Kind::ukAppendBuffer:
+      owner_.InsertRoom(data, static_cast<int32_t>(redo.data.size()), owner_.DataSize());
+      break;
+    case Kind::ukInsertNibble:
+    case Kind::ukDeleteNibble:
+      owner_.ResizeData(c);
+      owner_.WriteBytes(data, 0, c);
+      break;
+    default: break;
+  }
+  // The command being redone dropped the marks behind a size change; so does its redo.
+  if (redo.kind != Kind::ukChangeBytes && redo.kind != Kind::ukConvert) owner_.TruncateChangeMarks(p);
+
+  owner_.RestoreBookmarks(redo.bookmarks);
+  owner_.RestoreUndoView(redo.view);
+  if (redo.kind == Kind::ukChangeBytes && c > 0) {
+    owner_.SetChangeMark(p, redo.markAtPosition);
+    if (c == 2) owner_.SetChangeMark(p + 1, redo.markAtNext);
+  }
+  if (poppedSize_ > 0) {
+    SetRecordsEnd(recordsEnd_ + poppedSize_);
+    poppedSize_ = 0;
+    ++recordCount_;
+    description_ = poppedDescription_;
+  }
+  owner_.RedoApplied();
+}
+
+void TMPHUndoStorage::ClearUndo() {
+  stream_.SetSize(0);
+  recordsEnd_ = 0;
+  poppedSize_ = 0;
+  recordCount_ = 0;
+  groupDepth_ = 0;
+  groupTouched_ = false;
+  description_.clear();
+  poppedDescription_.clear();
+  redo_.reset();
+}
+
+void TMPHUndoStorage::ClearKeepingRedo() {
+  if (poppedSize_ > 0 && recordsEnd_ > 0) stream_.MoveBytes(recordsEnd_, 0, poppedSize_);
+  stream_.SetSize(poppedSize_);
+  recordsEnd_ = 0;
+  recordCount_ = 0;
+  description_.clear();
+}
+
+void TMPHUndoStorage::DiscardPopped() {
+  if (poppedSize_ > 0) stream_.SetSize(recordsEnd_);
+  poppedSize_ = 0;
+  poppedDescription_.clear();
+}
+
+void TMPHUndoStorage::SetRecordsEnd(int64_t end) {
+  recordsEnd_ = end;
+  if (end < kMinLength) recordCount_ = 0;
+}
+
+void TMPHUndoStorage::BeginGroup() {
+  if (groupDepth_ == 0) groupTouched_ = false;
+  ++groupDepth_;
+}
+
+void TMPHUndoStorage::EndGroup() {
+  if (groupDepth_ == 0) return;
+  --groupDepth_;
+  if (groupDepth_ == 0 && groupTouched_) ClearUndo();
+}
+
+void TMPHUndoStorage::NoteDataWritten() {
+  if (groupDepth_ > 0) groupTouched_ = true;
+}
+
+}  // namespace engine

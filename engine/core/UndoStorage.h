@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MemoryStream.h"
+#include "UndoStorageDocument.h"
+#include "UndoStorageRecord.h"
+#include "UndoStorageTypes.h"
+
+namespace engine {
+
+// The undo history of one document: a single stream of variable-length
+// records, oldest first, each holding the bytes its change destroys and the
+// view to restore. Bounded by the owner's MaxUndo. After an undo, one redo
+// record allows the undone change to be made again.
+//
+// The record removed by the last undo stays in the stream's memory just past
+// the live records, so popping it and putting it back for redo copy nothing.
+class TMPHUndoStorage {
+ public:
+  explicit TMPHUndoStorage(TMPHUndoDocument& owner) : owner_(owner) {}
+  TMPHUndoStorage(const TMPHUndoStorage&) = delete;
+  TMPHUndoStorage& operator=(const TMPHUndoStorage&) = delete;
+
+  // The admission test: whether a step of this kind may be recorded now.
+  bool Admits(TMPHUndoKind kind, int32_t count, int32_t oldCount) const;
+  // Called by every editing command before it changes anything. Raises
+  // "Cannot update undo storage" when not admitted; records unless a group is
+  // open; sets the owner's ModifiedFlag. An empty description means the
+  // kind's default.
+  void CreateUndo(TMPHUndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
+                  int32_t count);
+  // One step grouping the last count records under one name.
+  void GroupLast(int32_t count, const std::string& description);
+  // Gives the newest record the range [position, position + oldCount - 1]
+  // as the selection to restore, and position as its caret.
+  void AttachSelection(int32_t position, int32_t oldCount);
+
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+  std::string UndoDescription() const;
+  void ClearUndo();
+
+  // Groups: nothing is recorded and undo is unavailable while one is open.
+  // Bytes written meanwhile (NoteDataWritten) leave older records out of step
+  // with the data, so closing such a group empties the history.
+  void BeginGroup();
+  void EndGroup();
+  bool GroupOpen() const { return groupDepth_ > 0; }
+  int GroupDepth() const { return groupDepth_; }
+  void NoteDataWritten();
+
+  // The stream as MaxUndo counts it: live records only.
+  int64_t Size() const { return recordsEnd_; }
+  int32_t RecordCount() const { return recordCount_; }
+  const uint8_t* Memory() const { return stream_.Memory(); }
+
+ private:
+  struct RedoRecord {
+    TMPHUndoKind kind = TMPHUndoKind::ukChangeBytes;
+    int32_t position = 0;
+    int32_t count = 0;
+    int32_t oldCount = 0;
+    UndoViewState view;
+    bool markAtPosition = false;
+    bool markAtNext = false;
+    std::vector<uint8_t> data;
+    UndoBookmarks bookmarks;
+  };
+
+  void Record(TMPHUndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
+              int32_t count);
+  void CheckRecordRange(TMPHUndoKind kind, int32_t position, int32_t oldCount, int32_t count) const;
+  void DropOldestBeyondLimit();
+  std::optional<undo_record::Decoded> Newest() const;
+  bool FitsData(const undo_record::Decoded& record) const;
+  RedoRecord BuildRedo(const undo_record::Decoded& record) const;
+  void ApplyUndo(const undo_record::Decoded& record);
+  bool FitsData(const RedoRecord& redo) const;
+  void ApplyRedo(const RedoRecord& redo);
+  // Removes the newest record; kept for redo when keepForRedo.
+  void PopNewest(int32_t length, bool keepForRedo);
+  void UndoGroup(const undo_record::Decoded& record);
+  void SetRecordsEnd(int64_t end);
+  void DiscardPopped();
+  // Empties the records but keeps what a redo needs.
+  void ClearKeepingRedo();
+
+  TMPHUndoDocument& owner_;
+  TMPHMemoryStream stream_;     // records, then the popped record
+  int64_t recordsEnd_ = 0;      // live records end here
+  int64_t poppedSize_ = 0;      // bytes of the popped record after recordsEnd_
+  int32_t recordCount_ = 0;
+  int groupDepth_ = 0;
+  bool groupTouched_ = false;
+  std::string description_;
+  std::string poppedDescription_;
+  std::optional<RedoRecord> redo_;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+
+// A small document for the undo storage tests: a byte store, change marks,
+// bookmarks and a view state, plus the editing commands reduced to what the
+// undo storage sees of them (record first, then change).
+
+#include <cstring>
+#include <vector>
+
+#include "MemoryStream.h"
+#include "Translation.h"
+#include "UndoStorage.h"
+
+namespace undo_test {
+
+using engine::TMPHUndoKind;
+
+class TestDocument : public engine::TMPHUndoDocument {
+ public:
+  TestDocument() : undo(*this) {}
+  explicit TestDocument(const std::vector<uint8_t>& bytes) : undo(*this) { SetBytes(bytes); }
+
+  engine::TMPHMemoryStream store;
+  engine::TMPHUndoStorage undo;
+  std::vector<bool> marks;
+  engine::UndoViewState view;
+  engine::UndoBookmarks bookmarks{};
+  int32_t maxUndo = 1048576;
+  bool readOnlyView = false;
+  bool noSizeChange = false;
+  bool modified = false;
+  int undoNotices = 0;
+  int redoNotices = 0;
+
+  void SetBytes(const std::vector<uint8_t>& bytes) {
+    store.SetSize(static_cast<int64_t>(bytes.size()));
+    if (!bytes.empty()) std::memcpy(store.Memory(), bytes.data(), bytes.size());
+  }
+  std::vector<uint8_t> Bytes() const { return {store.Memory(), store.Memory() + store.Size()}; }
+
+  // --- the interface ---
+  int32_t DataSize() const override { return static_cast<int32_t>(store.Size()); }
+  int32_t MaxUndo() const override { return maxUndo; }
+  bool ReadOnlyView() const override { return readOnlyView; }
+  bool NoSizeChange() const override { return noSizeChange; }
+  void SetModifiedFlag(bool value) override { modified = value; }
+  uint8_t* DataPointer() override { return store.Memory(); }
+  void WriteBytes(const void* src, int32_t pos, int32_t count) override {
+    store.WriteAt(src, pos, count);
+    modified = true;
+    undo.NoteDataWritten();
+  }
+  void InsertRoom(const void* src, int32_t count, int32_t pos) override {
+    const int64_t oldSize = store.Size();
+    store.SetSize(oldSize + count);
+    store.MoveBytes(pos, pos + count, oldSize - pos);
+    if (src) WriteBytes(src, pos, count);
+  }
+  void RemoveRange(int32_t start, int32_t endExclusive, int32_t, int32_t) override {
+    store.MoveBytes(endExclusive, start, store.Size() - endExclusive);
+    store.SetSize(store.Size() - (endExclusive - start));
+  }
+  void ResizeData(int32_t size) override { store.SetSize(size); }
+  bool ChangeMark(int32_t pos) const override { return pos >= 0 && pos < int32_t(marks.size()) && marks[pos]; }
+  void SetChangeMark(int32_t pos, bool value) override {
+    if (value && pos >= int32_t(marks.size())) marks.resize(pos + 1);
+    if (pos < int32_t(marks.size())) marks[pos] = value;
+  }
+  void TruncateChangeMarks(int32_t pos) override {
+    if (int32_t(marks.size()) > pos) marks.resize(pos);
+  }
+  engine::UndoViewState CaptureUndoView() const override {
+    engine::UndoViewState v = view;
+    v.modified = modified;
+    return v;
+  }
+  void RestoreUndoView(const engine::UndoViewState& v) override {
+    view = v;
+    modified = v.modified;
+  }
+  engine::UndoBookmarks CaptureBookmarks() const override { return bookmarks; }
+  void RestoreBookmarks(const engine::UndoBookmarks& b) override { bookmarks = b; }
+  void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override {
+    for (auto& b : bookmarks) {
+      if (b.position < 0 || b.position < from) continue;
+      b.position += delta;
+      if (b.position > sizeAfter) b.position = -1;
+    }
+  }
+  void UndoApplied() override { ++undoNotices; }
+  void RedoApplied() override { ++redoNotices; }
+
+  // --- the commands as the editing code drives the storage ---
+  void ChangeBytes(int32_t p, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
+    undo.CreateUndo(TMPHUndoKind::ukChangeBytes, p, desc, 0, int32_t(bytes.size()));
+    WriteBytes(bytes.data(), p, int32_t(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) SetChangeMark(p + int32_t(i), true);
+  }
+  void Remove(int32_t p, int32_t count) {
+    TruncateChangeMarks(p);
+    undo.CreateUndo(TMPHUndoKind::ukRemoveData, p, "", 0, count);
+    RemoveRange(p, p + count, -1, -1);
+  }
+  void Insert(int32_t p, const std::vector<uint8_t>& bytes) {
+    undo.CreateUndo(TMPHUndoKind::ukInsertBuffer, p, "", 0, int32_t(bytes.size()));
+    InsertRoom(bytes.data(), int32_t(bytes.size()), p);
+    TruncateChangeMarks(p);
+  }
+  void Replace(int32_t p, int32_t oldCount, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
+    undo.CreateUndo(TMPHUndoKind::ukReplace, p, desc, oldCount, int32_t(bytes.size()));
+    RemoveRange(p, p + oldCount, -1, -1);
+    InsertRoom(bytes.data(), int32_t(bytes.size()), p);
+    TruncateChangeMarks(p);
+  }
+  void Append(const std::vector<uint8_t>& bytes) {
+    undo.CreateUndo(TMPHUndoKind::ukAppendBuffer, DataSize(), "", 0, int32_t(bytes.size()));
+    TruncateChangeMarks(DataSize());
+    InsertRoom(bytes.data(), int32_t(bytes.size()), DataSize());
+  }
+  void InsertNibble(int32_t p, bool atHigh) {
+    undo.CreateUndo(TMPHUndoKind::ukInsertNibble, p, "", 0, 0);
+    const uint8_t high = store.Memory()[p] >> 4;
+    const uint8_t lastLow = store.Memory()[DataSize() - 1] & 0x0F;
+    uint8_t carry = 0;
+    for (int32_t i = p; i < DataSize(); ++i) {
+      const uint8_t v = store.Memory()[i];
+      store.Memory()[i] = uint8_t(v >> 4 | carry << 4);
+      carry = v & 0x0F;
+    }
+    if (!atHigh) store.Memory()[p] = uint8_t(high << 4);
+    const uint8_t last = uint8_t(lastLow << 4);
+    InsertRoom(&last, 1, DataSize());
+    TruncateChangeMarks(p);
+  }
+  void DeleteNibble(int32_t p, bool atHigh) {
+    undo.CreateUndo(TMPHUndoKind::ukDeleteNibble, p, "", 0, 0);
+    const uint8_t high = store.Memory()[p] >> 4;
+    uint8_t* d = store.Memory();
+    for (int32_t i = p; i + 1 < DataSize(); ++i) d[i] = uint8_t(d[i] << 4 | d[i + 1] >> 4);
+    d[DataSize() - 1] = uint8_t(d[DataSize() - 1] << 4);
+    if (!atHigh) d[p] = uint8_t(high << 4 | (d[p] & 0x0F));
+    TruncateChangeMarks(p);
+  }
+  void Convert(int32_t start, int32_t end, int to, int from, const std::string& desc = "") {
+    engine::ConvertRange(store, start, end, to, from, [&] {
+      undo.CreateUndo(TMPHUndoKind::ukConvert, start, desc, 0, end - start + 1);
+    });
+  }
+};
+
+}  // namespace undo_test
