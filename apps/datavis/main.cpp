@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     forwarded << (QDir::isAbsolutePath(argument) ? argument : QDir::current().absoluteFilePath(argument));
   }
   if (instance.forwardToRunning(forwarded)) return 0;
-  instance.listen();
+  // Two starts at the same moment: the one that lost the race to serve hands over.
+  if (!instance.listen() && instance.forwardToRunning(forwarded)) return 0;
 
   Twnd_hex_Main mainWindow(flags);
   QObject::connect(&instance, &SingleInstance::commandLineReceived, &mainWindow,

@@ -66,7 +66,11 @@ bool SingleInstance::forwardToRunning(const QStringList& arguments, int timeoutM
 }
 
 bool SingleInstance::listen() {
-  if (server_.listen(socketPath_)) return true;
+  // Qt puts a user-only socket in place with a rename, which would silently
+  // replace a live one: another start may have begun serving since we looked.
+  QLocalSocket probe;
+  probe.connectToServer(socketPath_);
+  if (probe.waitForConnected(500)) return false;
   // A killed instance leaves its socket file behind; nobody answers on it.
   QLocalServer::removeServer(socketPath_);
   return server_.listen(socketPath_);

@@ -16,6 +16,7 @@ class SingleInstance : public QObject {
   // Sends the arguments to a running instance; true when one took them.
   bool forwardToRunning(const QStringList& arguments, int timeoutMs = 2000);
   // Starts serving later starts; removes a socket left by a killed instance.
+  // False when another instance serves the socket (or it cannot be created).
   bool listen();
   const QString& socketPath() const { return socketPath_; }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include "SingleInstance.h"
 #include "common/QtTestSupport.h"
 #include "common/TempDir.h"
 
@@ -68,4 +69,17 @@ TEST(SingleInstance, SocketOfAKilledInstanceIsTakenOver) {
   EXPECT_EQ(third.readAllStandardOutput().trimmed(), "forwarded");
   ASSERT_TRUE(next.waitForFinished(10000));
   EXPECT_EQ(next.readAllStandardOutput(), "received 1\nline:x\n");
+}
+
+TEST(SingleInstance, ALiveServerIsNotTakenOver) {
+  testutil::EnsureApplication();
+  testutil::TempDir dir;
+  const QString socket = QString::fromStdString((dir / "sock").string());
+  QProcess server;
+  StartServer(server, socket);
+  SingleInstance late(socket);
+  EXPECT_FALSE(late.listen());
+  EXPECT_TRUE(late.forwardToRunning({"y"}));
+  ASSERT_TRUE(server.waitForFinished(10000));
+  EXPECT_EQ(server.readAllStandardOutput(), "received 1\nline:y\n");
 }
