@@ -1,17 +1,94 @@
 #include "MPDatavisor.h"
 
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
-TCustomMPDatavisor::TCustomMPDatavisor(QWidget* parent) : QAbstractScrollArea(parent) {
+namespace {
+
+engine::Rgb ToRgb(const QColor& c) { return static_cast<engine::Rgb>(c.rgb() & 0xFFFFFFu); }
+
+engine::NavKey NavKeyOf(const QKeyEvent* event, int& digit) {
+  digit = -1;
+  switch (event->key()) {
+    case Qt::Key_Left: return engine::NavKey::Left;
+    case Qt::Key_Right: return engine::NavKey::Right;
+    case Qt::Key_Up: return engine::NavKey::Up;
+    case Qt::Key_Down: return engine::NavKey::Down;
+    case Qt::Key_PageUp: return engine::NavKey::PageUp;
+    case Qt::Key_PageDown: return engine::NavKey::PageDown;
+    case Qt::Key_Home: return engine::NavKey::Home;
+    case Qt::Key_End: return engine::NavKey::End;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return engine::NavKey::Tab;
+    case Qt::Key_T: return engine::NavKey::T;
+    case Qt::Key_A: return engine::NavKey::A;
+    case Qt::Key_Shift: return engine::NavKey::Shift;
+    case Qt::Key_Insert: return engine::NavKey::Insert;
+    default: break;
+  }
+  if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+    digit = event->key() - Qt::Key_0;
+    return engine::NavKey::Digit;
+  }
+  // Shift turns the digit keys into symbols on most layouts; X11 key codes
+  // 10..19 are the digit row 1..9, 0 whatever the layout says.
+  const quint32 code = event->nativeScanCode();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && code >= 10 && code <= 19) {
+    digit = static_cast<int>((code - 9) % 10);
+    return engine::NavKey::Digit;
+  }
+  return engine::NavKey::None;
+}
+
+}  // namespace
+
+TCustomMPDatavisor::TCustomMPDatavisor(QWidget* parent) : QAbstractScrollArea(parent), navigator_(*this) {
   SetCreateBackup(false);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setStyleHint(QFont::Monospace);
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSize(11);
   setFont(font);
-  viewport()->setBackgroundRole(QPalette::Base);
-  viewport()->setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setMouseTracking(true);
+  viewport()->setAutoFillBackground(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Colors().OnChange = [this](engine::TMPHColors::Index) {
+    ResolveColors();
+    viewport()->update();
+  };
+  ResolveColors();
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TCustomMPDatavisor::VerticalAction);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!syncingBars_) SetTopRow(engine::ScrollRangeMap(Viewport().MaxTopRow() - engine::kFirstDataRow).FromBar(value) + engine::kFirstDataRow);
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!syncingBars_) SetLeftCol(value + engine::kFirstHexCol);
+  });
+  caretBlink_.setInterval(530);
+  connect(&caretBlink_, &QTimer::timeout, this, [this] {
+    caretOn_ = !caretOn_;
+    viewport()->update(CellRectOf(Col(), Row()));
+  });
+  selectTimer_.setInterval(60);
+  connect(&selectTimer_, &QTimer::timeout, this, [this] {
+    if (!navigator_.Selecting()) {
+      selectTimer_.stop();
+      return;
+    }
+    navigator_.SelectingTimer(lastMouse_.x(), lastMouse_.y());
+  });
+  UpdateMetrics();
   NewDocument("");
 }
 
@@ -20,68 +97,296 @@ TCustomMPDatavisor::~TCustomMPDatavisor() {
   while (BusyDepth() > 0) PopBusyCursor();
 }
 
+// --- document and grid hooks ---
+
 void TCustomMPDatavisor::Changed() {
-  engine::DocumentBuffer::Changed();
+  engine::HexGrid::Changed();
   emit changed();
 }
 
-void TCustomMPDatavisor::ShowBusyCursor() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+void TCustomMPDatavisor::ShowBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void TCustomMPDatavisor::RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+void TCustomMPDatavisor::Invalidate() { viewport()->update(); }
+
+void TCustomMPDatavisor::InvalidateCells(int colFrom, int64_t rowFrom, int colTo, int64_t rowTo) {
+  const engine::GridViewport& view = Viewport();
+  if (rowFrom > rowTo) std::swap(rowFrom, rowTo);
+  const int64_t first = std::max(rowFrom, rowFrom >= engine::kFirstDataRow ? view.TopRow() : rowFrom);
+  const int64_t last = std::min(rowTo, view.LastPartlyVisibleRow());
+  if (first > last) return;
+  const int64_t top = rowFrom < engine::kFirstDataRow ? 0 : view.RowTop(first);
+  const int64_t bottom = rowTo < engine::kFirstDataRow ? view.FixedHeight() : view.RowTop(last) + view.DataRowHeight();
+  (void)colFrom;
+  (void)colTo;
+  // Whole widths: a row's offset cell and both fields change together.
+  viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), static_cast<int>(bottom - top)));
 }
 
-void TCustomMPDatavisor::RestoreCursor() {
-  QGuiApplication::restoreOverrideCursor();
+void TCustomMPDatavisor::PostSelectionChanged() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        DeliverSelectionChanged();
+        emit selectionChanged();
+      },
+      Qt::QueuedConnection);
 }
 
-void TCustomMPDatavisor::Invalidate() {
+void TCustomMPDatavisor::GridChanged() { UpdateScrollBars(); }
+
+void TCustomMPDatavisor::ScrollChanged() {
+  UpdateScrollBars();
+  emit topLeftChanged();
+}
+
+void TCustomMPDatavisor::CaretChanged() {
+  if (hasFocus()) RestartCaretBlink();
+}
+
+void TCustomMPDatavisor::BookmarkChanged() {
+  engine::HexGrid::BookmarkChanged();
+  emit bookmarkChanged();
+}
+
+char16_t TCustomMPDatavisor::DisplayChar(uint8_t byte) const {
+  return IsDisplayable(byte) && !(byte >= 0x7F && byte < 0xA0) ? static_cast<char16_t>(byte) : MaskChar();
+}
+
+void TCustomMPDatavisor::SetBookmarkBitmap(const QImage& strip) {
+  bookmarkImages_.SetStrip(strip);
+  viewport()->update(QRect(0, 0, Viewport().ColWidth(0), viewport()->height()));
+}
+
+// --- metrics, colours, scroll bars ---
+
+void TCustomMPDatavisor::UpdateMetrics() {
+  const QFontMetrics metrics(font());
+  SetTextMetrics(metrics.horizontalAdvance(QLatin1Char('w')), metrics.height());
+}
+
+void TCustomMPDatavisor::ResolveColors() {
+  const QPalette& pal = palette();
+  const auto resolve = [&](engine::TColor c) -> engine::Rgb {
+    if (!engine::IsSystemColor(c)) return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    switch (static_cast<engine::SystemColor>(c & 0xFF)) {
+      case engine::SystemColor::Window: return ToRgb(pal.color(QPalette::Base));
+      case engine::SystemColor::WindowText: return ToRgb(pal.color(QPalette::Text));
+      case engine::SystemColor::BtnFace: return ToRgb(pal.color(QPalette::Button));
+      case engine::SystemColor::BtnShadow: return ToRgb(pal.color(QPalette::Dark));
+      case engine::SystemColor::BtnHighlight: return ToRgb(pal.color(QPalette::Light));
+    }
+    return 0;
+  };
+  for (int i = 0; i < engine::TMPHColors::Count; ++i) {
+    resolved_.value[i] = resolve(Colors().Get(static_cast<engine::TMPHColors::Index>(i)));
+  }
+  resolved_.fontColor = ToRgb(pal.color(QPalette::Text));
+}
+
+void TCustomMPDatavisor::UpdateScrollBars() {
+  const engine::GridViewport& view = Viewport();
+  syncingBars_ = true;
+  const engine::ScrollRangeMap rows(view.MaxTopRow() - engine::kFirstDataRow);
+  QScrollBar* v = verticalScrollBar();
+  v->setRange(0, rows.BarMaximum());
+  v->setPageStep(rows.Scaled() ? std::max(1, static_cast<int>(int64_t{view.VisibleRowCount()} * rows.BarMaximum() /
+                                                                std::max<int64_t>(1, view.MaxTopRow())))
+                               : view.VisibleRowCount());
+  v->setSingleStep(1);
+  v->setValue(rows.ToBar(view.TopRow() - engine::kFirstDataRow));
+  QScrollBar* h = horizontalScrollBar();
+  h->setRange(0, view.MaxLeftCol() - engine::kFirstHexCol);
+  h->setPageStep(view.VisibleColCount());
+  h->setValue(view.LeftCol() - engine::kFirstHexCol);
+  syncingBars_ = false;
+}
+
+// Line and page steps move by exact rows even when the bar's range is scaled.
+void TCustomMPDatavisor::VerticalAction(int action) {
+  const engine::GridViewport& view = Viewport();
+  int64_t top = view.TopRow();
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: top += 1; break;
+    case QAbstractSlider::SliderSingleStepSub: top -= 1; break;
+    case QAbstractSlider::SliderPageStepAdd: top += view.VisibleRowCount(); break;
+    case QAbstractSlider::SliderPageStepSub: top -= view.VisibleRowCount(); break;
+    case QAbstractSlider::SliderToMinimum: top = engine::kFirstDataRow; break;
+    case QAbstractSlider::SliderToMaximum: top = view.MaxTopRow(); break;
+    default: return;
+  }
+  SetTopRow(top);
+  const engine::ScrollRangeMap rows(Viewport().MaxTopRow() - engine::kFirstDataRow);
+  syncingBars_ = true;
+  verticalScrollBar()->setSliderPosition(rows.ToBar(Viewport().TopRow() - engine::kFirstDataRow));
+  syncingBars_ = false;
+}
+
+void TCustomMPDatavisor::scrollContentsBy(int, int) {}
+
+QRect TCustomMPDatavisor::CellRectOf(int col, int64_t row) const {
+  const engine::PixelRect r = Viewport().CellRect(col, row);
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+void TCustomMPDatavisor::RestartCaretBlink() {
+  caretOn_ = true;
+  caretBlink_.start();
   viewport()->update();
 }
 
-void TCustomMPDatavisor::RowsLaidOut() {
-  const int rows = DataSize() / kBytesPerRow + 1;
-  verticalScrollBar()->setRange(0, std::max(0, rows - VisibleRows()));
-  verticalScrollBar()->setPageStep(VisibleRows());
-  viewport()->update();
+// --- painting ---
+
+void TCustomMPDatavisor::PaintGrid(QPainter& painter, const QRect& clip, bool withCaret) {
+  PaintContext ctx;
+  ctx.colors = &resolved_;
+  ctx.buttonHighlight = palette().color(QPalette::Light);
+  ctx.buttonShadow = palette().color(QPalette::Dark);
+  ctx.bookmarks = &bookmarkImages_;
+  ctx.onDrawCell = &OnDrawCell;
+  ctx.charOf = [this](uint8_t b) { return DisplayChar(b); };
+  painter.setFont(font());
+  GridPainter gridPainter(*this, ctx);
+  gridPainter.Paint(painter, clip);
+  if (withCaret) gridPainter.PaintCaret(painter);
+}
+
+void TCustomMPDatavisor::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  PaintGrid(painter, event->rect(), hasFocus() && caretOn_);
 }
 
 void TCustomMPDatavisor::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  RowsLaidOut();
+  SetClientSize(viewport()->width(), viewport()->height());
+  // The caret is placed again once the resize has settled.
+  QMetaObject::invokeMethod(this, [this] { UpdateCaret(); }, Qt::QueuedConnection);
 }
 
-int TCustomMPDatavisor::RowHeight() const {
-  return fontMetrics().height() + 2;
+void TCustomMPDatavisor::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    UpdateMetrics();
+  } else if (event->type() == QEvent::PaletteChange) {
+    ResolveColors();
+    viewport()->update();
+  }
 }
 
-int TCustomMPDatavisor::VisibleRows() const {
-  return std::max(1, viewport()->height() / RowHeight());
+// --- focus ---
+
+void TCustomMPDatavisor::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  SetFocused(true);
+  UpdateCaret();
+  RestartCaretBlink();
 }
 
-// A plain offset / hex / text dump of the visible rows; only those rows are read.
-void TCustomMPDatavisor::paintEvent(QPaintEvent*) {
-  QPainter painter(viewport());
-  const QFontMetrics metrics = fontMetrics();
-  const int charWidth = metrics.horizontalAdvance(QLatin1Char('0'));
-  const int rowHeight = RowHeight();
-  const int firstRow = verticalScrollBar()->value();
-  const int64_t size = DataSize();
-  const int hexLeft = charWidth * 10;
-  const int textLeft = hexLeft + charWidth * (kBytesPerRow * 3 + 1);
-  for (int line = 0; line < VisibleRows() + 1; ++line) {
-    const int64_t start = (static_cast<int64_t>(firstRow) + line) * kBytesPerRow;
-    if (start > size || (start == size && size > 0)) break;
-    const int y = line * rowHeight + metrics.ascent() + 1;
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(charWidth / 2, y, QStringLiteral("%1").arg(start, 8, 16, QLatin1Char('0')).toUpper());
-    painter.setPen(palette().color(QPalette::Text));
-    QString hex;
-    QString text;
-    for (int i = 0; i < kBytesPerRow && start + i < size; ++i) {
-      const uint8_t b = ReadByte(static_cast<int32_t>(start + i));
-      hex += QStringLiteral("%1 ").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-      text += (b >= 0x20 && b < 0x7F) ? QChar(b) : QChar('.');
-    }
-    painter.drawText(hexLeft, y, hex);
-    painter.drawText(textLeft, y, text);
+void TCustomMPDatavisor::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  caretBlink_.stop();
+  SetFocused(false);
+}
+
+bool TCustomMPDatavisor::focusNextPrevChild(bool next) {
+  // With WantTabs the Tab key switches fields instead of moving the focus.
+  if (WantTabs()) return false;
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+// --- keyboard ---
+
+engine::InputState TCustomMPDatavisor::InputOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const {
+  return {mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier),
+          buttons.testFlag(Qt::LeftButton)};
+}
+
+void TCustomMPDatavisor::keyPressEvent(QKeyEvent* event) {
+  int digit = -1;
+  const engine::NavKey key = NavKeyOf(event, digit);
+  Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (key == engine::NavKey::Shift) mods |= Qt::ShiftModifier;
+  // Backtab is Shift+Tab.
+  if (event->key() == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
+  const engine::InputState input = InputOf(mods, QGuiApplication::mouseButtons());
+  SetInputState(input);
+  const bool handled = navigator_.KeyDown(key, input, digit);
+  SetInputState({});
+  if (handled) {
+    event->accept();
+  } else {
+    QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+// --- mouse ---
+
+void TCustomMPDatavisor::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  lastMouse_ = pos;
+  const bool left = event->button() == Qt::LeftButton;
+  SetInputState(InputOf(event->modifiers(), event->buttons()));
+  const engine::PressResult result = navigator_.MousePress(pos.x(), pos.y(), left, false);
+  SetInputState({});
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  if (left && result.gridHandled) selectTimer_.start();
+  event->accept();
+}
+
+void TCustomMPDatavisor::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  lastMouse_ = pos;
+  const engine::InputState input = InputOf(event->modifiers(), event->buttons());
+  viewport()->setCursor(navigator_.ArrowCursorAt(pos.x(), pos.y(), input) ? Qt::ArrowCursor : Qt::IBeamCursor);
+  SetInputState(input);
+  navigator_.MouseMove(pos.x(), pos.y(), input.leftButton);
+  SetInputState({});
+}
+
+void TCustomMPDatavisor::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  SetInputState(InputOf(event->modifiers(), event->buttons()));
+  navigator_.MouseRelease(pos.x(), pos.y());
+  SetInputState({});
+  selectTimer_.stop();
+}
+
+void TCustomMPDatavisor::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const bool left = event->button() == Qt::LeftButton;
+  SetInputState(InputOf(event->modifiers(), event->buttons()));
+  navigator_.MousePress(pos.x(), pos.y(), left, true);
+  if (left) navigator_.DoubleClick(pos.x(), pos.y());
+  SetInputState({});
+  event->accept();
+}
+
+bool TCustomMPDatavisor::viewportEvent(QEvent* event) {
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+// --- wheel ---
+
+void TCustomMPDatavisor::wheelEvent(QWheelEvent* event) {
+  wheelRemainder_ += event->angleDelta().y();
+  const int notches = wheelRemainder_ / 120;
+  wheelRemainder_ -= notches * 120;
+  event->accept();
+  if (notches == 0) return;
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  if (!navigator_.Wheel(notches, InputOf(mods, Qt::NoButton))) ZoomFont(notches);
+}
+
+void TCustomMPDatavisor::ZoomFont(int notches) {
+  QFont f = font();
+  int size = f.pointSize();
+  for (int i = 0; i < std::abs(notches); ++i) {
+    if (notches < 0 && size >= 3) --size;
+    if (notches > 0) ++size;
+  }
+  if (size != f.pointSize()) {
+    f.setPointSize(size);
+    setFont(f);
   }
 }

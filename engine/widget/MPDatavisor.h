@@ -1,35 +1,91 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 
-#include "DocumentBuffer.h"
+#include "BookmarkImages.h"
+#include "GridNavigator.h"
+#include "GridPainter.h"
+#include "HexGrid.h"
 
-// The hex-grid control. The document and all its rules live in the plain C++
-// DocumentBuffer; this widget shows it and maps the document's hooks to Qt
-// (repaint, busy cursor, change signal).
-class TCustomMPDatavisor : public QAbstractScrollArea, public engine::DocumentBuffer {
+// The hex-grid control. The document, its layout, caret, selection and
+// navigation rules live in the plain C++ HexGrid; this widget paints it,
+// scrolls it, draws the caret and turns Qt events into grid commands.
+class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexGrid {
   Q_OBJECT
 
  public:
   explicit TCustomMPDatavisor(QWidget* parent = nullptr);
   ~TCustomMPDatavisor() override;
 
+  TMPHDrawCellEvent OnDrawCell;
+
+  // The bookmark images; a null image restores the built-in ones.
+  void SetBookmarkBitmap(const QImage& strip);
+  const BookmarkImages& BookmarkBitmap() const { return bookmarkImages_; }
+
+  // Paints the grid as the viewport shows it (used by the paint handler and by benchmarks).
+  void PaintGrid(QPainter& painter, const QRect& clip, bool withCaret);
+  // The rectangle of a cell in viewport coordinates; empty when not visible.
+  QRect CellRectOf(int col, int64_t row) const;
+  engine::GridNavigator& Navigator() { return navigator_; }
+
  signals:
   // OnChange: after a new document and after a load.
   void changed();
+  void selectionChanged();
+  void bookmarkChanged();
+  void topLeftChanged();
 
  protected:
+  // Document and grid hooks.
   void Changed() override;
   void ShowBusyCursor() override;
   void RestoreCursor() override;
   void Invalidate() override;
-  void RowsLaidOut() override;
+  void InvalidateCells(int colFrom, int64_t rowFrom, int colTo, int64_t rowTo) override;
+  void PostSelectionChanged() override;
+  void GridChanged() override;
+  void ScrollChanged() override;
+  void CaretChanged() override;
+  void BookmarkChanged() override;
+  // The character the character field shows for a byte; codes 0..31 show MaskChar.
+  virtual char16_t DisplayChar(uint8_t byte) const;
 
+  // Qt events.
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+  // Ctrl+Shift+wheel: one point per notch, down only while at least 3 points.
+  void ZoomFont(int notches);
 
  private:
-  int RowHeight() const;
-  int VisibleRows() const;
-  static constexpr int kBytesPerRow = 16;
+  void UpdateMetrics();
+  void UpdateScrollBars();
+  void VerticalAction(int action);
+  void ResolveColors();
+  void RestartCaretBlink();
+  engine::InputState InputOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const;
+
+  engine::GridNavigator navigator_;
+  BookmarkImages bookmarkImages_;
+  engine::ResolvedColors resolved_;
+  QTimer caretBlink_;
+  QTimer selectTimer_;
+  QPoint lastMouse_;
+  bool caretOn_ = true;
+  bool syncingBars_ = false;
+  int wheelRemainder_ = 0;
 };
