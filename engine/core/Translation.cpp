@@ -27,7 +27,16 @@ const TranslationTable* TableOf(int kind) {
 }
 
 void Apply(const Half& half, const uint8_t* source, uint8_t* dest, size_t count) {
-  for (size_t i = 0; i < count; ++i) dest[i] = half[source[i]];
+  // Eight bytes per load and store; the lookups themselves stay one per byte.
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t in;
+    std::memcpy(&in, source + i, 8);
+    uint64_t out = 0;
+    for (int k = 0; k < 8; ++k) out |= uint64_t{half[(in >> (8 * k)) & 0xFF]} << (8 * k);
+    std::memcpy(dest + i, &out, 8);
+  }
+  for (; i < count; ++i) dest[i] = half[source[i]];
 }
 
 void Translate(int kind, bool fromAnsi, const uint8_t* source, uint8_t* dest, size_t count) {
