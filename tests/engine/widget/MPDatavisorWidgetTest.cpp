@@ -4,17 +4,12 @@
 #include <QSignalSpy>
 
 #include "MPDatavisorEx.h"
+#include "common/QtTestSupport.h"
 #include "common/TempDir.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "engine_widget_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return testutil::EnsureApplication(); }
 
 }  // namespace
 

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <vector>
+
+#include "EngineErrors.h"
+#include "MPDatavisorEx.h"
+#include "common/QtTestSupport.h"
+
+using engine::GridCell;
+using engine::MakeColor;
+using engine::TMPHColors;
+
+namespace {
+
+// A shown, focused control holding bytes 0, 1, 2, ... in a fixed-size window.
+class HexGridWidget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::EnsureApplication();
+    hexed.resize(900, 300);
+    hexed.show();
+    hexed.activateWindow();
+    hexed.setFocus();
+    QApplication::processEvents();
+  }
+  void Fill(int size) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i) bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(i);
+    hexed.NewDocument("t");
+    hexed.AppendBytes(bytes.data(), size);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&hexed, key, mods); }
+  // Shift goes down first, as on a keyboard.
+  void ShiftKey(Qt::Key key) {
+    QTest::keyPress(&hexed, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(&hexed, key, Qt::ShiftModifier);
+    QTest::keyRelease(&hexed, Qt::Key_Shift, Qt::NoModifier);
+  }
+  QPoint Inside(int col, int64_t row) const { return hexed.CellRectOf(col, row).topLeft() + QPoint(1, 2); }
+  int64_t Pos() const { return hexed.PositionAtKeepField(hexed.Col(), hexed.Row()); }
+  QImage Render(bool focused = true) {
+    QImage image(hexed.viewport()->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    hexed.SetFocused(focused);
+    hexed.PaintGrid(painter, image.rect(), false);
+    return image;
+  }
+
+  QApplication& app_ = testutil::EnsureApplication();  // before any widget
+  TMPDatavisorEx hexed;
+};
+
+QRgb Rgb(engine::Rgb c) { return 0xFF000000u | c; }
+
+}  // namespace
+
+TEST_F(HexGridWidget, ArrowsStopAtTheLastByteUnlessInsertMode) {
+  Fill(20);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Pos(), 19);
+  EXPECT_EQ(hexed.Col(), hexed.CellOf(19, false).col + 1);
+  Key(Qt::Key_Insert);
+  ASSERT_TRUE(hexed.InsertMode());
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Pos(), 20);
+}
+
+TEST_F(HexGridWidget, ShiftArrowSelectsWholeUnits) {
+  Fill(64);
+  hexed.SetBytesPerUnit(4);
+  Key(Qt::Key_Insert);
+  ShiftKey(Qt::Key_Right);
+  EXPECT_EQ(hexed.Selection().low, 0);
+  EXPECT_EQ(hexed.Selection().high, 3);
+  Key(Qt::Key_Insert);
+  hexed.ResetSelection(true);
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  ShiftKey(Qt::Key_Right);
+  EXPECT_EQ(hexed.SelCount() % 4, 0);
+  EXPECT_EQ(hexed.Selection().low % 4, 0);
+}
+
+TEST_F(HexGridWidget, CtrlShiftDigitSetsAndClearsABookmark) {
+  Fill(200);
+  QSignalSpy bookmarks(&hexed, &TCustomMPDatavisor::bookmarkChanged);
+  hexed.SetSelStart(70);
+  Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(hexed.Bookmarks()[3].position, 70);
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(Pos(), 70);
+  Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(hexed.Bookmarks()[3].IsSet());
+  EXPECT_EQ(bookmarks.count(), 2);
+}
+
+TEST_F(HexGridWidget, PageDownOnTheLastPageKeepsTheColumn) {
+  Fill(16 * 100 + 5);
+  hexed.MoveColRow(9, 2);
+  for (int i = 0; i < 20; ++i) Key(Qt::Key_PageDown);
+  EXPECT_EQ(hexed.Row(), hexed.RowCount() - 1);  // the last row holds 5 bytes; column 9 is its byte 3
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(hexed.Col(), 9);
+  EXPECT_EQ(hexed.TopRow(), hexed.Viewport().MaxTopRow());
+  EXPECT_EQ(hexed.verticalScrollBar()->value(), hexed.verticalScrollBar()->maximum());
+}
+
+TEST_F(HexGridWidget, TabSwitchesFieldsAndKeepsTheFocus) {
+  Fill(40);
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(hexed.InCharField());
+  EXPECT_TRUE(hexed.hasFocus());
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(hexed.InCharField());
+}
+
+TEST_F(HexGridWidget, DragSelectsAndAClickOnTheSelectionClearsIt) {
+  Fill(100);
+  QSignalSpy selection(&hexed, &TCustomMPDatavisor::selectionChanged);
+  QTest::mousePress(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(4, 2));
+  QTest::mouseMove(hexed.viewport(), Inside(12, 3));
+  QMouseEvent move(QEvent::MouseMove, QPointF(Inside(12, 3)), hexed.viewport()->mapToGlobal(QPointF(Inside(12, 3))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(hexed.viewport(), &move);
+  QTest::mouseRelease(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(12, 3));
+  EXPECT_EQ(hexed.Selection().low, 1);
+  EXPECT_EQ(hexed.Selection().high, 21);
+  QApplication::processEvents();
+  EXPECT_GE(selection.count(), 1);
+  const int before = selection.count();
+  QApplication::processEvents();
+  EXPECT_EQ(selection.count(), before);  // one event per burst
+
+  QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(8, 2));
+  EXPECT_EQ(hexed.SelCount(), 0);
+  EXPECT_EQ(hexed.CaretPosition(), 3);
+}
+
+TEST_F(HexGridWidget, DoubleClickSelectsTheByteAndFiresAfterwards) {
+  Fill(100);
+  QSignalSpy doubles(&hexed, &TMPDatavisorEx::doubleClicked);
+  int selectedWhenFired = -1;
+  QObject::connect(&hexed, &TMPDatavisorEx::doubleClicked, [&] { selectedWhenFired = hexed.SelCount(); });
+  QTest::mouseDClick(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(40, 3));
+  EXPECT_EQ(doubles.count(), 1);
+  EXPECT_EQ(selectedWhenFired, 1);
+  EXPECT_TRUE(hexed.IsSelected(21));
+}
+
+TEST_F(HexGridWidget, WheelPagesAndZooms) {
+  Fill(16 * 200);
+  const QPoint at = Inside(4, 2);
+  const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+    QWheelEvent e(QPointF(at), hexed.viewport()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(hexed.viewport(), &e);
+  };
+  const int visible = hexed.VisibleRowCount();
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(hexed.TopRow(), 2 + visible - 1);
+  wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(hexed.BytesPerRow(), 17);
+  const int points = hexed.font().pointSize();
+  wheel(120, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(hexed.font().pointSize(), points + 1);
+  EXPECT_EQ(hexed.CharWidth(), QFontMetrics(hexed.font()).horizontalAdvance(QLatin1Char('w')));
+}
+
+TEST_F(HexGridWidget, ColoursOfChangedSelectedAndActiveCells) {
+  Fill(64);
+  TMPHColors& c = hexed.Colors();
+  c.Set(TMPHColors::ActiveFieldBackground, MakeColor(250, 250, 240));
+  c.Set(TMPHColors::Background, MakeColor(230, 230, 230));
+  c.Set(TMPHColors::ChangedBackground, MakeColor(255, 255, 168));
+  c.Set(TMPHColors::CursorFrame, MakeColor(0, 0, 128));
+  hexed.SetChangeMark(5, true);
+  hexed.MoveColRow(2, 2);  // caret on byte 0 in the hex field
+  hexed.SetSelection(16, 19);
+  const QImage image = Render();
+
+  const QRect activeHex = hexed.CellRectOf(8, 2);  // byte 3, high nibble
+  EXPECT_EQ(image.pixel(activeHex.topLeft()), Rgb(0xFAFAF0));
+  const QRect inactiveChar = hexed.CellRectOf(hexed.CellOf(3, true).col, 2);
+  EXPECT_EQ(image.pixel(inactiveChar.topLeft()), Rgb(0xE6E6E6));
+  const QRect changed = hexed.CellRectOf(12, 2);  // byte 5
+  EXPECT_EQ(image.pixel(changed.topLeft()), Rgb(0xFFFFA8));
+  const QRect selected = hexed.CellRectOf(2, 3);  // byte 16: inverted active background
+  EXPECT_EQ(image.pixel(selected.topLeft()), Rgb(0x05050F));
+  // The gap inside a selection is inverted, the one after it is not.
+  const QRect low17 = hexed.CellRectOf(5, 3), low19 = hexed.CellRectOf(9, 3);  // both end a column group
+  EXPECT_EQ(image.pixel(low17.right() - 1, low17.center().y()), Rgb(0x05050F));
+  EXPECT_EQ(image.pixel(low19.right() - 1, low19.center().y()), Rgb(0xFAFAF0));
+  // The caret's partner in the character field wears the frame.
+  hexed.SetFocusFrame(false);
+  const QImage framed = Render();
+  const QRect partner = hexed.CellRectOf(hexed.CellOf(0, true).col, 2);
+  EXPECT_EQ(framed.pixel(partner.left(), partner.center().y()), Rgb(0x000080));
+
+  // Unfocused with grey selection: the inverted text background turns grey.
+  hexed.SetGraySelectionIfNotFocused(true);
+  const QImage grey = Render(false);
+  const QRgb g = grey.pixel(selected.topLeft());
+  EXPECT_EQ(qRed(g), qGreen(g));
+  EXPECT_EQ(qGreen(g), qBlue(g));
+}
+
+TEST_F(HexGridWidget, OffsetAndRulerShowTheCaretRowAndColumn) {
+  Fill(64);
+  hexed.SetShowRuler(true);
+  TMPHColors& c = hexed.Colors();
+  c.Set(TMPHColors::CurrentOffsetBackground, MakeColor(10, 20, 30));
+  c.Set(TMPHColors::OffsetBackGround, MakeColor(200, 200, 200));
+  hexed.MoveColRow(6, 3);
+  const QImage image = Render();
+  const QRect caretOffset = hexed.CellRectOf(0, 3), otherOffset = hexed.CellRectOf(0, 2);
+  EXPECT_EQ(image.pixel(caretOffset.left() + 1, caretOffset.top() + 1), Rgb(0x0A141E));
+  EXPECT_EQ(image.pixel(otherOffset.left() + 1, otherOffset.top() + 1), Rgb(0xC8C8C8));
+  const QRect ruler = hexed.CellRectOf(6, 0);
+  EXPECT_EQ(image.pixel(ruler.topLeft()), Rgb(0x0A141E));  // text background of the caret's column
+  int called = 0;
+  hexed.OnDrawCell = [&](QPainter&, int, int64_t, QString& text, const QRect&, bool&) {
+    ++called;
+    text = QStringLiteral("x");
+  };
+  Render();
+  EXPECT_GT(called, 64 * 3);
+}
+
+TEST_F(HexGridWidget, BookmarkBitmapMustBe200By10) {
+  EXPECT_THROW(hexed.SetBookmarkBitmap(QImage(100, 10, QImage::Format_RGB32)), engine::EMPDatavisor);
+  EXPECT_FALSE(hexed.BookmarkBitmap().IsCustom());
+  QImage strip(200, 10, QImage::Format_RGB32);
+  strip.fill(Qt::red);
+  hexed.SetBookmarkBitmap(strip);
+  EXPECT_TRUE(hexed.BookmarkBitmap().IsCustom());
+  hexed.SetBookmarkBitmap(QImage());
+  EXPECT_FALSE(hexed.BookmarkBitmap().IsCustom());
+}
