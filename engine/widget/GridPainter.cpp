@@ -171,7 +171,8 @@ void GridPainter::PaintDataCell(QPainter& p, int col, int64_t row, const QRect& 
     f.hideSelection = grid_.HideSelection();
     f.graySelectionIfNotFocused = grid_.GraySelectionIfNotFocused();
     const engine::CellColors c = engine::DataCellColors(f, *ctx_.colors);
-    p.fillRect(rect, ToQColor(c.fill));
+    // A cell no wider than its character box is covered by the box.
+    if (rect.width() > grid_.CharWidth()) p.fillRect(rect, ToQColor(c.fill));
     DrawText(p, col, row, text, QRect(rect.left(), rect.top(), grid_.CharWidth(), rect.height()), c, false);
     if (col == ctx_.dropMarkerCol && row == ctx_.dropMarkerRow) {
       p.fillRect(QRect(rect.left() + 1, rect.top() + 1, 2, rect.height() - 2), ToQColor(c.text));
@@ -203,8 +204,17 @@ void GridPainter::DrawText(QPainter& p, int col, int64_t row, QString& text, QRe
     return;
   }
   const QColor background = p.background().color();
+  const int baseline = 1 + p.fontMetrics().ascent();
+  if (ctx_.glyphs && text.size() == 1) {
+    p.drawImage(box.topLeft(), ctx_.glyphs->Glyph(text[0].unicode(), p.pen().color().rgb(), background.rgb(), p.font(),
+                                                  box.size(), baseline));
+    return;
+  }
   p.fillRect(box, background);
-  p.drawText(box.left(), box.top() + 1 + p.fontMetrics().ascent(), text);
+  p.save();
+  p.setClipRect(box, Qt::IntersectClip);
+  p.drawText(box.left(), box.top() + baseline, text);
+  p.restore();
 }
 
 void GridPainter::PaintFrame(QPainter& p, const QRect& r, engine::Rgb color) {

@@ -7,6 +7,7 @@
 
 #include "BookmarkImages.h"
 #include "CellPaintRules.h"
+#include "GlyphCache.h"
 #include "HexGrid.h"
 
 // OnDrawCell: called for every offset, ruler and data cell after its colours
@@ -26,6 +27,7 @@ struct PaintContext {
   std::function<char16_t(uint8_t)> charOf;  // the character field's character of a byte
   int dropMarkerCol = -1;                   // the cell a drag would drop at, or -1
   int64_t dropMarkerRow = -1;
+  GlyphCache* glyphs = nullptr;             // optional: blits single characters
 };
 
 // Paints the visible part of a grid: ruler, offsets, hex and character cells

@@ -246,6 +246,7 @@ void TCustomMPDatavisor::PaintGrid(QPainter& painter, const QRect& clip, bool wi
   ctx.bookmarks = &bookmarkImages_;
   ctx.onDrawCell = &OnDrawCell;
   ctx.charOf = [this](uint8_t b) { return DisplayChar(b); };
+  ctx.glyphs = &glyphs_;
   painter.setFont(font());
   GridPainter gridPainter(*this, ctx);
   gridPainter.Paint(painter, clip);

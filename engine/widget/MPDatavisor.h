@@ -81,6 +81,7 @@ class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexGrid {
 
   engine::GridNavigator navigator_;
   BookmarkImages bookmarkImages_;
+  GlyphCache glyphs_;
   engine::ResolvedColors resolved_;
   QTimer caretBlink_;
   QTimer selectTimer_;
