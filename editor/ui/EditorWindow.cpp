@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFont>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QStatusBar>
@@ -25,6 +26,16 @@ Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(hexed_, 1);
   layout->addWidget(statusBar_);
+
+  // The form's settings of the control (several are restored from the stored settings later).
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(11);
+  hexed_->setFont(font);
+  hexed_->SetBytesPerRow(16);
+  hexed_->SetShowRuler(true);
+  hexed_->SetFocusFrame(false);
+  hexed_->SetShowPositionIfNotFocused(true);
 
   hexed_->OnProgress = [this](engine::TMPHProgressKind, const std::string& name, int percent, bool& cancel) {
     ShowProgress(name, percent, cancel);
