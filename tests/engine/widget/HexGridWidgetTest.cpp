@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -240,4 +242,24 @@ TEST_F(HexGridWidget, BookmarkBitmapMustBe200By10) {
   EXPECT_TRUE(hexed.BookmarkBitmap().IsCustom());
   hexed.SetBookmarkBitmap(QImage());
   EXPECT_FALSE(hexed.BookmarkBitmap().IsCustom());
+}
+
+TEST_F(HexGridWidget, OffsetPopupMenuOnlyOverTheGutterAndRuler) {
+  Fill(64);
+  hexed.SetShowRuler(true);
+  QMenu menu;
+  menu.addAction(QStringLiteral("Hex"));
+  hexed.SetOffsetPopupMenu(&menu);
+  const auto rightClick = [&](QPoint at) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, hexed.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(hexed.viewport(), &e);
+  };
+  rightClick(Inside(4, 3));
+  EXPECT_FALSE(menu.isVisible());
+  rightClick(Inside(0, 3));
+  EXPECT_TRUE(menu.isVisible());
+  menu.hide();
+  rightClick(Inside(20, 0));
+  EXPECT_TRUE(menu.isVisible());
+  menu.hide();
 }
