@@ -4,14 +4,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QTimer>
 
 #include "CommandLine.h"
+#include "WindowTiling.h"
 #include "ui/CalculatorFrame.h"
 #include "EditorWindow.h"
 #include "MPDatavisorEx.h"
@@ -21,48 +22,34 @@ Twnd_hex_Main::Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent)
     : QMainWindow(parent), flags_(flags), mdiArea_(new QMdiArea(this)) {
   setWindowTitle(QStringLiteral("Orvane Hexadecimal Editor"));
   setObjectName(QStringLiteral("wnd_hex_Main"));
-  mdiArea_->setViewMode(QMdiArea::SubWindowView);
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
-  // The designed client area of a first run.
+  // The designed place and client area of a first run.
+  move(258, 284);
   resize(791, 611);
-
-  QMenu* file = menuBar()->addMenu(tr("&File"));
-  file->addAction(tr("New"), this, &Twnd_hex_Main::cmNew);
-  file->addAction(tr("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, &Twnd_hex_Main::cmOpen);
-  file->addSeparator();
-  actSave_ = file->addAction(tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &Twnd_hex_Main::cmSave);
-  actSaveAs_ = file->addAction(tr("Save As..."), this, &Twnd_hex_Main::cmSaveAs);
-  file->addSeparator();
-  actMemory_ = file->addAction(tr("Memory..."));
-  actDisk_ = file->addAction(tr("Disk..."));
-  // The dump commands are offered only where their source exists; they act once built.
-  actMemory_->setVisible(flags_.memoryDumpAvailable);
-  actDisk_->setVisible(flags_.diskDumpAvailable);
-  actMemory_->setEnabled(false);
-  actDisk_->setEnabled(false);
-  file->addSeparator();
-  file->addAction(tr("Exit"), this, &QWidget::close);
-
-  QMenu* windows = menuBar()->addMenu(tr("&Windows"));
-  windows->addAction(tr("&Cascade"), mdiArea_, &QMdiArea::cascadeSubWindows);
-  windows->addAction(tr("Tile &Horizontally"), mdiArea_, &QMdiArea::tileSubWindows);
-
-  // The side panel with the calculator, 200 pixels wide, on the right at first.
-  auto* navigationPanel = new QDockWidget(tr("Calculator"), this);
-  navigationPanel->setObjectName(QStringLiteral("NavigationPanel"));
-  navigationPanel->setFeatures(QDockWidget::DockWidgetMovable);
-  navigationPanel->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  calculator_ = new calc::TfrmCalculator(navigationPanel);
-  calculator_->CreateCalculator();
-  navigationPanel->setWidget(calculator_);
-  addDockWidget(Qt::RightDockWidgetArea, navigationPanel);
-  resizeDocks({navigationPanel}, {200}, Qt::Horizontal);
+  AskSaveName = [this] { return RunSaveDialog(); };
+  AskOpenNames = [this] { return RunOpenDialog(); };
+  CreateActions();
+  CreateNavigationPanel();
+  UpdateCommandStates();
 
   // Command states follow the documents whenever the event queue runs empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &Twnd_hex_Main::UpdateCommandStates);
+}
+
+void Twnd_hex_Main::CreateNavigationPanel() {
+  // The side panel with the calculator, 200 pixels wide, on the right at first.
+  navigationPanel_ = new QDockWidget(tr("Calculator"), this);
+  navigationPanel_->setObjectName(QStringLiteral("NavigationPanel"));
+  navigationPanel_->setFeatures(QDockWidget::DockWidgetMovable);
+  navigationPanel_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  calculator_ = new calc::TfrmCalculator(navigationPanel_);
+  calculator_->CreateCalculator();
+  navigationPanel_->setWidget(calculator_);
+  addDockWidget(Qt::RightDockWidgetArea, navigationPanel_);
+  resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
 }
 
 QList<Tmdi_hex_Editor*> Twnd_hex_Main::EditorWindows() const {
@@ -74,13 +61,14 @@ QList<Tmdi_hex_Editor*> Twnd_hex_Main::EditorWindows() const {
 }
 
 Tmdi_hex_Editor* Twnd_hex_Main::ActiveEditor() const {
-  QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+  // The current window stays known while the frame itself is not the active window.
+  QMdiSubWindow* sub = mdiArea_->currentSubWindow();
   return sub ? qobject_cast<Tmdi_hex_Editor*>(sub->widget()) : nullptr;
 }
 
 Tmdi_hex_Editor* Twnd_hex_Main::CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex) {
   auto* editor = new Tmdi_hex_Editor;
-  editor->AskSaveName = [this] { return AskSaveName(); };
+  editor->AskSaveName = [this] { return AskSaveName ? AskSaveName() : QString(); };
   QMdiSubWindow* sub = mdiArea_->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(caption);
@@ -118,6 +106,8 @@ void Twnd_hex_Main::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
+  // Stored settings first, then the command line.
+  RestoreSettings();
   // The command line is read once the window is on screen, from the event loop.
   QTimer::singleShot(0, this, &Twnd_hex_Main::FormShow);
 }
@@ -132,6 +122,8 @@ void Twnd_hex_Main::FormShow() {
 }
 
 void Twnd_hex_Main::closeEvent(QCloseEvent* event) {
+  // Settings are written before any document closes, whether or not the shutdown goes on.
+  WriteSettings();
   // Documents close last to first; Cancel in any save prompt stops the shutdown
   // and leaves the remaining windows open.
   const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
@@ -149,17 +141,25 @@ void Twnd_hex_Main::cmNew() {
 }
 
 void Twnd_hex_Main::cmOpen() {
-  if (Tmdi_hex_Editor* editor = ActiveEditor(); editor && editor->DocumentPath() != Tmdi_hex_Editor::kNewDocumentPath) {
-    openFolder_ = QFileInfo(editor->DocumentPath()).absolutePath();
+  if (Tmdi_hex_Editor* editor = ActiveEditor()) {
+    // "<new>" has no folder and leaves the choice to the dialog.
+    openFolder_ = editor->DocumentPath() == Tmdi_hex_Editor::kNewDocumentPath
+                      ? QString()
+                      : QFileInfo(editor->DocumentPath()).absolutePath();
   }
+  const QStringList files = AskOpenNames ? AskOpenNames() : QStringList();
+  if (!files.isEmpty()) Guarded([&] { OpenFileList(files); });
+}
+
+QStringList Twnd_hex_Main::RunOpenDialog() {
   QFileDialog dialog(this, tr("Open"), openFolder_, tr("All files (*)"));
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setFilter(dialog.filter() | QDir::Hidden);
-  if (dialog.exec() != QDialog::Accepted) return;
-  Guarded([&] { OpenFileList(dialog.selectedFiles()); });
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
-QString Twnd_hex_Main::AskSaveName() {
+QString Twnd_hex_Main::RunSaveDialog() {
   QFileDialog dialog(this, tr("Save As"), saveFolder_, tr("All files (*)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFilter(dialog.filter() | QDir::Hidden);
@@ -172,7 +172,7 @@ void Twnd_hex_Main::cmSave() {
   Tmdi_hex_Editor* editor = ActiveEditor();
   if (!editor) return;
   if (editor->DocumentPath().compare(Tmdi_hex_Editor::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
-    const QString name = AskSaveName();
+    const QString name = AskSaveName ? AskSaveName() : QString();
     if (name.isEmpty()) return;
     Guarded([&] {
       editor->SaveDocument(name);
@@ -186,16 +186,43 @@ void Twnd_hex_Main::cmSave() {
 void Twnd_hex_Main::cmSaveAs() {
   Tmdi_hex_Editor* editor = ActiveEditor();
   if (!editor) return;
-  const QString name = AskSaveName();
+  const QString name = AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveDocument(name); });
 }
 
-void Twnd_hex_Main::UpdateCommandStates() {
-  Tmdi_hex_Editor* editor = ActiveEditor();
-  actSave_->setVisible(editor != nullptr);
-  actSaveAs_->setVisible(editor != nullptr);
-  actSave_->setEnabled(editor && editor->Hexed()->Modified());
-  for (Tmdi_hex_Editor* e : EditorWindows()) e->HexedChange();
+void Twnd_hex_Main::cmToolbox(int side) {
+  if (side == 2) {
+    navigationPanel_->hide();
+    return;
+  }
+  addDockWidget(side == 0 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, navigationPanel_);
+  navigationPanel_->show();
+  resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
+}
+
+void Twnd_hex_Main::cmCascade() {
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+  }
+  mdiArea_->cascadeSubWindows();
+}
+
+void Twnd_hex_Main::cmTileHorizontally() { Tile(true); }
+
+void Twnd_hex_Main::cmTileVertically() { Tile(false); }
+
+void Twnd_hex_Main::Tile(bool oneAboveTheOther) {
+  QList<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isMinimized()) subs << sub;
+  }
+  const QRect area = mdiArea_->viewport()->rect();
+  const auto rects = shell::TileStripes(static_cast<int>(subs.size()), {area.x(), area.y(), area.width(), area.height()},
+                                        oneAboveTheOther ? shell::TileDirection::Horizontal : shell::TileDirection::Vertical);
+  for (int i = 0; i < subs.size(); ++i) {
+    subs[i]->showNormal();
+    subs[i]->setGeometry(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+  }
 }
 
 void Twnd_hex_Main::Guarded(const std::function<void()>& command) {

@@ -2,13 +2,17 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 #include "StartupFlags.h"
 
 class QAction;
-class QFileDialog;
+class QActionGroup;
+class QDockWidget;
 class QMdiArea;
-class QMdiSubWindow;
+class QMenu;
+class QSettings;
+class QToolBar;
 class Tmdi_hex_Editor;
 namespace calc {
 class TfrmCalculator;
@@ -31,36 +35,60 @@ class Twnd_hex_Main : public QMainWindow {
   // Handler of a command line forwarded by a later start.
   void JvAppInstances1CmdLineReceived(const QStringList& lines);
 
+  // File commands.
+  void cmNew();
+  void cmOpen();
+  void cmSave();
+  void cmSaveAs();
+  // Windows commands: 0 docks the side panel left, 1 right, 2 hides it.
+  void cmToolbox(int side);
+  void cmCascade();
+  void cmTileHorizontally();
+  void cmTileVertically();
+  void cmAbout();
+  void UpdateCommandStates();
+
+  // The shared file dialogs: a file to save to, files to open (empty when cancelled).
+  // Replaceable so that tests can answer them.
+  std::function<QString()> AskSaveName;
+  std::function<QStringList()> AskOpenNames;
+
   QMdiArea* MdiArea() const { return mdiArea_; }
   QList<Tmdi_hex_Editor*> EditorWindows() const;
   Tmdi_hex_Editor* ActiveEditor() const;
   const shell::StartupFlags& Flags() const { return flags_; }
   calc::TfrmCalculator* Calculator() const { return calculator_; }
+  QDockWidget* NavigationPanel() const { return navigationPanel_; }
+  QAction* Action(const QString& objectName) const;
+  const QString& OpenFolder() const { return openFolder_; }
+  const QString& SaveFolder() const { return saveFolder_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void CreateActions();
+  void CreateNavigationPanel();
   void FormShow();
-  void cmNew();
-  void cmOpen();
-  void cmSave();
-  void cmSaveAs();
-  void UpdateCommandStates();
+  void RestoreSettings();
+  void WriteSettings();
+  void Tile(bool oneAboveTheOther);
   // Runs a command; a failure it did not handle goes to the application's error box.
   void Guarded(const std::function<void()>& command);
-  QString AskSaveName();
+  QString RunSaveDialog();
+  QStringList RunOpenDialog();
 
   shell::StartupFlags flags_;
   QMdiArea* mdiArea_;
+  QDockWidget* navigationPanel_ = nullptr;
+  calc::TfrmCalculator* calculator_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QMenu* windowsMenu_ = nullptr;
+  QActionGroup* toolboxGroup_ = nullptr;
+  QList<QAction*> windowListActions_;
   QStringList startupArguments_;
   bool shownOnce_ = false;
   QString openFolder_;
   QString saveFolder_;
-  calc::TfrmCalculator* calculator_ = nullptr;
-  QAction* actSave_ = nullptr;
-  QAction* actSaveAs_ = nullptr;
-  QAction* actMemory_ = nullptr;
-  QAction* actDisk_ = nullptr;
 };

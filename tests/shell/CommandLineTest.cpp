@@ -3,6 +3,7 @@
 #include <set>
 
 #include "CommandLine.h"
+#include "WindowTiling.h"
 
 using shell::JoinCommandLine;
 using Names = std::vector<std::string>;
@@ -40,3 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"pendingBeforeJoined", {"nope", "b", "c.bin"}, {"nope", "b c.bin"}},
         JoinCase{"blankArgumentsTrimmed", {"  /x.bin  "}, {"/x.bin"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowTiling, StripesFillTheAreaExactly) {
+  using shell::TileDirection;
+  using shell::TileRect;
+  EXPECT_TRUE(shell::TileStripes(0, {0, 0, 100, 100}, TileDirection::Horizontal).empty());
+  EXPECT_EQ(shell::TileStripes(3, {10, 20, 300, 100}, TileDirection::Horizontal),
+            (std::vector<TileRect>{{10, 20, 300, 33}, {10, 53, 300, 33}, {10, 86, 300, 34}}));
+  EXPECT_EQ(shell::TileStripes(2, {0, 0, 101, 50}, TileDirection::Vertical),
+            (std::vector<TileRect>{{0, 0, 50, 50}, {50, 0, 51, 50}}));
+}

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
+#include <QSettings>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -32,6 +36,7 @@ class MainWindowTest : public ::testing::Test {
     testutil::EnsureApplication();
     testutil::WriteFile(dir / "a.bin", std::string("alpha"));
     testutil::WriteFile(dir / "b.bin", std::string("beta"));
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Datavisor").clear();
     window = std::make_unique<Twnd_hex_Main>(shell::StartupFlags{});
   }
   TempDir dir;
@@ -113,4 +118,105 @@ TEST_F(MainWindowTest, ClosingAnUntitledDocumentAsksForAFileName) {
   MessageBoxAnswerer answers({QMessageBox::Yes});
   EXPECT_TRUE(window->close());
   EXPECT_EQ(testutil::ReadFile(dir / "saved.bin"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST_F(MainWindowTest, CommandStatesFollowTheDocuments) {
+  window->UpdateCommandStates();
+  EXPECT_FALSE(window->Action("cmCascade")->isEnabled());
+  EXPECT_FALSE(window->Action("cmSave")->isVisible());
+  EXPECT_FALSE(window->Action("cmSaveAs")->isVisible());
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->UpdateCommandStates();
+  EXPECT_TRUE(window->Action("cmCascade")->isEnabled());
+  EXPECT_TRUE(window->Action("cmSave")->isVisible());
+  EXPECT_FALSE(window->Action("cmSave")->isEnabled()) << "nothing to save yet";
+  window->ActiveEditor()->Hexed()->AppendBytes("!", 1);
+  window->UpdateCommandStates();
+  EXPECT_TRUE(window->Action("cmSave")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolboxHidesAndComesBackOnEitherSide) {
+  window->show();
+  window->cmToolbox(2);
+  window->UpdateCommandStates();
+  EXPECT_TRUE(window->NavigationPanel()->isHidden());
+  EXPECT_TRUE(window->Action("cmToolbox2")->isChecked());
+  window->cmToolbox(0);
+  window->UpdateCommandStates();
+  EXPECT_FALSE(window->NavigationPanel()->isHidden());
+  EXPECT_EQ(window->dockWidgetArea(window->NavigationPanel()), Qt::LeftDockWidgetArea);
+  EXPECT_TRUE(window->Action("cmToolbox0")->isChecked());
+}
+
+TEST_F(MainWindowTest, SettingsSurviveARestart) {
+  window->show();
+  window->setGeometry(40, 50, 700, 500);
+  window->cmToolbox(0);
+  window->cmToolbox(2);
+  EXPECT_TRUE(window->close());
+  window = std::make_unique<Twnd_hex_Main>(shell::StartupFlags{});
+  window->show();
+  EXPECT_EQ(window->geometry().size(), QSize(700, 500));
+  EXPECT_TRUE(window->NavigationPanel()->isHidden());
+  EXPECT_EQ(window->dockWidgetArea(window->NavigationPanel()), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(MainWindowTest, TilingPutsWindowsAboveOrBesideEachOther) {
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->OpenFileByName(Path(dir, "b.bin"));
+  const auto subs = window->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  window->cmTileHorizontally();
+  EXPECT_EQ(subs[0]->x(), subs[1]->x());
+  EXPECT_LT(subs[0]->y(), subs[1]->y());
+  EXPECT_EQ(subs[0]->width(), window->MdiArea()->viewport()->width());
+  window->cmTileVertically();
+  EXPECT_EQ(subs[0]->y(), subs[1]->y());
+  EXPECT_LT(subs[0]->x(), subs[1]->x());
+  EXPECT_EQ(subs[0]->height(), window->MdiArea()->viewport()->height());
+}
+
+TEST_F(MainWindowTest, SaveOfAnUntitledDocumentTakesTheChosenFile) {
+  window->show();
+  window->cmNew();
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  editor->Hexed()->AppendBytes("fresh", 5);
+  window->AskSaveName = [] { return QString(); };
+  window->cmSave();
+  EXPECT_EQ(editor->DocumentPath(), "<new>") << "a cancelled dialog changes nothing";
+  EXPECT_TRUE(editor->Hexed()->Modified());
+
+  const QString target = Path(dir, "fresh.bin");
+  window->AskSaveName = [&] { return target; };
+  window->cmSave();
+  EXPECT_EQ(editor->DocumentPath(), target);
+  EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), target);
+  EXPECT_EQ(Captions(*window), QStringList{"<new>"}) << "the caption stays";
+  EXPECT_FALSE(editor->Hexed()->Modified());
+}
+
+TEST_F(MainWindowTest, SaveAsKeepsCaptionAndDocumentPath) {
+  window->OpenFileByName(Path(dir, "a.bin"));
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  editor->Hexed()->AppendBytes("+", 1);
+  const QString copy = Path(dir, "copy.bin");
+  window->AskSaveName = [&] { return copy; };
+  window->cmSaveAs();
+  EXPECT_EQ(editor->DocumentPath(), Path(dir, "a.bin"));
+  EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), copy) << "the close prompt names the new file";
+  EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
+  EXPECT_EQ(testutil::ReadFile(dir / "copy.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+'}));
+}
+
+TEST_F(MainWindowTest, AboutBoxTellsThePhysicalMemory) {
+  QTimer::singleShot(0, [] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    auto* memory = box->findChild<QLabel*>("MemoryLabel");
+    ASSERT_NE(memory, nullptr);
+    EXPECT_TRUE(memory->text().startsWith("Physical memory: "));
+    EXPECT_TRUE(memory->text().endsWith(" KB"));
+    box->close();
+  });
+  window->cmAbout();
 }

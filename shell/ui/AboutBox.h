@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// The modal about box: icon, product name, version and description, the
+// operating system and the installed physical memory.
+class AboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit AboutBox(QWidget* parent = nullptr);
+};

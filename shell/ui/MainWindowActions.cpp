@@ -1,0 +1,140 @@
+// Menus, tool bar and the idle update of their states.
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "EditorWindow.h"
+#include "MPDatavisorEx.h"
+#include "MainWindow.h"
+
+namespace {
+
+// Icons come from the desktop's theme, with Qt's own pictures where the theme has none.
+QIcon ThemeIcon(const QWidget* widget, const char* name, QStyle::StandardPixmap fallback) {
+  return QIcon::fromTheme(QString::fromLatin1(name), widget->style()->standardIcon(fallback));
+}
+
+QAction* Named(QAction* action, const char* name) {
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+QAction* Twnd_hex_Main::Action(const QString& objectName) const {
+  return findChild<QAction*>(objectName);
+}
+
+void Twnd_hex_Main::CreateActions() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  auto* actNew = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("New"), this,
+                                       &Twnd_hex_Main::cmNew),
+                       "cmNew");
+  auto* actOpen = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("Open..."),
+                                        QKeySequence(Qt::CTRL | Qt::Key_O), this, &Twnd_hex_Main::cmOpen),
+                        "cmOpen");
+  // Commands whose work comes with later features stay disabled until then.
+  Named(file->addAction(tr("Insert File...")), "mmInsertFile")->setEnabled(false);
+  Named(file->addAction(tr("Append File...")), "mmAppendFile")->setEnabled(false);
+  file->addSeparator();
+  Named(file->addAction(tr("Compare File...")), "cmFileCompare")->setEnabled(false);
+  file->addSeparator();
+  auto* actSave = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
+                                        QKeySequence(Qt::CTRL | Qt::Key_S), this, &Twnd_hex_Main::cmSave),
+                        "cmSave");
+  Named(file->addAction(tr("Save As..."), this, &Twnd_hex_Main::cmSaveAs), "cmSaveAs");
+  Named(file->addAction(tr("Save Selection As...")), "mmSaveSelectionAs")->setEnabled(false);
+  file->addSeparator();
+  QAction* memory = Named(file->addAction(tr("Memory...")), "cmMemoryDump");
+  QAction* memorySeparator = file->addSeparator();
+  QAction* disk = Named(file->addAction(tr("Disk...")), "cmDiskDump");
+  QAction* diskSeparator = file->addSeparator();
+  // The dump commands are offered only where their source exists.
+  memory->setVisible(flags_.memoryDumpAvailable);
+  memorySeparator->setVisible(flags_.memoryDumpAvailable);
+  disk->setVisible(flags_.diskDumpAvailable);
+  diskSeparator->setVisible(flags_.diskDumpAvailable);
+  memory->setEnabled(false);
+  disk->setEnabled(false);
+  auto* actPrint = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView),
+                                         tr("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P)),
+                         "cmPrint");
+  actPrint->setEnabled(false);
+  file->addSeparator();
+  auto* actExit = Named(file->addAction(ThemeIcon(this, "application-exit", QStyle::SP_DialogCloseButton), tr("Exit"),
+                                        this, &QWidget::close),
+                        "cmExit");
+
+  windowsMenu_ = menuBar()->addMenu(tr("&Windows"));
+  QMenu* toolbox = windowsMenu_->addMenu(tr("Toolbox"));
+  toolboxGroup_ = new QActionGroup(this);
+  const char* sides[] = {"Left", "Right", "Hide"};
+  for (int side = 0; side < 3; ++side) {
+    QAction* item = toolbox->addAction(tr(sides[side]), this, [this, side] { cmToolbox(side); });
+    item->setObjectName(QStringLiteral("cmToolbox%1").arg(side));
+    item->setCheckable(true);
+    toolboxGroup_->addAction(item);
+  }
+  windowsMenu_->addSeparator();
+  auto* actCascade = Named(windowsMenu_->addAction(ThemeIcon(this, "window-duplicate", QStyle::SP_TitleBarNormalButton),
+                                                   tr("&Cascade"), this, &Twnd_hex_Main::cmCascade),
+                           "cmCascade");
+  auto* actTileH = Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton),
+                                                 tr("Tile &Horizontally"), this, &Twnd_hex_Main::cmTileHorizontally),
+                         "cmTileHorizontally");
+  auto* actTileV = Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton),
+                                                 tr("Tile &Vertically"), this, &Twnd_hex_Main::cmTileVertically),
+                         "cmTileVertically");
+  windowsMenu_->addSeparator();
+  // The window list follows the documents each time the menu opens.
+  connect(windowsMenu_, &QMenu::aboutToShow, this, [this] {
+    qDeleteAll(windowListActions_);
+    windowListActions_.clear();
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    int number = 1;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+      QAction* item = windowsMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()), this,
+                                              [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+      item->setCheckable(true);
+      item->setChecked(sub == active);
+      windowListActions_ << item;
+    }
+  });
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  Named(help->addAction(tr("About..."), this, &Twnd_hex_Main::cmAbout), "cmAbout");
+
+  toolBar_ = addToolBar(tr("Tools"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  toolBar_->setMovable(false);
+  toolBar_->addActions({actNew, actOpen, actSave, actPrint});
+  toolBar_->addSeparator();
+  toolBar_->addActions({actCascade, actTileH, actTileV});
+  toolBar_->addSeparator();
+  toolBar_->addAction(actExit);
+  for (QAction* action : toolBar_->actions()) {
+    if (QWidget* button = toolBar_->widgetForAction(action)) button->setCursor(Qt::PointingHandCursor);
+  }
+}
+
+void Twnd_hex_Main::UpdateCommandStates() {
+  const bool anyDocument = !mdiArea_->subWindowList().isEmpty();
+  for (const char* name : {"cmCascade", "cmTileHorizontally", "cmTileVertically"}) {
+    Action(QString::fromLatin1(name))->setEnabled(anyDocument);
+  }
+  Tmdi_hex_Editor* editor = ActiveEditor();
+  const bool editorActive = editor != nullptr;
+  for (const char* name : {"cmSave", "mmSaveSelectionAs", "cmFileCompare", "mmInsertFile", "mmAppendFile", "cmSaveAs",
+                           "cmPrint"}) {
+    Action(QString::fromLatin1(name))->setVisible(editorActive);
+  }
+  Action(QStringLiteral("cmSave"))->setEnabled(editorActive && editor->Hexed()->Modified());
+  const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
+  toolboxGroup_->actions().at(side)->setChecked(true);
+  for (Tmdi_hex_Editor* e : EditorWindows()) e->HexedChange();
+}
