@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "Translation.h"
+
 namespace {
 
 engine::Rgb ToRgb(const QColor& c) { return static_cast<engine::Rgb>(c.rgb() & 0xFFFFFFu); }
@@ -151,7 +153,9 @@ void TCustomMPDatavisor::BookmarkChanged() {
 }
 
 char16_t TCustomMPDatavisor::DisplayChar(uint8_t byte) const {
-  return IsDisplayable(byte) && !(byte >= 0x7F && byte < 0xA0) ? static_cast<char16_t>(byte) : MaskChar();
+  // The bytes as they are, read as Windows-1252 text.
+  const uint8_t ansi = engine::ByteToDisplay(engine::tkAsIs, byte, 0);
+  return engine::IsNonDisplayable(ansi) ? MaskChar() : engine::AnsiToUnicode(ansi);
 }
 
 void TCustomMPDatavisor::SetBookmarkBitmap(const QImage& strip) {

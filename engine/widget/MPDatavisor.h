@@ -49,7 +49,7 @@ class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexGrid {
   void ScrollChanged() override;
   void CaretChanged() override;
   void BookmarkChanged() override;
-  // The character the character field shows for a byte; codes 0..31 show MaskChar.
+  // The character the character field shows for a byte; non-displayable codes show MaskChar.
   virtual char16_t DisplayChar(uint8_t byte) const;
 
   // Qt events.

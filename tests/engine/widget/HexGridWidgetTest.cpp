@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 #include <vector>
 
 #include "EngineErrors.h"
@@ -262,4 +263,34 @@ TEST_F(HexGridWidget, OffsetPopupMenuOnlyOverTheGutterAndRuler) {
   rightClick(Inside(20, 0));
   EXPECT_TRUE(menu.isVisible());
   menu.hide();
+}
+
+TEST_F(HexGridWidget, CellTextsOfNibblesCharactersAndUnicode) {
+  const unsigned char bytes[] = {0x4F, 0x0A, 0x80, 'A', 0x41, 0x04};
+  hexed.NewDocument("t");
+  hexed.AppendBytes(bytes, sizeof bytes);
+  std::map<std::pair<int, int64_t>, QString> texts;
+  hexed.OnDrawCell = [&](QPainter&, int col, int64_t row, QString& text, const QRect&, bool&) {
+    texts[{col, row}] = text;
+  };
+  const int chars = hexed.Geometry().FirstCharCol();  // the same column in unicode mode
+  const auto at = [&](int col) { return texts[std::make_pair(col, int64_t{2})]; };
+  Render();
+  EXPECT_EQ(at(2), "4");
+  EXPECT_EQ(at(3), "F");
+  EXPECT_EQ(at(chars + 1), ".");              // 0x0A is not displayable
+  EXPECT_EQ(at(chars + 2), QString(QChar(0x20AC)));  // the euro sign of Windows-1252
+  hexed.SetSwapNibbles(true);
+  Render();
+  EXPECT_EQ(at(2), "F");
+  EXPECT_EQ(at(3), "4");
+  hexed.SetUnicodeChars(true);
+  texts.clear();
+  Render();
+  EXPECT_EQ(at(chars), QString(QChar(0x0A4F)));  // little-endian pairs
+  EXPECT_EQ(at(chars + 2), QString(QChar(0x0441)));
+  hexed.SetUnicodeBigEndian(true);
+  Render();
+  EXPECT_EQ(at(chars + 2), QString(QChar(0x4104)));
+  EXPECT_EQ(at(chars + 1), QString(QChar(0x8041)));
 }
