@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "NotepadStatus.h"
+
+// The document window's notepad: free text that belongs to the window only.
+// A line-number gutter, the caret line painted yellow once known, files
+// dropped on it appended as text, and its own context menu.
+class Notepad : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit Notepad(QWidget* parent = nullptr);
+
+  editor::NotepadCaret Caret() const;
+  int GutterWidth() const;
+  // Appends the lines of a text file at the end; false when it cannot be read.
+  bool AppendFile(const QString& path);
+  bool LoadFromFile(const QString& path);
+  bool SaveToFile(const QString& path) const;
+
+  // The shared file dialogs of the main window; empty when cancelled.
+  std::function<QString()> AskOpenName;
+  std::function<QString()> AskSaveName;
+
+ signals:
+  void statusChanged(const QString& text);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  friend class NotepadGutter;
+  void PaintGutter(QPaintEvent* event);
+  void ReportStatus();
+
+  QWidget* gutter_;
+  int currentLine_ = -1;
+};
