@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libqt6svg6
   libjpeg-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core shared-mime-info
   xvfb xauth xdotool imagemagick dbus
 )
 if [ "${DV_WITH_FUZZ:-}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi

@@ -1,20 +1,74 @@
 #include "EditorWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFont>
+#include <QFrame>
+#include <QPainter>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QHBoxLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "FilePanel.h"
 #include "MPDatavisorEx.h"
+#include "NotepadPanel.h"
+#include "ZeroMarker.h"
 #include "MessageHelpers.h"
 
 Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
-    : QWidget(parent), hexed_(new TMPDatavisorEx(this)), statusBar_(new QStatusBar(this)) {
+    : QWidget(parent),
+      hexed_(new TMPDatavisorEx),
+      inspectorPanel_(new QFrame),
+      inspector_(new QTreeWidget(inspectorPanel_)),
+      cbxSwap_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
+      cbxMarkZeros_(new QCheckBox(tr("Mark Zeros"), inspectorPanel_)),
+      filePanel_(new FilePanel(inspectorPanel_)),
+      toolPanel_(new NotepadPanel),
+      splitter_(new QSplitter(Qt::Horizontal, this)),
+      statusBar_(new QStatusBar(this)) {
+  hexed_->setObjectName(QStringLiteral("Hexed"));
+  // Left: the inspector over the two options and the file panel.
+  static_cast<QFrame*>(inspectorPanel_)->setFrameShape(QFrame::StyledPanel);
+  inspectorPanel_->setObjectName(QStringLiteral("InspectorPanel"));
+  inspector_->setObjectName(QStringLiteral("Inspector"));
+  inspector_->setHeaderLabels({tr("Name"), tr("Value")});
+  cbxSwap_->setObjectName(QStringLiteral("cbxSwap"));
+  cbxMarkZeros_->setObjectName(QStringLiteral("cbxMarkZeros"));
+  connect(cbxSwap_, &QCheckBox::clicked, this, [this] { HexedChange(); });
+  connect(cbxMarkZeros_, &QCheckBox::clicked, this, &Tmdi_hex_Editor::cbxMarkZerosClick);
+  auto* options = new QHBoxLayout;
+  options->setContentsMargins(4, 0, 4, 0);
+  options->addWidget(cbxSwap_);
+  options->addWidget(cbxMarkZeros_);
+  auto* left = new QVBoxLayout(inspectorPanel_);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  left->addWidget(inspector_, 1);
+  left->addLayout(options);
+  left->addWidget(filePanel_);
+
+  // Right: the grid above the notepad.
+  auto* editorPanel = new QWidget;
+  editorPanel->setObjectName(QStringLiteral("EditorPanel"));
+  auto* right = new QVBoxLayout(editorPanel);
+  right->setContentsMargins(0, 0, 0, 0);
+  right->setSpacing(0);
+  right->addWidget(hexed_, 1);
+  right->addWidget(toolPanel_);
+
+  splitter_->addWidget(inspectorPanel_);
+  splitter_->addWidget(editorPanel);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({254, 506});
+  splitter_->setChildrenCollapsible(false);
+
   modifiedPanel_ = new QLabel(statusBar_);
-  modifiedPanel_->setMinimumWidth(70);
+  modifiedPanel_->setMinimumWidth(50);
   modifiedPanel_->setAlignment(Qt::AlignCenter);
   pathPanel_ = new QLabel(statusBar_);
   statusBar_->addWidget(modifiedPanel_);
@@ -24,14 +78,16 @@ Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(hexed_, 1);
+  layout->addWidget(splitter_, 1);
   layout->addWidget(statusBar_);
+  resize(760, 469);
 
   // The form's settings of the control (several are restored from the stored settings later).
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(11);
   hexed_->setFont(font);
+  hexed_->setFocus();
   hexed_->SetBytesPerRow(16);
   hexed_->SetShowRuler(true);
   hexed_->SetFocusFrame(false);
@@ -55,6 +111,7 @@ void Tmdi_hex_Editor::LoadDocument(const QString& path) {
   documentPath_ = path;
   hexed_->LoadFromFile(path.toStdString());
   pathPanel_->setText(path);
+  filePanel_->ShowFile(path);
   HexedChange();
 }
 
@@ -115,4 +172,27 @@ void Tmdi_hex_Editor::ShowProgress(const std::string& name, int percent, bool& c
   progress_->setValue(percent);
   cancel = progress_->wasCanceled();
   if (percent >= 100 || cancel) progress_->reset();
+}
+
+// The zero marker colours zero bytes; unchecked, no cell handler is installed at all.
+void Tmdi_hex_Editor::cbxMarkZerosClick(bool checked) {
+  if (!checked) {
+    hexed_->OnDrawCell = nullptr;
+  } else {
+    hexed_->OnDrawCell = [this](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+      switch (editor::ZeroMarkOf(*hexed_, col, row)) {
+        case editor::ZeroMark::Selected:
+          canvas.setBackground(QColor(128, 0, 0));
+          canvas.setPen(Qt::white);
+          break;
+        case editor::ZeroMark::Zero:
+          canvas.setBackground(QColor(192, 220, 192));
+          canvas.setPen(Qt::gray);
+          break;
+        case editor::ZeroMark::None:
+          break;
+      }
+    };
+  }
+  hexed_->viewport()->update();
 }

@@ -3,12 +3,19 @@
 #include <QString>
 #include <QWidget>
 
+class FilePanel;
+class NotepadPanel;
+class QCheckBox;
 class QLabel;
 class QProgressDialog;
+class QSplitter;
 class QStatusBar;
+class QTreeWidget;
 class TMPDatavisorEx;
 
-// The document window: one hex-grid control with its status bar.
+// The document window: the inspector panel on the left (inspector, the
+// "Swap Endian" and "Mark Zeros" options, the file panel), the hex grid with
+// the collapsible notepad under it, and a status bar.
 class Tmdi_hex_Editor : public QWidget {
   Q_OBJECT
 
@@ -19,6 +26,9 @@ class Tmdi_hex_Editor : public QWidget {
   ~Tmdi_hex_Editor() override;
 
   TMPDatavisorEx* Hexed() const { return hexed_; }
+  NotepadPanel* ToolPanel() const { return toolPanel_; }
+  FilePanel* FileInfoPanel() const { return filePanel_; }
+  QCheckBox* MarkZeros() const { return cbxMarkZeros_; }
   const QString& DocumentPath() const { return documentPath_; }
 
   void StartUntitled();
@@ -40,8 +50,16 @@ class Tmdi_hex_Editor : public QWidget {
 
  private:
   void ShowProgress(const std::string& name, int percent, bool& cancel);
+  void cbxMarkZerosClick(bool checked);
 
   TMPDatavisorEx* hexed_;
+  QWidget* inspectorPanel_;
+  QTreeWidget* inspector_;
+  QCheckBox* cbxSwap_;
+  QCheckBox* cbxMarkZeros_;
+  FilePanel* filePanel_;
+  NotepadPanel* toolPanel_;
+  QSplitter* splitter_;
   QStatusBar* statusBar_;
   QLabel* modifiedPanel_;
   QLabel* pathPanel_;
