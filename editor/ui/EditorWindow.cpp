@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "EditorMenus.h"
 #include "FilePanel.h"
 #include "MPDatavisorEx.h"
 #include "NotepadPanel.h"
@@ -93,6 +94,9 @@ Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
   hexed_->SetFocusFrame(false);
   hexed_->SetShowPositionIfNotFocused(true);
 
+  menus_ = new EditorMenus(this);
+  RestoreSettings();
+
   hexed_->OnProgress = [this](engine::TMPHProgressKind, const std::string& name, int percent, bool& cancel) {
     ShowProgress(name, percent, cancel);
   };
@@ -151,6 +155,8 @@ void Tmdi_hex_Editor::HexedChange() {
 }
 
 void Tmdi_hex_Editor::closeEvent(QCloseEvent* event) {
+  // Asked whether it may close, the window writes its settings first.
+  WriteSettings();
   if (ConfirmSave()) {
     event->accept();
   } else {

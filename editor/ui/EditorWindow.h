@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class EditorMenus;
 class FilePanel;
 class NotepadPanel;
 class QCheckBox;
@@ -29,6 +30,10 @@ class Tmdi_hex_Editor : public QWidget {
   NotepadPanel* ToolPanel() const { return toolPanel_; }
   FilePanel* FileInfoPanel() const { return filePanel_; }
   QCheckBox* MarkZeros() const { return cbxMarkZeros_; }
+  // The Edit, Format and Tools menus the main window shows while this window is active.
+  EditorMenus* Menus() const { return menus_; }
+  void RestoreSettings();
+  void WriteSettings();
   const QString& DocumentPath() const { return documentPath_; }
 
   void StartUntitled();
@@ -60,6 +65,7 @@ class Tmdi_hex_Editor : public QWidget {
   FilePanel* filePanel_;
   NotepadPanel* toolPanel_;
   QSplitter* splitter_;
+  EditorMenus* menus_ = nullptr;
   QStatusBar* statusBar_;
   QLabel* modifiedPanel_;
   QLabel* pathPanel_;

@@ -32,11 +32,18 @@ Twnd_hex_Main::Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent)
   AskOpenNames = [this] { return RunOpenDialog(); };
   CreateActions();
   CreateNavigationPanel();
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &Twnd_hex_Main::MergeEditorMenus);
   UpdateCommandStates();
 
   // Command states follow the documents whenever the event queue runs empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &Twnd_hex_Main::UpdateCommandStates);
+}
+
+Twnd_hex_Main::~Twnd_hex_Main() {
+  // Closing the children while the frame is taken down must not reach its half-destroyed menus.
+  disconnect(mdiArea_, nullptr, this, nullptr);
+  disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
 }
 
 void Twnd_hex_Main::CreateNavigationPanel() {

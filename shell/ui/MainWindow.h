@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -24,6 +25,7 @@ class Twnd_hex_Main : public QMainWindow {
 
  public:
   explicit Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent = nullptr);
+  ~Twnd_hex_Main() override;
 
   // The single way to open an existing file as a document.
   void OpenFileByName(const QString& path);
@@ -47,6 +49,8 @@ class Twnd_hex_Main : public QMainWindow {
   void cmTileVertically();
   void cmAbout();
   void UpdateCommandStates();
+  // Shows the active document window's Edit, Format and Tools menus between File and Windows.
+  void MergeEditorMenus();
 
   // The shared file dialogs: a file to save to, files to open (empty when cancelled).
   // Replaceable so that tests can answer them.
@@ -87,6 +91,7 @@ class Twnd_hex_Main : public QMainWindow {
   QMenu* windowsMenu_ = nullptr;
   QActionGroup* toolboxGroup_ = nullptr;
   QList<QAction*> windowListActions_;
+  QList<QPointer<QAction>> mergedMenus_;
   QStringList startupArguments_;
   bool shownOnce_ = false;
   QString openFolder_;

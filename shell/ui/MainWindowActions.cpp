@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "EditorMenus.h"
 #include "EditorWindow.h"
 #include "MPDatavisorEx.h"
 #include "MainWindow.h"
@@ -137,4 +138,17 @@ void Twnd_hex_Main::UpdateCommandStates() {
   const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
   toolboxGroup_->actions().at(side)->setChecked(true);
   for (Tmdi_hex_Editor* e : EditorWindows()) e->HexedChange();
+}
+
+void Twnd_hex_Main::MergeEditorMenus() {
+  for (const QPointer<QAction>& menu : mergedMenus_) {
+    if (menu) menuBar()->removeAction(menu);
+  }
+  mergedMenus_.clear();
+  Tmdi_hex_Editor* editor = ActiveEditor();
+  if (!editor) return;
+  for (QMenu* menu : {editor->Menus()->Edit(), editor->Menus()->Format(), editor->Menus()->Tools()}) {
+    menuBar()->insertMenu(windowsMenu_->menuAction(), menu);
+    mergedMenus_ << menu->menuAction();
+  }
 }

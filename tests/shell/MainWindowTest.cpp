@@ -5,10 +5,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QSettings>
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "EditorMenus.h"
 #include "EditorWindow.h"
 #include "MPDatavisorEx.h"
 #include "MainWindow.h"
@@ -219,4 +221,61 @@ TEST_F(MainWindowTest, AboutBoxTellsThePhysicalMemory) {
     box->close();
   });
   window->cmAbout();
+}
+
+namespace {
+
+QStringList MenuTitles(const Twnd_hex_Main& frame) {
+  QStringList titles;
+  for (QAction* action : frame.menuBar()->actions()) titles << action->text();
+  return titles;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ActiveWindowsMenusStandBetweenFileAndWindows) {
+  window->show();
+  EXPECT_EQ(MenuTitles(*window), (QStringList{"&File", "&Windows", "&Help"}));
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->OpenFileByName(Path(dir, "b.bin"));
+  const auto subs = window->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  window->MdiArea()->setActiveSubWindow(subs[0]);
+  EXPECT_EQ(MenuTitles(*window), (QStringList{"&File", "&Edit", "F&ormat", "&Tools", "&Windows", "&Help"}));
+  auto* first = qobject_cast<Tmdi_hex_Editor*>(subs[0]->widget());
+  auto* second = qobject_cast<Tmdi_hex_Editor*>(subs[1]->widget());
+  EXPECT_TRUE(window->menuBar()->actions().contains(first->Menus()->Format()->menuAction()));
+  window->MdiArea()->setActiveSubWindow(subs[1]);
+  EXPECT_FALSE(window->menuBar()->actions().contains(first->Menus()->Format()->menuAction()));
+  EXPECT_TRUE(window->menuBar()->actions().contains(second->Menus()->Format()->menuAction()));
+  {
+    MessageBoxAnswerer answers({});
+    window->MdiArea()->closeAllSubWindows();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(MenuTitles(*window), (QStringList{"&File", "&Windows", "&Help"}));
+}
+
+TEST_F(MainWindowTest, FormatChoicesAreStoredForTheNextWindow) {
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));  // five bytes: an odd size
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  editor->Menus()->Action("cmLineSize32")->trigger();
+  editor->Menus()->Action("cmOffsetDec")->trigger();
+  EXPECT_EQ(editor->Hexed()->BytesPerRow(), 32);
+  {
+    MessageBoxAnswerer answers({QMessageBox::Ok});
+    editor->Menus()->Action("cmUnicodeChars")->trigger();
+    ASSERT_EQ(answers.seen().size(), 1u) << "unicode mode is refused for odd sizes";
+  }
+  EXPECT_FALSE(editor->Menus()->Action("cmUnicodeChars")->isChecked());
+  EXPECT_FALSE(editor->Menus()->Action("cmUnicodeBigEndian")->isEnabled());
+  window->MdiArea()->closeAllSubWindows();
+
+  window->OpenFileByName(Path(dir, "b.bin"));
+  Tmdi_hex_Editor* next = window->ActiveEditor();
+  EXPECT_EQ(next->Hexed()->BytesPerRow(), 32);
+  EXPECT_EQ(next->Hexed()->OffsetFormatText(), "a:|");
+  EXPECT_TRUE(next->Menus()->Action("cmLineSize32")->isChecked());
+  EXPECT_TRUE(next->Menus()->Action("cmOffsetDec")->isChecked());
+  EXPECT_FALSE(next->Menus()->Action("cmLineSize16")->isChecked());
 }

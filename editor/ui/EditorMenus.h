@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class Tmdi_hex_Editor;
+
+// The Edit, Format and Tools menus of one document window. The main window
+// shows them in its menu bar while the window is active.
+class EditorMenus : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit EditorMenus(Tmdi_hex_Editor* editor);
+  ~EditorMenus() override;
+
+  QMenu* Edit() const { return edit_; }
+  QMenu* Format() const { return format_; }
+  QMenu* Tools() const { return tools_; }
+  QAction* Action(const QString& objectName) const;
+
+  // Brings every check mark in line with the control's properties.
+  void StorageAfterLoadProps();
+
+ private:
+  QAction* AddChoice(QMenu* menu, const QString& caption, const QString& name, class QActionGroup* group,
+                     const std::function<void()>& apply);
+  QAction* AddToggle(QMenu* menu, const QString& caption, const QString& name, const std::function<void(bool)>& apply);
+  void Apply(const std::function<void()>& change);
+
+  Tmdi_hex_Editor* editor_;
+  QMenu* edit_;
+  QMenu* format_;
+  QMenu* tools_;
+};
