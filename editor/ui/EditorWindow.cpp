@@ -150,7 +150,16 @@ bool Tmdi_hex_Editor::ConfirmSave() {
   return true;
 }
 
+void Tmdi_hex_Editor::ApplicationEventsIdle() {
+  // Only the cheap state: the change refresh (checksums and all) runs after edits, not on idle.
+  ShowModifiedState();
+}
+
 void Tmdi_hex_Editor::HexedChange() {
+  ShowModifiedState();
+}
+
+void Tmdi_hex_Editor::ShowModifiedState() {
   modifiedPanel_->setText(hexed_->Modified() ? QStringLiteral("Modified") : QString());
 }
 

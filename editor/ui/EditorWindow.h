@@ -43,8 +43,10 @@ class Tmdi_hex_Editor : public QWidget {
   // Asks to save a modified document. False when the user cancelled (or the
   // save failed), which aborts whatever asked.
   bool ConfirmSave();
-  // Status panel 0: "Modified" or nothing.
+  // The change refresh after edits: status panel 0 reads "Modified" or nothing.
   void HexedChange();
+  // The idle update, each time the event queue runs empty: cheap state only.
+  void ApplicationEventsIdle();
 
   // Chooses the file name for an untitled document; empty when cancelled.
   // Replaceable so that the main window can offer its shared save dialog.
@@ -55,6 +57,7 @@ class Tmdi_hex_Editor : public QWidget {
 
  private:
   void ShowProgress(const std::string& name, int percent, bool& cancel);
+  void ShowModifiedState();
   void cbxMarkZerosClick(bool checked);
 
   TMPDatavisorEx* hexed_;

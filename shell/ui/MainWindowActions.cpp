@@ -137,7 +137,7 @@ void Twnd_hex_Main::UpdateCommandStates() {
   Action(QStringLiteral("cmSave"))->setEnabled(editorActive && editor->Hexed()->Modified());
   const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
   toolboxGroup_->actions().at(side)->setChecked(true);
-  for (Tmdi_hex_Editor* e : EditorWindows()) e->HexedChange();
+  for (Tmdi_hex_Editor* e : EditorWindows()) e->ApplicationEventsIdle();
 }
 
 void Twnd_hex_Main::MergeEditorMenus() {
