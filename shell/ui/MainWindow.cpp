@@ -15,6 +15,8 @@
 #include "WindowTiling.h"
 #include "ui/CalculatorFrame.h"
 #include "EditorWindow.h"
+#include "Notepad.h"
+#include "NotepadPanel.h"
 #include "MPDatavisorEx.h"
 #include "MessageHelpers.h"
 
@@ -29,7 +31,7 @@ Twnd_hex_Main::Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent)
   move(258, 284);
   resize(791, 611);
   AskSaveName = [this] { return RunSaveDialog(); };
-  AskOpenNames = [this] { return RunOpenDialog(); };
+  AskOpenNames = [this] { return RunOpenDialog(true); };
   CreateActions();
   CreateNavigationPanel();
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &Twnd_hex_Main::MergeEditorMenus);
@@ -76,6 +78,12 @@ Tmdi_hex_Editor* Twnd_hex_Main::ActiveEditor() const {
 Tmdi_hex_Editor* Twnd_hex_Main::CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex) {
   auto* editor = new Tmdi_hex_Editor;
   editor->AskSaveName = [this] { return AskSaveName ? AskSaveName() : QString(); };
+  // The notepad shares the frame's file dialogs, one file at a time.
+  editor->ToolPanel()->Editor()->AskSaveName = editor->AskSaveName;
+  editor->ToolPanel()->Editor()->AskOpenName = [this] {
+    const QStringList files = RunOpenDialog(false);
+    return files.isEmpty() ? QString() : files.constFirst();
+  };
   QMdiSubWindow* sub = mdiArea_->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(caption);
@@ -158,9 +166,9 @@ void Twnd_hex_Main::cmOpen() {
   if (!files.isEmpty()) Guarded([&] { OpenFileList(files); });
 }
 
-QStringList Twnd_hex_Main::RunOpenDialog() {
+QStringList Twnd_hex_Main::RunOpenDialog(bool several) {
   QFileDialog dialog(this, tr("Open"), openFolder_, tr("All files (*)"));
-  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dialog.setFilter(dialog.filter() | QDir::Hidden);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();

@@ -81,7 +81,7 @@ class Twnd_hex_Main : public QMainWindow {
   // Runs a command; a failure it did not handle goes to the application's error box.
   void Guarded(const std::function<void()>& command);
   QString RunSaveDialog();
-  QStringList RunOpenDialog();
+  QStringList RunOpenDialog(bool several);
 
   shell::StartupFlags flags_;
   QMdiArea* mdiArea_;
