@@ -24,6 +24,7 @@ class BookmarkSlots {
   // Unsets the slot when it already holds exactly this place, else sets it.
   // Raises "Invalid bookmark index" for an index outside 0..9.
   void Toggle(int index, int64_t position, bool inCharField);
+  void Assign(int index, const Bookmark& mark) { slots_[static_cast<size_t>(index)] = mark; }
   void Unset(int index) { slots_[static_cast<size_t>(index)].position = -1; }
   // Moves every slot at or after from by delta; slots pushed beyond dataSize are unset.
   bool Adjust(int64_t from, int64_t delta, int64_t dataSize);

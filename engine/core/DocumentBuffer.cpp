@@ -81,6 +81,12 @@ void DocumentBuffer::SetInsertMode(bool value) {
   InsertModeChanged();
 }
 
+void DocumentBuffer::SetInsertModeFlag(bool value) {
+  if (value == insertMode_) return;
+  insertMode_ = value;
+  InsertModeChanged();
+}
+
 void DocumentBuffer::NewDocument(const std::string& name) {
   store_.SetSize(0);
   fileName_ = name.empty() ? "Untitled" : name;

@@ -121,6 +121,12 @@ class DocumentBuffer {
   virtual void EmptyUndoHistory() {}
   virtual bool UndoGroupOpen() const { return false; }
 
+  // The raw state behind InsertMode and IsByteChanged, for the undo storage
+  // which restores exactly what it recorded.
+  bool InsertModeFlag() const { return insertMode_; }
+  void SetInsertModeFlag(bool value);
+  ChangeMarks& RawMarks() { return changeMarks_; }
+
  private:
   bool InsertModePermitted() const { return !readOnlyView_ && allowInsertMode_ && !noSizeChange_; }
   void GrowBy(int32_t count);

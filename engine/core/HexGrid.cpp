@@ -362,9 +362,12 @@ void HexGrid::PlaceCaretAfterRemoval(int32_t row, int32_t col) {
 void HexGrid::ClearSelectionSilently() { ResetSelection(false); }
 
 void HexGrid::InsertModeChanged() {
+  // Taken before the layout: dropping the row behind a full last row would
+  // otherwise pull the caret up onto the first byte of the row above.
+  const bool behindLast = PositionAtKeepField(col_, row_) >= DataSize();
   LayoutRows();
   // Leaving insert mode, the caret may not stay behind the last byte.
-  if (!InsertMode() && DataSize() > 0 && PositionAtKeepField(col_, row_) >= DataSize()) {
+  if (!InsertMode() && DataSize() > 0 && behindLast) {
     const GridCell cell = CellOf(DataSize() - 1, geometry_.IsCharCol(col_));
     SetCurrentCell(cell.col, cell.row);
   }
@@ -450,6 +453,8 @@ void HexGrid::SetUnicodeChars(bool value) {
   const bool charField = geometry_.IsCharCol(col_);
   unicodeChars_ = value;
   bytesPerUnit_ = value ? 2 : 1;
+  // Unicode text is shown untranslated.
+  if (value) translation_ = tkAsIs;
   FollowLayoutUnits();
   LayoutRows();
   RebuildRuler();
@@ -459,6 +464,13 @@ void HexGrid::SetUnicodeChars(bool value) {
   row_ = std::clamp(cell.row, kFirstDataRow, RowCount() - 1);
   SelectionAfterUnitChange();
   UpdateCaret();
+  Invalidate();
+}
+
+void HexGrid::SetTranslation(TMPHTranslationKind value) {
+  if (value == translation_) return;
+  if (value != tkAsIs && unicodeChars_) throw EMPDatavisor(kUnicodeTranslationMessage);
+  translation_ = value;
   Invalidate();
 }
 

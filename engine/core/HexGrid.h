@@ -12,6 +12,7 @@
 #include "OffsetFormat.h"
 #include "RulerTexts.h"
 #include "SelectionState.h"
+#include "Translation.h"
 
 namespace engine {
 
@@ -100,6 +101,9 @@ class HexGrid : public DocumentBuffer {
   void SetSeparateBlocksInCharField(bool value);
   bool UnicodeChars() const { return unicodeChars_; }
   void SetUnicodeChars(bool value);
+  // The character set of the character field; only tkAsIs in unicode mode.
+  TMPHTranslationKind Translation() const { return translation_; }
+  void SetTranslation(TMPHTranslationKind value);
   bool UnicodeBigEndian() const { return unicodeBigEndian_; }
   void SetUnicodeBigEndian(bool value);
   bool SwapNibbles() const { return swapNibbles_; }
@@ -192,6 +196,8 @@ class HexGrid : public DocumentBuffer {
   // The caret moved or changed shape.
   virtual void CaretChanged() {}
 
+  BookmarkSlots& MutableBookmarks() { return bookmarks_; }
+
   // Places the caret on the current cell; the active field follows it.
   void UpdateCaret();
   void AdjustMetrics();
@@ -235,6 +241,7 @@ class HexGrid : public DocumentBuffer {
   bool separateBlocks_ = true;
   bool unicodeChars_ = false;
   bool unicodeBigEndian_ = false;
+  TMPHTranslationKind translation_ = tkAsIs;
   bool swapNibbles_ = false;
   TMPHCaretKind caretKind_ = ckAuto;
   bool zoomOnWheel_ = true;

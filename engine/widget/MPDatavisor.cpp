@@ -1,5 +1,8 @@
 #include "MPDatavisor.h"
 
+#include <QMessageBox>
+#include <QMetaMethod>
+
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -10,6 +13,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "EngineErrors.h"
 #include "Translation.h"
 
 namespace {
@@ -102,7 +106,7 @@ TCustomMPDatavisor::~TCustomMPDatavisor() {
 // --- document and grid hooks ---
 
 void TCustomMPDatavisor::Changed() {
-  engine::HexGrid::Changed();
+  engine::HexEditor::Changed();
   emit changed();
 }
 
@@ -148,13 +152,13 @@ void TCustomMPDatavisor::CaretChanged() {
 }
 
 void TCustomMPDatavisor::BookmarkChanged() {
-  engine::HexGrid::BookmarkChanged();
+  engine::HexEditor::BookmarkChanged();
   emit bookmarkChanged();
 }
 
 char16_t TCustomMPDatavisor::DisplayChar(uint8_t byte) const {
-  // The bytes as they are, read as Windows-1252 text.
-  const uint8_t ansi = engine::ByteToDisplay(engine::tkAsIs, byte, 0);
+  // The byte in the character set of the field, shown as Windows-1252 text.
+  const uint8_t ansi = engine::ByteToDisplay(Translation(), byte, 0);
   return engine::IsNonDisplayable(ansi) ? MaskChar() : engine::AnsiToUnicode(ansi);
 }
 
@@ -316,12 +320,39 @@ void TCustomMPDatavisor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
   const engine::InputState input = InputOf(mods, QGuiApplication::mouseButtons());
   SetInputState(input);
-  const bool handled = navigator_.KeyDown(key, input, digit);
+  bool handled = false;
+  try {
+    handled = navigator_.KeyDown(key, input, digit);
+    if (!handled && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+      handled = EditKeyDown(event->key() == Qt::Key_Backspace ? engine::EditKey::Backspace : engine::EditKey::Delete,
+                            input);
+    }
+    if (!handled && !input.ctrl && !input.alt && !event->text().isEmpty()) {
+      SetInputState({});
+      for (const char32_t ch : event->text().toUcs4()) KeyChar(ch);
+      handled = true;
+    }
+  } catch (const engine::EMPDatavisor& error) {
+    SetInputState({});
+    ReportError(QString::fromStdString(error.what()));
+    handled = true;
+  }
   SetInputState({});
   if (handled) {
     event->accept();
   } else {
     QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+void TCustomMPDatavisor::SendRightKey() { navigator_.KeyDown(engine::NavKey::Right, engine::InputState{}); }
+
+void TCustomMPDatavisor::ReportError(const QString& text) {
+  // An exception must not cross Qt's event loop: the owner shows it, or the control does.
+  if (isSignalConnected(QMetaMethod::fromSignal(&TCustomMPDatavisor::editError))) {
+    emit editError(text);
+  } else {
+    QMessageBox::critical(this, QStringLiteral("Datavisor"), text);
   }
 }
 

@@ -6,12 +6,13 @@
 #include "BookmarkImages.h"
 #include "GridNavigator.h"
 #include "GridPainter.h"
-#include "HexGrid.h"
+#include "HexEditor.h"
 
 // The hex-grid control. The document, its layout, caret, selection and
 // navigation rules live in the plain C++ HexGrid; this widget paints it,
-// scrolls it, draws the caret and turns Qt events into grid commands.
-class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexGrid {
+// scrolls it, draws the caret and turns Qt events into grid and editing
+// commands (HexEditor).
+class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexEditor {
   Q_OBJECT
 
  public:
@@ -36,6 +37,8 @@ class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexGrid {
   void selectionChanged();
   void bookmarkChanged();
   void topLeftChanged();
+  // An editing key was refused with this message.
+  void editError(const QString& text);
 
  protected:
   // Document and grid hooks.
@@ -49,6 +52,8 @@ class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexGrid {
   void ScrollChanged() override;
   void CaretChanged() override;
   void BookmarkChanged() override;
+  void SendRightKey() override;
+  void ReportError(const QString& text);
   // The character the character field shows for a byte; non-displayable codes show MaskChar.
   virtual char16_t DisplayChar(uint8_t byte) const;
 

@@ -1,0 +1,572 @@
+#include "HexEditor.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "EngineErrors.h"
+#include "GridNavigator.h"
+#include "Translation.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = TMPHUndoKind;
+
+int HexValue(char32_t ch) {
+  if (ch >= U'0' && ch <= U'9') return static_cast<int>(ch - U'0');
+  if (ch >= U'a' && ch <= U'f') return static_cast<int>(ch - U'a' + 10);
+  if (ch >= U'A' && ch <= U'F') return static_cast<int>(ch - U'A' + 10);
+  return -1;
+}
+
+bool OnlyCtrl(const InputState& m) { return m.ctrl && !m.shift && !m.alt; }
+
+[[noreturn]] void OutOfBounds() { throw EMPDatavisor(kOutOfBoundsMessage); }
+
+uint64_t LoadBigEndian(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_bswap64(v);
+}
+
+void StoreBigEndian(uint8_t* p, uint64_t v) {
+  v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+// [from, end) moves right by one nibble: a zero nibble enters at from and the
+// last low nibble falls off. Eight bytes at a time, from the end, so every
+// byte still reads its left neighbour's old value.
+void ShiftRightByNibble(uint8_t* d, int64_t from, int64_t end) {
+  int64_t i = end;
+  while (i - 8 >= from + 1) {
+    i -= 8;
+    StoreBigEndian(d + i, LoadBigEndian(d + i) >> 4 | uint64_t{d[i - 1]} << 60);
+  }
+  while (i > from + 1) {
+    --i;
+    d[i] = static_cast<uint8_t>(d[i] >> 4 | d[i - 1] << 4);
+  }
+  if (end > from) d[from] = static_cast<uint8_t>(d[from] >> 4);
+}
+
+// [from, end) moves left by one nibble: the high nibble of from falls off and
+// a zero nibble enters at the end. Eight bytes at a time, from the start.
+void ShiftLeftByNibble(uint8_t* d, int64_t from, int64_t end) {
+  int64_t i = from;
+  for (; i + 9 <= end; i += 8) StoreBigEndian(d + i, LoadBigEndian(d + i) << 4 | d[i + 8] >> 4);
+  for (; i + 1 < end; ++i) d[i] = static_cast<uint8_t>(d[i] << 4 | d[i + 1] >> 4);
+  if (end > from) d[end - 1] = static_cast<uint8_t>(d[end - 1] << 4);
+}
+
+}  // namespace
+
+HexEditor::HexEditor() = default;
+
+HexEditor::~HexEditor() { undo_.ClearUndo(); }
+
+// --- the document as the undo storage sees it ---
+
+void HexEditor::WriteBytes(const void* src, int32_t pos, int32_t count) {
+  DocumentBuffer::WriteBytes(src, pos, count);
+  SetModifiedFlag(true);
+  undo_.NoteDataWritten();
+}
+
+void HexEditor::RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) {
+  DocumentBuffer::RemoveRange(start, endExclusive, row, col);
+  if (col < 0) KeepCaretInData();
+}
+
+void HexEditor::ResizeData(int32_t size) {
+  Store().SetSize(size);
+  LayoutRows();
+  KeepCaretInData();
+}
+
+void HexEditor::SetChangeMark(int32_t pos, bool value) {
+  if (value || pos < RawMarks().Size()) RawMarks().Set(pos, value);
+}
+
+UndoViewState HexEditor::CaptureUndoView() const {
+  UndoViewState v;
+  const bool charField = CaretInCharField();
+  v.caretPosition = static_cast<int32_t>(std::min<int64_t>(RawCaretPosition(), INT32_MAX));
+  v.charField = charField;
+  v.lowNibble = !charField && (Col() - kFirstHexCol) % 2 == 1;
+  v.insertMode = InsertModeFlag();
+  v.unicodeChars = UnicodeChars();
+  v.unicodeBigEndian = UnicodeBigEndian();
+  v.modified = ModifiedFlag();
+  v.translation = static_cast<uint8_t>(Translation());
+  v.bytesPerUnit = BytesPerUnit();
+  if (SelCount() > 0) {
+    v.hasSelection = true;
+    v.selection = {static_cast<int32_t>(Selection().low), static_cast<int32_t>(Selection().high),
+                   static_cast<int32_t>(Selection().startRaw)};
+  }
+  return v;
+}
+
+void HexEditor::RestoreUndoView(const UndoViewState& v) {
+  // Layout settings first: they decide where the caret's cell is. A setting
+  // the data no longer allows stays as it is; the bytes are back regardless.
+  try {
+    if (v.unicodeChars != UnicodeChars()) SetUnicodeChars(v.unicodeChars);
+  } catch (const EMPDatavisor&) {
+  }
+  SetUnicodeBigEndian(v.unicodeBigEndian);
+  try {
+    SetBytesPerUnit(v.bytesPerUnit);
+    if (!UnicodeChars() && v.translation <= tkCustom) SetTranslation(static_cast<TMPHTranslationKind>(v.translation));
+  } catch (const EMPDatavisor&) {
+  }
+  SetInsertModeFlag(v.insertMode);
+  SetModifiedFlag(v.modified);
+  ResetSelection(false);
+  const int64_t size = DataSize();
+  const int64_t pos = std::clamp<int64_t>(v.caretPosition, 0, std::max<int64_t>(0, LastCaretPosition()));
+  GridCell cell = CellOf(pos, v.charField);
+  if (v.lowNibble && !v.charField && pos < size) ++cell.col;
+  MoveColRow(cell.col, cell.row);
+  if (!v.hasSelection || v.selection.lower < 0) return;
+  if (v.selection.upper < 0) {
+    MoveCaretTo(std::min<int64_t>(v.selection.lower, std::max<int64_t>(0, LastCaretPosition())), v.charField);
+  } else if (v.selection.upper < size) {
+    const int64_t first = v.selection.firstEnd >= 0 ? v.selection.firstEnd : v.selection.lower;
+    const int64_t other = first == v.selection.upper ? v.selection.lower : v.selection.upper;
+    SetSelection(first, other);
+  }
+}
+
+UndoBookmarks HexEditor::CaptureBookmarks() const {
+  UndoBookmarks out{};
+  for (int i = 0; i < BookmarkSlots::kCount; ++i) {
+    const Bookmark& b = Bookmarks()[i];
+    out[static_cast<size_t>(i)] = {b.IsSet() ? static_cast<int32_t>(b.position) : -1, b.inCharField};
+  }
+  return out;
+}
+
+void HexEditor::RestoreBookmarks(const UndoBookmarks& bookmarks) {
+  for (int i = 0; i < BookmarkSlots::kCount; ++i) {
+    const UndoBookmark& b = bookmarks[static_cast<size_t>(i)];
+    MutableBookmarks().Assign(i, Bookmark{b.position, b.charField});
+  }
+  Invalidate();
+}
+
+void HexEditor::ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) {
+  if (!MutableBookmarks().Adjust(from, delta, sizeAfter)) return;
+  Invalidate();
+  BookmarkChanged();
+}
+
+void HexEditor::UndoApplied() {
+  Invalidate();
+  Changed();
+}
+
+void HexEditor::RedoApplied() {
+  Invalidate();
+  BookmarkChanged();
+  Changed();
+}
+
+void HexEditor::Undo() {
+  if (!CanUndo()) return;
+  BusyScope busy(*this);
+  undo_.Undo();
+}
+
+void HexEditor::Redo() {
+  if (!CanRedo()) return;
+  BusyScope busy(*this);
+  undo_.Redo();
+}
+
+// --- helpers ---
+
+void HexEditor::MoveCaretTo(int64_t pos, bool charField) {
+  const GridCell cell = CellOf(pos, charField);
+  MoveColRow(cell.col, cell.row);
+}
+
+void HexEditor::KeepCaretInData() {
+  const int64_t last = std::max<int64_t>(0, LastCaretPosition());
+  if (RawCaretPosition() <= last) return;
+  const GridCell cell = CellOf(last, CaretInCharField());
+  ResetSelection(false);
+  MoveColRow(cell.col, cell.row);
+}
+
+void HexEditor::InvalidateBytes(int64_t from, int64_t to) {
+  InvalidateRows(from / BytesPerRow() + kFirstDataRow, to / BytesPerRow() + kFirstDataRow);
+}
+
+// --- editing commands ---
+
+void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc) {
+  if (oldValue == newValue) return;
+  if (p < 0 || p >= DataSize()) OutOfBounds();
+  undo_.CreateUndo(Kind::ukChangeBytes, p, desc, 0, 1);
+  WriteBytes(&newValue, p, 1);
+  if (!InsertMode()) SetChangeMark(p, true);
+  InvalidateBytes(p, p);
+  Changed();
+}
+
+void HexEditor::ChangeWord(int32_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc) {
+  if (oldValue == newValue) return;
+  if (p < 0 || p + 2 > DataSize()) OutOfBounds();
+  undo_.CreateUndo(Kind::ukChangeBytes, p, desc, 0, 2);
+  const std::array<uint8_t, 2> bytes{static_cast<uint8_t>(newValue & 0xFF), static_cast<uint8_t>(newValue >> 8)};
+  WriteBytes(bytes.data(), p, 2);
+  if (!InsertMode()) {
+    SetChangeMark(p, (oldValue & 0xFF) != (newValue & 0xFF));
+    SetChangeMark(p + 1, (oldValue >> 8) != (newValue >> 8));
+  }
+  InvalidateBytes(p, p + 1);
+  Changed();
+}
+
+void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, const std::string& desc, int32_t p) {
+  if (p < 0 || p > DataSize()) OutOfBounds();
+  if (count <= 0) return;
+  const bool charField = CaretInCharField();
+  undo_.CreateUndo(Kind::ukInsertBuffer, p, desc, 0, count);
+  InsertRoom(data, count, p);
+  TruncateChangeMarks(p);
+  SetSelection(p, p + count - 1);
+  if (moveCaret) {
+    MoveCaretTo(p + count - 1, charField);
+    SetSelection(p, p + count - 1);
+  }
+  Invalidate();
+  Changed();
+}
+
+void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, const std::string& desc) {
+  if (data == nullptr || count <= 0) return;
+  const int32_t oldSize = DataSize();
+  const bool charField = CaretInCharField();
+  undo_.CreateUndo(Kind::ukAppendBuffer, oldSize, desc, 0, count);
+  TruncateChangeMarks(oldSize);
+  AppendBytes(data, count);
+  if (moveCaret) MoveCaretTo(oldSize, charField);
+  SetSelection(oldSize, oldSize + count - 1);
+  Invalidate();
+  Changed();
+}
+
+void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret, const std::string& desc) {
+  if (SelCount() == 0) {
+    InsertBuffer(data, count, moveCaret, desc, SelStart());
+    return;
+  }
+  count = std::max(0, count);
+  const bool charField = CaretInCharField();
+  const int32_t low = static_cast<int32_t>(Selection().low);
+  int32_t oldCount = SelCount();
+  if (NoSizeChange()) {
+    if (oldCount > count && count > 0) {
+      SetSelStart(low);
+      SetSelEnd(low + count - 1);
+      oldCount = count;
+    }
+    count = std::min(count, oldCount);
+  }
+  undo_.CreateUndo(Kind::ukReplace, low, desc, oldCount, count);
+  const GridCell cell = CellOf(low, charField);
+  RemoveRange(low, low + oldCount, static_cast<int32_t>(cell.row), cell.col);
+  InsertRoom(data, count, low);
+  TruncateChangeMarks(low);
+  if (moveCaret && count > 0) {
+    MoveCaretTo(low + count - 1, charField);
+    SetSelection(low + count - 1, low);
+  }
+  KeepCaretInData();
+  Invalidate();
+  Changed();
+}
+
+void HexEditor::DeleteSelection(const std::string& desc) {
+  const bool charField = CaretInCharField();
+  int64_t start;
+  int32_t length;
+  if (SelCount() > 0) {
+    start = Selection().low;
+    length = SelCount();
+  } else {
+    start = RawCaretPosition();
+    length = 1;
+    if (start >= DataSize()) return;
+  }
+  const GridCell cell = CellOf(start, charField);
+  undo_.CreateUndo(Kind::ukRemoveData, static_cast<int32_t>(start), desc, 0, length);
+  TruncateChangeMarks(static_cast<int32_t>(start));
+  RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
+              cell.col);
+  Changed();
+}
+
+void HexEditor::DeleteUnit(bool backwards, const std::string& desc) {
+  const int u = BytesPerUnit();
+  const int64_t size = DataSize();
+  const bool charField = CaretInCharField();
+  int64_t start;
+  int32_t count;
+  if (backwards) {
+    int64_t b = RawCaretPosition();
+    if (b == size && size % u != 0) {
+      count = 1;
+    } else {
+      b = AlignDown(std::min(b, size), u);
+      count = u;
+    }
+    if (b == 0) return;
+    start = b - count;
+  } else {
+    // Behind the last byte there is nothing to delete forwards.
+    start = AlignDown(RawCaretPosition(), u);
+    if (start >= size) return;
+    count = static_cast<int32_t>(std::min<int64_t>(u, size - start));
+  }
+  const GridCell cell = CellOf(start, charField);
+  undo_.CreateUndo(Kind::ukRemoveData, static_cast<int32_t>(start), desc, 0, count);
+  RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + count, static_cast<int32_t>(cell.row),
+              cell.col);
+  Changed();
+}
+
+bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& desc) {
+  const int32_t size = DataSize();
+  if (size == 0) {
+    ResetSelection(false);
+    const uint8_t zero = 0;
+    AppendBuffer(&zero, 1, true, desc.empty() ? DefaultUndoDescription(Kind::ukInsertNibble) : desc);
+    return true;
+  }
+  if (p < 0 || p >= size) return false;
+  undo_.CreateUndo(Kind::ukInsertNibble, p, desc, 0, 0);
+  ResetSelection(false);
+  {
+    BusyScope busy(*this);
+    const uint8_t high = ReadByte(p) >> 4;
+    const uint8_t last = static_cast<uint8_t>((ReadByte(size - 1) & 0x0F) << 4);
+    Store().SetSize(int64_t{size} + 1);
+    // In place, one pass: no second copy of the document.
+    uint8_t* d = DataPointer();
+    ShiftRightByNibble(d, p, size);
+    if (!atHighNibble) d[p] = static_cast<uint8_t>(high << 4);
+    WriteBytes(&last, size, 1);
+  }
+  TruncateChangeMarks(p);
+  LayoutRows();
+  Invalidate();
+  Changed();
+  return true;
+}
+
+bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& desc) {
+  const int32_t size = DataSize();
+  if (p < 0 || p >= size) return false;
+  undo_.CreateUndo(Kind::ukDeleteNibble, p, desc, 0, 0);
+  ResetSelection(false);
+  {
+    BusyScope busy(*this);
+    uint8_t* d = DataPointer();
+    const uint8_t high = d[p] >> 4;
+    ShiftLeftByNibble(d, p, size);
+    const uint8_t first = atHighNibble ? d[p] : static_cast<uint8_t>(high << 4 | (d[p] & 0x0F));
+    WriteBytes(&first, p, 1);
+  }
+  TruncateChangeMarks(p);
+  LayoutRows();
+  Invalidate();
+  Changed();
+  return true;
+}
+
+int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, const std::string& desc,
+                                int32_t newCount, int32_t oldCount) {
+  p = std::abs(p);
+  oldCount = std::abs(oldCount);
+  newCount = std::max(0, newCount);
+  const int32_t size = DataSize();
+  if (p > size) OutOfBounds();
+  if (oldCount > size - p) {
+    if (newCount == oldCount) newCount = size - p;
+    oldCount = size - p;
+  }
+  if (NoSizeChange()) oldCount = newCount = std::min(oldCount, newCount);
+  if (data == nullptr) newCount = 0;
+  const bool charField = CaretInCharField();
+  undo_.CreateUndo(Kind::ukReplace, p, desc, oldCount, newCount);
+  if (!moveCaret && !undo_.GroupOpen() && oldCount > 0) undo_.AttachSelection(p, oldCount);
+  if (newCount < oldCount) {
+    RemoveRange(p, p + oldCount - newCount, -1, -1);
+  } else if (newCount > oldCount) {
+    InsertRoom(nullptr, newCount - oldCount, p);
+  }
+  WriteBytes(data, p, newCount);
+  TruncateChangeMarks(p);
+  if (moveCaret && DataSize() > 0) {
+    ResetSelection(false);
+    MoveCaretTo(std::min<int64_t>(p, LastCaretPosition()), charField);
+  }
+  KeepCaretInData();
+  Invalidate();
+  Changed();
+  return newCount;
+}
+
+void HexEditor::InsertAtCaret(const void* data, int32_t count, const std::string& desc) {
+  if (SelCount() == 0) {
+    const int64_t pos = RawCaretPosition();
+    const int64_t start = AlignDown(pos, BytesPerUnit());
+    if (start != pos) MoveCaretTo(start, CaretInCharField());
+    if (NoSizeChange() && DataSize() > 0 && count > 0) {
+      const int64_t caret = std::min<int64_t>(start, DataSize() - 1);
+      SetSelection(caret, std::min<int64_t>(DataSize() - 1, caret + count - 1));
+    }
+  }
+  ReplaceSelection(data, count, true, desc);
+}
+
+bool HexEditor::ConvertRange(int32_t start, int32_t end, const std::string& desc, int to, int from) {
+  BusyScope busy(*this);
+  const bool done = engine::ConvertRange(Store(), start, end, to, from, [&] {
+    undo_.CreateUndo(Kind::ukConvert, start, desc, 0, end - start + 1);
+  });
+  if (!done) return false;
+  SetModifiedFlag(true);
+  undo_.NoteDataWritten();
+  Invalidate();
+  Changed();
+  return true;
+}
+
+// --- typing ---
+
+void HexEditor::InvalidKey() {
+  if (OnInvalidKey) OnInvalidKey();
+}
+
+void HexEditor::SendRightKey() { GridNavigator(*this).KeyDown(NavKey::Right, InputState{}); }
+
+bool HexEditor::KeyChar(char32_t ch) {
+  if (ReadOnlyView() || ch < 32) return false;
+  const int64_t p = PositionAt(Col(), Row());
+  if (p >= DataSize() && !InsertMode()) return false;
+  const bool typed = CaretInCharField() ? TypeCharacter(ch, p) : TypeHexDigit(ch, p);
+  if (!typed) return false;
+  SetShiftSelecting(false);
+  SendRightKey();
+  return true;
+}
+
+bool HexEditor::TypeHexDigit(char32_t ch, int64_t p) {
+  const int d = HexValue(ch);
+  if (d < 0) {
+    InvalidKey();
+    return false;
+  }
+  if (!InsertMode()) ResetSelection(true);
+  const int32_t pos = static_cast<int32_t>(p);
+  const int32_t size = DataSize();
+  const uint8_t old = pos < size ? ReadByte(pos) : 0;
+  const int firstCol = CellOf(p, false).col;
+  const bool selected = SelCount() > 0;
+  const bool high = Col() - (SwapNibbles() ? 1 : 0) == firstCol || selected;
+  const uint8_t value = high ? static_cast<uint8_t>(d << 4 | (old & 0x0F)) : static_cast<uint8_t>((old & 0xF0) | d);
+  const bool unitStart = (Col() - kFirstHexCol) % (2 * BytesPerUnit()) == 0;
+  if (InsertMode() && (unitStart || selected)) {
+    // The typed digit goes into the nibble shown first, the rest of the unit is zero.
+    std::array<uint8_t, 8> unit{};
+    unit[0] = SwapNibbles() ? static_cast<uint8_t>(d) : static_cast<uint8_t>(d << 4);
+    if (size == 0) {
+      AppendBuffer(unit.data(), BytesPerUnit(), false);
+    } else if (!selected) {
+      InsertBuffer(unit.data(), BytesPerUnit(), false, {}, pos);
+    } else {
+      ReplaceSelection(unit.data(), BytesPerUnit(), false);
+    }
+  } else if (pos < size) {
+    ChangeByte(pos, old, value);
+  }
+  return true;
+}
+
+bool HexEditor::TypeCharacter(char32_t ch, int64_t p) {
+  const std::optional<uint8_t> b = TypedUnicodeToByte(Translation(), ch);
+  if (!b || IsNonDisplayable(*b)) {
+    InvalidKey();
+    return false;
+  }
+  if (!InsertMode()) ResetSelection(true);
+  std::array<uint8_t, 8> unit{};
+  if (UnicodeChars()) {
+    const char16_t w = AnsiToUnicode(*b);
+    const uint8_t lo = static_cast<uint8_t>(w & 0xFF);
+    const uint8_t hi = static_cast<uint8_t>(w >> 8);
+    unit[0] = UnicodeBigEndian() ? hi : lo;
+    unit[1] = UnicodeBigEndian() ? lo : hi;
+  } else {
+    unit[0] = *b;
+  }
+  const int32_t pos = static_cast<int32_t>(p);
+  const int32_t size = DataSize();
+  const int u = BytesPerUnit();
+  const uint8_t old = pos < size ? ReadByte(pos) : 0;
+  if (InsertMode()) {
+    if (SelCount() > 0) {
+      ReplaceSelection(unit.data(), u, false);
+    } else if (pos == size) {
+      AppendBuffer(unit.data(), u, true);
+    } else if (pos % u == 0) {
+      InsertBuffer(unit.data(), u, false, {}, pos);
+    } else {
+      ChangeByte(pos, old, unit[0]);
+    }
+    SetShiftSelecting(false);
+  } else if (UnicodeChars() && pos + 1 < size) {
+    const uint16_t old16 = static_cast<uint16_t>(old | ReadByte(pos + 1) << 8);
+    ChangeWord(pos, old16, static_cast<uint16_t>(unit[0] | unit[1] << 8));
+  } else {
+    // A lone last byte in unicode mode takes the first byte of the unit.
+    ChangeByte(pos, old, unit[0]);
+  }
+  return true;
+}
+
+bool HexEditor::EditKeyDown(EditKey key, const InputState& mods) {
+  switch (key) {
+    case EditKey::Backspace:
+      if (InsertMode() && !ReadOnlyView()) {
+        if (SelCount() > 0) {
+          DeleteSelection();
+        } else {
+          DeleteUnit(true);
+        }
+      } else {
+        GridNavigator(*this).KeyDown(NavKey::Left, mods);
+      }
+      return true;
+    case EditKey::Delete:
+      if (!ReadOnlyView() && (InsertMode() || OnlyCtrl(mods))) {
+        if (SelCount() > 0) {
+          DeleteSelection();
+        } else {
+          DeleteUnit(false);
+        }
+      }
+      return true;
+  }
+  return false;
+}
+
+}  // namespace engine
