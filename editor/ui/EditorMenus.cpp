@@ -24,10 +24,10 @@ EditorMenus::EditorMenus(Tmdi_hex_Editor* editor)
 
   // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
   // Alt+Backspace and Ctrl+Y stay as second shortcuts.
-  QAction* undo = edit_->addAction(tr("Undo"));
+  QAction* undo = edit_->addAction(tr("Undo"), this, [this, hexed] { Apply([hexed] { hexed->Undo(); }); });
   undo->setObjectName(QStringLiteral("cmUndo"));
   undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-  QAction* redo = edit_->addAction(tr("Redo"));
+  QAction* redo = edit_->addAction(tr("Redo"), this, [this, hexed] { Apply([hexed] { hexed->Redo(); }); });
   redo->setObjectName(QStringLiteral("cmRedo"));
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   edit_->addSeparator();
@@ -40,9 +40,6 @@ EditorMenus::EditorMenus(Tmdi_hex_Editor* editor)
   const Item later[] = {{"Cut", "cmCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
                         {"Copy", "cmCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
                         {"Paste", "cmPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-                        {nullptr, nullptr, {}},
-                        {"Insert Nibble", "cmInsertNibble", {}},
-                        {"Delete Nibble", "cmDeleteNibble", {}},
                         {nullptr, nullptr, {}},
                         {"Find...", "cmFind", QKeySequence(Qt::CTRL | Qt::Key_F)},
                         {"Find Next", "cmFindnext", QKeySequence(Qt::Key_F3)},
@@ -60,6 +57,15 @@ EditorMenus::EditorMenus(Tmdi_hex_Editor* editor)
     action->setShortcut(item.key);
     action->setEnabled(false);
   }
+  // The nibble commands act at the caret's high nibble and carry no description.
+  QAction* insertNibble = edit_->addAction(tr("Insert Nibble"), this, [this, hexed] {
+    Apply([hexed] { hexed->InsertNibble(hexed->CaretPosition(), true); });
+  });
+  insertNibble->setObjectName(QStringLiteral("cmInsertNibble"));
+  QAction* deleteNibble = edit_->addAction(tr("Delete Nibble"), this, [this, hexed] {
+    Apply([hexed] { hexed->DeleteNibble(hexed->CaretPosition(), true); });
+  });
+  deleteNibble->setObjectName(QStringLiteral("cmDeleteNibble"));
   edit_->addSeparator();
   QAction* properties = edit_->addAction(tr("File Properties"), this, [this] {
     sysdata::ShowFileProperties(editor_, editor_->DocumentPath());
@@ -138,6 +144,18 @@ void EditorMenus::Apply(const std::function<void()>& change) {
     ShowApplicationError(editor_, QString::fromStdString(e.what()));
   }
   StorageAfterLoadProps();
+  editor_->HexedChange();
+}
+
+void EditorMenus::UpdateStates() {
+  TMPDatavisorEx* hexed = editor_->Hexed();
+  const bool hasData = hexed->DataSize() > 0;
+  QAction* undo = Action(QStringLiteral("cmUndo"));
+  undo->setEnabled(hexed->CanUndo());
+  undo->setText(tr("Undo ") + QString::fromStdString(hexed->UndoDescription()));
+  Action(QStringLiteral("cmRedo"))->setEnabled(hexed->CanRedo());
+  Action(QStringLiteral("cmInsertNibble"))->setEnabled(hasData);
+  Action(QStringLiteral("cmDeleteNibble"))->setEnabled(hasData);
 }
 
 void EditorMenus::StorageAfterLoadProps() {

@@ -22,6 +22,8 @@ class EditorMenus : public QObject {
 
   // Brings every check mark in line with the control's properties.
   void StorageAfterLoadProps();
+  // The idle update: what can be done now, and the Undo caption.
+  void UpdateStates();
 
  private:
   QAction* AddChoice(QMenu* menu, const QString& caption, const QString& name, class QActionGroup* group,

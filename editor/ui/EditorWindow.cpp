@@ -14,7 +14,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "AtomicFileWriter.h"
 #include "EditorMenus.h"
+#include "FileBytes.h"
 #include "FilePanel.h"
 #include "MPDatavisorEx.h"
 #include "NotepadPanel.h"
@@ -124,6 +126,26 @@ void Tmdi_hex_Editor::SaveDocument(const QString& path) {
   HexedChange();
 }
 
+void Tmdi_hex_Editor::InsertFile(const QString& path) {
+  const std::vector<uint8_t> bytes = editor::ReadFileBytes(path.toStdString());
+  hexed_->InsertBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Insert File", hexed_->CaretPosition());
+  HexedChange();
+}
+
+void Tmdi_hex_Editor::AppendFile(const QString& path) {
+  const std::vector<uint8_t> bytes = editor::ReadFileBytes(path.toStdString());
+  hexed_->AppendBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Append File");
+  HexedChange();
+}
+
+void Tmdi_hex_Editor::SaveSelectionAs(const QString& path) {
+  // Written beside the target and renamed into place, like every save.
+  engine::AtomicFileWriter writer(path.toStdString());
+  hexed_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(hexed_->SelStart(), hexed_->SelEnd())),
+                            hexed_->SelCount());
+  writer.Commit();
+}
+
 bool Tmdi_hex_Editor::ConfirmSave() {
   if (!hexed_->Modified()) return true;
   const QString fileName = QString::fromStdString(hexed_->FileName());
@@ -153,6 +175,7 @@ bool Tmdi_hex_Editor::ConfirmSave() {
 void Tmdi_hex_Editor::ApplicationEventsIdle() {
   // Only the cheap state: the change refresh (checksums and all) runs after edits, not on idle.
   ShowModifiedState();
+  menus_->UpdateStates();
 }
 
 void Tmdi_hex_Editor::HexedChange() {

@@ -40,6 +40,11 @@ class Tmdi_hex_Editor : public QWidget {
   // Loads the file at path; the engine's errors propagate.
   void LoadDocument(const QString& path);
   void SaveDocument(const QString& path);
+  // Inserts the whole file at the caret, or appends it, as one undoable step.
+  void InsertFile(const QString& path);
+  void AppendFile(const QString& path);
+  // Writes the selected bytes to a file of their own; nothing else changes.
+  void SaveSelectionAs(const QString& path);
   // Asks to save a modified document. False when the user cancelled (or the
   // save failed), which aborts whatever asked.
   bool ConfirmSave();

@@ -205,6 +205,24 @@ void Twnd_hex_Main::cmSaveAs() {
   if (!name.isEmpty()) Guarded([&] { editor->SaveDocument(name); });
 }
 
+void Twnd_hex_Main::mmInsertFileClick() {
+  Tmdi_hex_Editor* editor = ActiveEditor();
+  const QStringList files = editor ? RunOpenDialog(false) : QStringList();
+  if (!files.isEmpty()) Guarded([&] { editor->InsertFile(files.constFirst()); });
+}
+
+void Twnd_hex_Main::mmAppendFileClick() {
+  Tmdi_hex_Editor* editor = ActiveEditor();
+  const QStringList files = editor ? RunOpenDialog(false) : QStringList();
+  if (!files.isEmpty()) Guarded([&] { editor->AppendFile(files.constFirst()); });
+}
+
+void Twnd_hex_Main::mmSaveSelectionAsClick() {
+  Tmdi_hex_Editor* editor = ActiveEditor();
+  const QString name = editor && AskSaveName ? AskSaveName() : QString();
+  if (!name.isEmpty()) Guarded([&] { editor->SaveSelectionAs(name); });
+}
+
 void Twnd_hex_Main::cmToolbox(int side) {
   if (side == 2) {
     navigationPanel_->hide();

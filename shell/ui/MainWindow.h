@@ -42,6 +42,9 @@ class Twnd_hex_Main : public QMainWindow {
   void cmOpen();
   void cmSave();
   void cmSaveAs();
+  void mmInsertFileClick();
+  void mmAppendFileClick();
+  void mmSaveSelectionAsClick();
   // Windows commands: 0 docks the side panel left, 1 right, 2 hides it.
   void cmToolbox(int side);
   void cmCascade();

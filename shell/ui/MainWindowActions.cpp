@@ -39,17 +39,17 @@ void Twnd_hex_Main::CreateActions() {
   auto* actOpen = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("Open..."),
                                         QKeySequence(Qt::CTRL | Qt::Key_O), this, &Twnd_hex_Main::cmOpen),
                         "cmOpen");
-  // Commands whose work comes with later features stay disabled until then.
-  Named(file->addAction(tr("Insert File...")), "mmInsertFile")->setEnabled(false);
-  Named(file->addAction(tr("Append File...")), "mmAppendFile")->setEnabled(false);
+  Named(file->addAction(tr("Insert File..."), this, &Twnd_hex_Main::mmInsertFileClick), "mmInsertFile");
+  Named(file->addAction(tr("Append File..."), this, &Twnd_hex_Main::mmAppendFileClick), "mmAppendFile");
   file->addSeparator();
+  // Commands whose work comes with later features stay disabled until then.
   Named(file->addAction(tr("Compare File...")), "cmFileCompare")->setEnabled(false);
   file->addSeparator();
   auto* actSave = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
                                         QKeySequence(Qt::CTRL | Qt::Key_S), this, &Twnd_hex_Main::cmSave),
                         "cmSave");
   Named(file->addAction(tr("Save As..."), this, &Twnd_hex_Main::cmSaveAs), "cmSaveAs");
-  Named(file->addAction(tr("Save Selection As...")), "mmSaveSelectionAs")->setEnabled(false);
+  Named(file->addAction(tr("Save Selection As..."), this, &Twnd_hex_Main::mmSaveSelectionAsClick), "mmSaveSelectionAs");
   file->addSeparator();
   QAction* memory = Named(file->addAction(tr("Memory...")), "cmMemoryDump");
   QAction* memorySeparator = file->addSeparator();
@@ -135,6 +135,7 @@ void Twnd_hex_Main::UpdateCommandStates() {
     Action(QString::fromLatin1(name))->setVisible(editorActive);
   }
   Action(QStringLiteral("cmSave"))->setEnabled(editorActive && editor->Hexed()->Modified());
+  Action(QStringLiteral("mmSaveSelectionAs"))->setEnabled(editorActive && editor->Hexed()->SelCount() > 0);
   const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
   toolboxGroup_->actions().at(side)->setChecked(true);
   for (Tmdi_hex_Editor* e : EditorWindows()) e->ApplicationEventsIdle();

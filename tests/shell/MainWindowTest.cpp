@@ -279,3 +279,44 @@ TEST_F(MainWindowTest, FormatChoicesAreStoredForTheNextWindow) {
   EXPECT_TRUE(next->Menus()->Action("cmOffsetDec")->isChecked());
   EXPECT_FALSE(next->Menus()->Action("cmLineSize16")->isChecked());
 }
+
+TEST_F(MainWindowTest, InsertAndAppendAreOneUndoStepEach) {
+  window->OpenFileByName(Path(dir, "a.bin"));
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  TMPDatavisorEx* hexed = editor->Hexed();
+  editor->InsertFile(Path(dir, "b.bin"));
+  editor->AppendFile(Path(dir, "b.bin"));
+  const std::string expected = "betaalphabeta";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), expected);
+  EXPECT_EQ(hexed->UndoDescription(), "Append File");
+  hexed->Undo();
+  EXPECT_EQ(hexed->UndoDescription(), "Insert File");
+  hexed->Undo();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), "alpha");
+  EXPECT_THROW(editor->InsertFile(Path(dir, "missing.bin")), std::exception);
+  EXPECT_EQ(hexed->DataSize(), 5) << "a file that cannot be read changes nothing";
+}
+
+TEST_F(MainWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {
+  window->OpenFileByName(Path(dir, "a.bin"));
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  editor->Hexed()->SetSelection(3, 1);
+  editor->SaveSelectionAs(Path(dir, "part.bin"));
+  EXPECT_EQ(testutil::ReadFile(dir / "part.bin"), (std::vector<uint8_t>{'l', 'p', 'h'}));
+  EXPECT_FALSE(editor->Hexed()->Modified());
+}
+
+TEST_F(MainWindowTest, EditMenuUndoCarriesTheStepName) {
+  window->OpenFileByName(Path(dir, "a.bin"));
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  editor->AppendFile(Path(dir, "b.bin"));
+  window->UpdateCommandStates();
+  QAction* undo = editor->Menus()->Action("cmUndo");
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "Undo Append File");
+  EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+  undo->trigger();
+  window->UpdateCommandStates();
+  EXPECT_EQ(editor->Hexed()->DataSize(), 5);
+  EXPECT_TRUE(editor->Menus()->Action("cmRedo")->isEnabled());
+}
