@@ -19,7 +19,7 @@ constexpr const char* kOctalOffsets = "0!8:o|";
 
 EditorMenus::EditorMenus(Tmdi_hex_Editor* editor)
     : QObject(editor), editor_(editor), edit_(new QMenu(tr("&Edit"))), format_(new QMenu(tr("F&ormat"))),
-      tools_(new QMenu(tr("&Tools"))) {
+      tools_(new QMenu(tr("&Tools"))), hexPopup_(new QMenu) {
   TMPDatavisorEx* hexed = editor->Hexed();
 
   // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
@@ -102,9 +102,24 @@ EditorMenus::EditorMenus(Tmdi_hex_Editor* editor)
     tools_->addAction(tr(caption))->setEnabled(false);
   }
   StorageAfterLoadProps();
+
+  hexPopup_->setObjectName(QStringLiteral("HexPopup"));
+  const char* popupItems[] = {"cmUndo", "cmRedo", nullptr, "cmCut", "cmCopy", "cmPaste", nullptr, "cmInsertNibble",
+                              "cmDeleteNibble", nullptr, "cmFind", "cmFindnext", nullptr, "cmGoto", nullptr};
+  for (const char* name : popupItems) {
+    if (name) {
+      hexPopup_->addAction(Action(QString::fromLatin1(name)));
+    } else {
+      hexPopup_->addSeparator();
+    }
+  }
+  // Compare marking comes with file compare; until then there is nothing to clear.
+  hexPopup_->addAction(tr("Clear Compare Results"))->setEnabled(false);
+  connect(hexPopup_, &QMenu::aboutToShow, this, &EditorMenus::UpdateStates);
 }
 
 EditorMenus::~EditorMenus() {
+  delete hexPopup_;
   delete edit_;
   delete format_;
   delete tools_;

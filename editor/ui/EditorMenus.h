@@ -18,6 +18,8 @@ class EditorMenus : public QObject {
   QMenu* Edit() const { return edit_; }
   QMenu* Format() const { return format_; }
   QMenu* Tools() const { return tools_; }
+  // The grid's context menu: the Edit menu's own commands, so their states match.
+  QMenu* HexPopup() const { return hexPopup_; }
   QAction* Action(const QString& objectName) const;
 
   // Brings every check mark in line with the control's properties.
@@ -35,4 +37,5 @@ class EditorMenus : public QObject {
   QMenu* edit_;
   QMenu* format_;
   QMenu* tools_;
+  QMenu* hexPopup_;
 };

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFileDialog>
 #include <QFont>
 #include <QFrame>
@@ -96,6 +98,13 @@ Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
   hexed_->SetFocusFrame(false);
   hexed_->SetShowPositionIfNotFocused(true);
 
+  // Key and mouse releases in the grid, and its double-click, refresh the window.
+  hexed_->installEventFilter(this);
+  hexed_->viewport()->installEventFilter(this);
+  connect(hexed_, &TMPDatavisorEx::doubleClicked, this, [this] {
+    startOffset_ = hexed_->CaretPosition();
+    HexedChange();
+  });
   menus_ = new EditorMenus(this);
   RestoreSettings();
 
@@ -184,6 +193,24 @@ void Tmdi_hex_Editor::HexedChange() {
 
 void Tmdi_hex_Editor::ShowModifiedState() {
   modifiedPanel_->setText(hexed_->Modified() ? QStringLiteral("Modified") : QString());
+}
+
+bool Tmdi_hex_Editor::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == hexed_ && event->type() == QEvent::KeyRelease) ||
+      (watched == hexed_->viewport() && event->type() == QEvent::MouseButtonRelease)) {
+    HexedChange();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// The grid passes on the context menu requests over its data cells.
+void Tmdi_hex_Editor::contextMenuEvent(QContextMenuEvent* event) {
+  if (!hexed_->rect().contains(hexed_->mapFrom(this, event->pos()))) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  menus_->HexPopup()->popup(event->globalPos());
+  event->accept();
 }
 
 void Tmdi_hex_Editor::closeEvent(QCloseEvent* event) {

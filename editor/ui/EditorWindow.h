@@ -35,6 +35,8 @@ class Tmdi_hex_Editor : public QWidget {
   void RestoreSettings();
   void WriteSettings();
   const QString& DocumentPath() const { return documentPath_; }
+  // An origin the user picks by double-clicking a byte; the grid's display never depends on it.
+  int32_t StartOffset() const { return startOffset_; }
 
   void StartUntitled();
   // Loads the file at path; the engine's errors propagate.
@@ -59,6 +61,8 @@ class Tmdi_hex_Editor : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowProgress(const std::string& name, int percent, bool& cancel);
@@ -79,4 +83,5 @@ class Tmdi_hex_Editor : public QWidget {
   QLabel* pathPanel_;
   QProgressDialog* progress_ = nullptr;
   QString documentPath_;
+  int32_t startOffset_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QMdiSubWindow>
@@ -319,4 +320,25 @@ TEST_F(MainWindowTest, EditMenuUndoCarriesTheStepName) {
   window->UpdateCommandStates();
   EXPECT_EQ(editor->Hexed()->DataSize(), 5);
   EXPECT_TRUE(editor->Menus()->Action("cmRedo")->isEnabled());
+}
+
+TEST_F(MainWindowTest, GridContextMenuSharesTheEditCommands) {
+  window->OpenFileByName(Path(dir, "a.bin"));
+  EditorMenus* menus = window->ActiveEditor()->Menus();
+  QStringList items;
+  for (QAction* action : menus->HexPopup()->actions()) items << (action->isSeparator() ? "-" : action->objectName());
+  EXPECT_EQ(items, (QStringList{"cmUndo", "cmRedo", "-", "cmCut", "cmCopy", "cmPaste", "-", "cmInsertNibble",
+                                "cmDeleteNibble", "-", "cmFind", "cmFindnext", "-", "cmGoto", "-", ""}));
+  EXPECT_EQ(menus->HexPopup()->actions().constLast()->text(), "Clear Compare Results");
+}
+
+TEST_F(MainWindowTest, TypingInTheGridShowsTheDocumentModified) {
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));
+  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  QTest::keyClick(editor->Hexed(), Qt::Key_7);
+  EXPECT_TRUE(editor->Hexed()->Modified());
+  bool shown = false;
+  for (QLabel* label : editor->findChildren<QLabel*>()) shown |= label->text() == "Modified";
+  EXPECT_TRUE(shown) << "the key release ran the change refresh";
 }
