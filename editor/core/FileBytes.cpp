@@ -8,10 +8,7 @@ namespace editor {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   const engine::FileProbe probe = engine::ProbeFile(path);
-  if (!probe.ok) {
-    throw engine::EFOpenError(
-        engine::FormatMessage("Cannot open %s.\n(%s.)", {path, engine::SystemErrorText(probe.error)}));
-  }
+  if (!probe.ok) engine::ThrowOpenError(path, engine::SystemErrorText(probe.error));
   engine::TFileStream file = engine::TFileStream::OpenForReading(path);
   const int64_t size = file.Size();
   if (size > engine::TMPHMemoryStream::kMaxSize) throw engine::EMPDatavisor(engine::TooLargeText(size));

@@ -22,10 +22,6 @@ bool FileExists(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0;
 }
 
-[[noreturn]] void ThrowOpenError(const std::string& name, const std::string& reason) {
-  throw EFOpenError(FormatMessage("Cannot open %s.\n(%s.)", {name, reason}));
-}
-
 }  // namespace
 
 FileProbe ProbeFile(const std::string& name) {

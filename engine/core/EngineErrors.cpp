@@ -28,6 +28,10 @@ std::string SystemErrorText(int errorNumber) {
   return text ? std::string(text) : std::string("Unknown error");
 }
 
+void ThrowOpenError(const std::string& name, const std::string& reason) {
+  throw EFOpenError(FormatMessage("Cannot open %s.\n(%s.)", {name, reason}));
+}
+
 std::string TooLargeText(int64_t size) {
   return "The data is " + std::to_string(size) + " bytes long; a document holds at most " +
          std::to_string(TMPHMemoryStream::kMaxSize) + " bytes";

@@ -42,6 +42,9 @@ std::string FormatMessage(const std::string& pattern, std::initializer_list<std:
 // The operating system's text for an error number ("No such file or directory").
 std::string SystemErrorText(int errorNumber);
 
+// Raises EFOpenError "Cannot open NAME.\n(REASON.)".
+[[noreturn]] void ThrowOpenError(const std::string& name, const std::string& reason);
+
 // Error text for data that does not fit the 32-bit signed positions of a document.
 std::string TooLargeText(int64_t size);
 

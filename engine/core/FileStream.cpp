@@ -14,7 +14,7 @@ namespace engine {
 TFileStream TFileStream::OpenForReading(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    throw EFOpenError(FormatMessage("Cannot open %s.\n(%s.)", {name, SystemErrorText(errno)}));
+    ThrowOpenError(name, SystemErrorText(errno));
   }
   return TFileStream(fd, name);
 }
