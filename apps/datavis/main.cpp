@@ -2,9 +2,9 @@
 #include <QDir>
 #include <QIcon>
 
-#include "MainWindow.h"
-#include "SingleInstance.h"
-#include "StartupFlags.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/SingleInstance.h"
+#include "shell/core/StartupFlags.h"
 
 int main(int argc, char** argv) {
   const shell::StartupFlags flags = shell::DetectStartupFlags();
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   // Two starts at the same moment: the one that lost the race to serve hands over.
   if (!instance.listen() && instance.forwardToRunning(forwarded)) return 0;
 
-  Twnd_hex_Main mainWindow(flags);
+  MainWindow mainWindow(flags);
   QObject::connect(&instance, &SingleInstance::commandLineReceived, &mainWindow,
-                   &Twnd_hex_Main::JvAppInstances1CmdLineReceived);
+                   &MainWindow::JvAppInstances1CmdLineReceived);
   mainWindow.SetStartupArguments(arguments);
   mainWindow.show();
   return QApplication::exec();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "HexEditor.h"
+#include "engine/core/HexEditor.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void BM_DeleteNibble256MiB(benchmark::State& state) {
 
 void BM_ConvertRange256MiB(benchmark::State& state) {
   BenchEditor editor;
-  TimeAndUndo(state, editor, [&] { editor.ConvertRange(0, kDocumentSize - 1, "", engine::tkBCD, engine::tkAsIs); });
+  TimeAndUndo(state, editor, [&] { editor.ConvertRange(0, kDocumentSize - 1, "", engine::TranslationKind::Ebcdic, engine::TranslationKind::AsIs); });
 }
 
 }  // namespace

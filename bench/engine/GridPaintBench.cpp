@@ -8,16 +8,16 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "MPDatavisorEx.h"
+#include "engine/widget/EditorHexGrid.h"
 
 namespace {
 
 constexpr int32_t kSize = 1 << 30;
 constexpr QSize kView(1900, 1000);
 
-TMPDatavisorEx& Control() {
-  static TMPDatavisorEx* hexed = [] {
-    auto* h = new TMPDatavisorEx;
+EditorHexGrid& Control() {
+  static EditorHexGrid* hexed = [] {
+    auto* h = new EditorHexGrid;
     h->InsertRoom(nullptr, kSize, 0);
     uint8_t* data = h->DataPointer();
     for (int32_t i = 0; i < kSize; ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 8));
@@ -34,13 +34,13 @@ TMPDatavisorEx& Control() {
   return *hexed;
 }
 
-void Paint(TMPDatavisorEx& hexed, QImage& image) {
+void Paint(EditorHexGrid& hexed, QImage& image) {
   QPainter painter(&image);
   hexed.PaintGrid(painter, image.rect(), true);
 }
 
 void BM_PaintFullView(benchmark::State& state) {
-  TMPDatavisorEx& hexed = Control();
+  EditorHexGrid& hexed = Control();
   hexed.SetTopRow(2 + kSize / 2 / 64 - 10);
   QImage image(hexed.viewport()->size(), QImage::Format_RGB32);
   for (auto _ : state) {
@@ -52,7 +52,7 @@ void BM_PaintFullView(benchmark::State& state) {
 BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollPageByPage(benchmark::State& state) {
-  TMPDatavisorEx& hexed = Control();
+  EditorHexGrid& hexed = Control();
   hexed.SetTopRow(2);
   QImage image(hexed.viewport()->size(), QImage::Format_RGB32);
   for (auto _ : state) {

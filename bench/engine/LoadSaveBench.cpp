@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DocumentBuffer.h"
+#include "engine/core/DocumentBuffer.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void BM_LoadFromFile(benchmark::State& state) {
   const std::string& source = SourceFile();
   for (auto _ : state) {
     engine::DocumentBuffer doc;
-    doc.OnProgress = [](engine::TMPHProgressKind, const std::string&, int, bool&) {};
+    doc.OnProgress = [](engine::ProgressKind, const std::string&, int, bool&) {};
     doc.LoadFromFile(source);
     benchmark::DoNotOptimize(doc.DataPointer());
   }

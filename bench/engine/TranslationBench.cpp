@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "MemoryStream.h"
-#include "Translation.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Translation.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ void BM_CopyReference256MiB(benchmark::State& state) {
 }
 
 void BM_ConvertRange256MiB(benchmark::State& state) {
-  engine::TMPHMemoryStream store;
+  engine::MemoryStream store;
   store.SetSize(kSize);
   FillPattern(store.Memory(), kSize);
   for (auto _ : state) {
-    engine::ConvertRange(store, 0, static_cast<int32_t>(kSize - 1), engine::tkMac, engine::tkBCD, nullptr);
+    engine::ConvertRange(store, 0, static_cast<int32_t>(kSize - 1), engine::TranslationKind::Mac, engine::TranslationKind::Ebcdic, nullptr);
     benchmark::DoNotOptimize(store.Memory());
   }
   state.SetBytesProcessed(state.iterations() * kSize);
@@ -43,7 +43,7 @@ void BM_AnsiToSetOem256MiB(benchmark::State& state) {
   std::vector<uint8_t> bytes(kSize);
   FillPattern(bytes.data(), kSize);
   for (auto _ : state) {
-    engine::AnsiToSet(engine::tkDos8, bytes.data(), bytes.data(), bytes.size());
+    engine::AnsiToSet(engine::TranslationKind::Oem850, bytes.data(), bytes.data(), bytes.size());
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(state.iterations() * kSize);

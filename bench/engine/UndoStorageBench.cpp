@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "MemoryStream.h"
-#include "UndoStorage.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/UndoStorage.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ constexpr int32_t kDocumentSize = 256 << 20;
 constexpr int32_t kDeleted = 100 << 20;
 
 // The least a document must do for its undo storage.
-class BenchDocument : public engine::TMPHUndoDocument {
+class BenchDocument : public engine::UndoDocument {
  public:
   BenchDocument() : undo(*this) {
     store.SetSize(kDocumentSize);
     for (int32_t i = 0; i < kDocumentSize; ++i) store.Memory()[i] = static_cast<uint8_t>(i * 7);
   }
-  engine::TMPHMemoryStream store;
-  engine::TMPHUndoStorage undo;
+  engine::MemoryStream store;
+  engine::UndoStorage undo;
 
   int32_t DataSize() const override { return static_cast<int32_t>(store.Size()); }
   int32_t MaxUndo() const override { return 0; }
@@ -56,7 +56,7 @@ class BenchDocument : public engine::TMPHUndoDocument {
   void RedoApplied() override {}
 
   void Delete() {
-    undo.CreateUndo(engine::TMPHUndoKind::ukRemoveData, 0, "", 0, kDeleted);
+    undo.CreateUndo(engine::UndoKind::RemoveData, 0, "", 0, kDeleted);
     RemoveRange(0, kDeleted, -1, -1);
   }
 };

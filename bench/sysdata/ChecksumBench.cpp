@@ -1,6 +1,6 @@
 // In-memory throughput of the checksums, with zlib's crc32 as the yardstick.
-#include "core/CRC.h"
-#include "core/MD5.h"
+#include "sysdata/core/CRC.h"
+#include "sysdata/core/MD5.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

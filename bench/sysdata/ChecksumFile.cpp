@@ -4,8 +4,8 @@
 // file first and times our CRC-32 and zlib's on the same buffer, best of
 // three each, since the editor hashes bytes already in memory.
 // Used by compare_checksums.sh.
-#include "core/CRC.h"
-#include "core/MD5.h"
+#include "sysdata/core/CRC.h"
+#include "sysdata/core/MD5.h"
 
 #include <zlib.h>
 

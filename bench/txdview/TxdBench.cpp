@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/ByteSource.h"
-#include "core/ExportRun.h"
-#include "core/FileOutput.h"
-#include "core/TxdParser.h"
-#include "tools/SampleDictionary.h"
+#include "txdview/core/ByteSource.h"
+#include "txdview/core/ExportRun.h"
+#include "txdview/core/FileOutput.h"
+#include "txdview/core/TxdParser.h"
+#include "txdview/tools/SampleDictionary.h"
 
 namespace fs = std::filesystem;
 
@@ -22,16 +22,16 @@ constexpr int kTextures = 1000;
 
 struct BenchDictionary {
   BenchDictionary() {
-    std::vector<txd::sample::StoredTexture> textures;
+    std::vector<txdview::sample::StoredTexture> textures;
     for (int i = 0; i < kTextures; ++i) {
-      textures.push_back(txd::sample::StoreSwizzled(
+      textures.push_back(txdview::sample::StoreSwizzled(
           "tex" + std::to_string(i), i % 3 == 0 ? "" : "mask" + std::to_string(i),
-          txd::sample::PatternPicture(64, 64, i % 2 == 0 ? 8 : 4, static_cast<uint32_t>(i))));
+          txdview::sample::PatternPicture(64, 64, i % 2 == 0 ? 8 : 4, static_cast<uint32_t>(i))));
     }
     folder = fs::temp_directory_path() / ("txdbench-" + std::to_string(::getpid()));
     fs::create_directories(folder / "out");
     path = (folder / "bench.txd").string();
-    txd::WriteFileBytes(path, txd::sample::BuildDictionary(textures));
+    txdview::WriteFileBytes(path, txdview::sample::BuildDictionary(textures));
   }
   ~BenchDictionary() {
     std::error_code ec;
@@ -51,7 +51,7 @@ void BM_CopyFileReference(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream in(d.path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    txd::WriteFileBytes((d.folder / "out" / "copy.bin").string(), bytes);
+    txdview::WriteFileBytes((d.folder / "out" / "copy.bin").string(), bytes);
     state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes.size()));
   }
 }
@@ -59,8 +59,8 @@ void BM_CopyFileReference(benchmark::State& state) {
 void BM_ListDictionary(benchmark::State& state) {
   auto& d = Dictionary();
   for (auto _ : state) {
-    txd::FileSource source(d.path);
-    const auto listing = txd::LoadDictionary(source);
+    txdview::FileSource source(d.path);
+    const auto listing = txdview::LoadDictionary(source);
     if (listing.Entries.size() != kTextures) state.SkipWithError("listing incomplete");
     benchmark::DoNotOptimize(listing);
   }
@@ -71,10 +71,10 @@ void BM_ListDictionary(benchmark::State& state) {
 // of the previous run (range 1), where every file is replaced safely.
 void BM_ExportAll(benchmark::State& state) {
   auto& d = Dictionary();
-  txd::ExportSettings settings;
-  settings.Format = static_cast<txd::ExportFormat>(state.range(0));
+  txdview::ExportSettings settings;
+  settings.Format = static_cast<txdview::ExportFormat>(state.range(0));
   const bool replace = state.range(1) != 0;
-  state.SetLabel(std::string(txd::FormatExtension(settings.Format)) + (replace ? " replacing" : " new files"));
+  state.SetLabel(std::string(txdview::FormatExtension(settings.Format)) + (replace ? " replacing" : " new files"));
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,11 +84,11 @@ void BM_ExportAll(benchmark::State& state) {
     settings.ExportDir = out.string() + "/";
     state.ResumeTiming();
 
-    txd::FileSource source(d.path);
-    const auto listing = txd::LoadDictionary(source);
+    txdview::FileSource source(d.path);
+    const auto listing = txdview::LoadDictionary(source);
     const std::vector<uint8_t> checked(listing.Entries.size(), 1);
-    txd::CurrentTexture texture;
-    const auto result = txd::ExportTextures(source, listing.Entries, checked, settings,
+    txdview::CurrentTexture texture;
+    const auto result = txdview::ExportTextures(source, listing.Entries, checked, settings,
                                             [](const std::string&) { return true; }, texture);
     if (result.Exported != kTextures) state.SkipWithError("export incomplete");
   }

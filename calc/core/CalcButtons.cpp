@@ -1,11 +1,12 @@
-#include "core/CalcButtons.h"
+#include "calc/core/CalcButtons.h"
 
 namespace calc {
 
-const std::vector<TCalcCategory>& CalculatorCategories() {
+const std::vector<CalcCategory>& CalculatorCategories() {
+  using enum ButtonAction;
   // "cotg" and "cotgh" keep their familiar captions but insert the names
   // the evaluator knows, so clicking them never ends in an unknown name.
-  static const std::vector<TCalcCategory> categories = {
+  static const std::vector<CalcCategory> categories = {
       {"Basic functions",
        0xFFEAFF,
        {{"+", "addition"},
@@ -15,34 +16,34 @@ const std::vector<TCalcCategory>& CalculatorCategories() {
         {"%", "modulo"},
         {"**", "power"},
         {"%%", "percentage"},
-        {"deg", "degree conversion", baAppendCall},
-        {"rad", "radian conversion", baAppendCall},
+        {"deg", "degree conversion", AppendCall},
+        {"rad", "radian conversion", AppendCall},
         {"(", "left bracket"},
         {")", "right bracket"}}},
       {"Trigonometric functions",
        0xF4F4F4,
-       {{"sin", "sinus", baAppendCall},
-        {"cos", "cosinus", baAppendCall},
-        {"tan", "tangens", baAppendCall},
-        {"cotg", "cotangens", baAppendCall, "cotan"},
-        {"asin", "arcus sinus", baAppendCall},
-        {"acos", "arcus cosinus", baAppendCall},
-        {"atan", "arcus tangens", baAppendCall}}},
+       {{"sin", "sinus", AppendCall},
+        {"cos", "cosinus", AppendCall},
+        {"tan", "tangens", AppendCall},
+        {.caption = "cotg", .hint = "cotangens", .action = AppendCall, .insertText = "cotan"},
+        {"asin", "arcus sinus", AppendCall},
+        {"acos", "arcus cosinus", AppendCall},
+        {"atan", "arcus tangens", AppendCall}}},
       {"Hyperbolic functions",
        0xFFEBEA,
-       {{"sinh", "hyperbolický sinus", baAppendCall},
-        {"cosh", "hyperbolický cosinus", baAppendCall},
-        {"tanh", "hyperbolický tangens", baAppendCall},
-        {"cotgh", "hyperbolický cotangens", baAppendCall, "cotanh"},
-        {"asinh", "hyperbolický arcus sinus", baAppendCall},
-        {"acosh", "hyperbolický arcus cosinus", baAppendCall},
-        {"atanh", "hyperbolický arcus tangens", baAppendCall}}},
+       {{"sinh", "hyperbolický sinus", AppendCall},
+        {"cosh", "hyperbolický cosinus", AppendCall},
+        {"tanh", "hyperbolický tangens", AppendCall},
+        {.caption = "cotgh", .hint = "hyperbolický cotangens", .action = AppendCall, .insertText = "cotanh"},
+        {"asinh", "hyperbolický arcus sinus", AppendCall},
+        {"acosh", "hyperbolický arcus cosinus", AppendCall},
+        {"atanh", "hyperbolický arcus tangens", AppendCall}}},
       {"Scientific functions",
        0xEAEAFF,
-       {{"log", "decadic logarithm", baAppendCall},
-        {"ln", "natural logarithm", baAppendCall},
-        {"exp", "natural logarithm base", baAppendCall},
-        {"rnd", "random number generator", baAppendCall}}},
+       {{"log", "decadic logarithm", AppendCall},
+        {"ln", "natural logarithm", AppendCall},
+        {"exp", "natural logarithm base", AppendCall},
+        {"rnd", "random number generator", AppendCall}}},
       {"Logical operators",
        0xEAFFFF,
        {{"<", "less than"},
@@ -56,7 +57,7 @@ const std::vector<TCalcCategory>& CalculatorCategories() {
        {{"~", "complement"},
         {"!", "negation"},
         {"|", "OR"},
-        {"&&", "AND", baAppendFirstChar},
+        {"&&", "AND", AppendFirstChar},
         {"^", "XOR"},
         {">>", "SHR"},
         {"<<", "SHL"}}},
@@ -75,19 +76,20 @@ const std::vector<TCalcCategory>& CalculatorCategories() {
         {"em", "electron weight [kg]"}}},
       {"Other functions",
        0xEAEAFF,
-       {{"list", "variable list", baReplace}, {"clear", "clear variables", baReplace}}},
+       {{"list", "variable list", Replace}, {"clear", "clear variables", Replace}}},
   };
   return categories;
 }
 
-std::string ApplyButton(const std::string& commandLine, const TCalcButton& button) {
+std::string ApplyButton(const std::string& commandLine, const CalcButton& button) {
   const std::string text(button.insertText.empty() ? button.caption : button.insertText);
-  switch (button.imageIndex) {
-    case baAppendCall: return commandLine + text + "(";
-    case baAppendFirstChar: return commandLine + text.substr(0, 1);
-    case baReplace: return text;
-    default: return commandLine + text;
+  switch (button.action) {
+    case ButtonAction::Append: break;
+    case ButtonAction::AppendCall: return commandLine + text + "(";
+    case ButtonAction::AppendFirstChar: return commandLine + text.substr(0, 1);
+    case ButtonAction::Replace: return text;
   }
+  return commandLine + text;
 }
 
 }  // namespace calc

@@ -9,31 +9,31 @@
 // to the command line.
 namespace calc {
 
-// Stored as the button's (negative) image index, so no picture is drawn.
-enum TButtonAction : int {
-  baAppend = -1,           // append the caption
-  baAppendCall = -2,       // append the caption and "("
-  baAppendFirstChar = -3,  // append the first character of the caption
-  baReplace = -4,          // replace the whole text with the caption
+// What a click on a category button does to the command line.
+enum class ButtonAction {
+  Append,           // append the caption
+  AppendCall,       // append the caption and "("
+  AppendFirstChar,  // append the first character of the caption
+  Replace,          // replace the whole text with the caption
 };
 
-struct TCalcButton {
+struct CalcButton {
   std::string_view caption;  // "&&" shows as one ampersand
   std::string_view hint;
-  int imageIndex = baAppend;
+  ButtonAction action = ButtonAction::Append;
   // What is inserted in place of the caption; empty means the caption.
   std::string_view insertText = {};
 };
 
-struct TCalcCategory {
+struct CalcCategory {
   std::string_view caption;
   uint32_t color;  // 0xRRGGBB
-  std::vector<TCalcButton> buttons;
+  std::vector<CalcButton> buttons;
 };
 
-const std::vector<TCalcCategory>& CalculatorCategories();
+const std::vector<CalcCategory>& CalculatorCategories();
 
 // The command line after a click on `button`.
-std::string ApplyButton(const std::string& commandLine, const TCalcButton& button);
+std::string ApplyButton(const std::string& commandLine, const CalcButton& button);
 
 }  // namespace calc

@@ -1,4 +1,4 @@
-#include "core/CalcErrors.h"
+#include "calc/core/CalcErrors.h"
 
 namespace calc {
 

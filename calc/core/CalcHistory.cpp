@@ -1,4 +1,4 @@
-#include "core/CalcHistory.h"
+#include "calc/core/CalcHistory.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,18 +6,18 @@
 
 namespace calc {
 
-std::string MakeHistoryLine(int kind, const std::string& text) {
-  return std::to_string(kind) + kLineSeparator + text;
+std::string MakeHistoryLine(LineKind kind, const std::string& text) {
+  return std::to_string(static_cast<int>(kind)) + kLineSeparator + text;
 }
 
-void SplitHistoryLine(const std::string& line, int& kind, std::string& text) {
+void SplitHistoryLine(const std::string& line, LineKind& kind, std::string& text) {
   const size_t sep = line.find(kLineSeparator);
   if (sep == std::string::npos) {
-    kind = 0;
+    kind = LineKind{0};
     text = line;
     return;
   }
-  kind = std::atoi(line.substr(0, sep).c_str());
+  kind = static_cast<LineKind>(std::atoi(line.substr(0, sep).c_str()));
   text = line.substr(sep + 1);
 }
 

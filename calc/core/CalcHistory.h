@@ -7,22 +7,23 @@
 namespace calc {
 
 // Kinds of history line; the number is stored in the line and picks its
-// icon and colours.
-enum TLineKind : int {
-  lkError = 2,
-  lkVariables = 3,
-  lkInput = 4,
-  lkDecimal = 5,
-  lkHex = 6,
-  lkBinary = 7,
+// icon and colours, so the values must not change.
+enum class LineKind : int {
+  Error = 2,
+  Variables = 3,
+  Input = 4,
+  Decimal = 5,
+  Hex = 6,
+  Binary = 7,
 };
 
 inline constexpr char kLineSeparator = '\x02';
 
 // "<kind>" + separator + text.
-std::string MakeHistoryLine(int kind, const std::string& text);
-// Splits at the first separator; a line without one has kind 0 and is all text.
-void SplitHistoryLine(const std::string& line, int& kind, std::string& text);
+std::string MakeHistoryLine(LineKind kind, const std::string& text);
+// Splits at the first separator; a line without one has kind 0 and is all
+// text. The kind is whatever number the line holds, known or not.
+void SplitHistoryLine(const std::string& line, LineKind& kind, std::string& text);
 
 // Up to 15 significant digits, trailing zeros removed; scientific (1E20,
 // 1.5E-6) when the integer part has more than 15 digits or the magnitude

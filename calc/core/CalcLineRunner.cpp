@@ -1,7 +1,7 @@
-#include "core/CalcLineRunner.h"
+#include "calc/core/CalcLineRunner.h"
 
-#include "core/CalcHistory.h"
-#include "core/CheckedMath.h"
+#include "calc/core/CalcHistory.h"
+#include "calc/core/CheckedMath.h"
 
 #include <cstdint>
 #include <exception>
@@ -27,7 +27,7 @@ std::string Trimmed(std::string text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string BinaryText(TNumConv& converter, int64_t n) {
+std::string BinaryText(NumberConverter& converter, int64_t n) {
   converter.SetConvertFrom(10);
   converter.SetConvertTo(2);
   converter.SetValue(std::to_string(n));
@@ -36,17 +36,17 @@ std::string BinaryText(TNumConv& converter, int64_t n) {
 
 }  // namespace
 
-LineOutcome RunCalculatorLine(TCalculator& calculator, TNumConv& converter, const std::string& text,
+LineOutcome RunCalculatorLine(Calculator& calculator, NumberConverter& converter, const std::string& text,
                               const std::string& decimalSeparator) {
   LineOutcome outcome;
-  auto add = [&](int kind, const std::string& line) { outcome.lines.push_back(MakeHistoryLine(kind, line)); };
+  auto add = [&](LineKind kind, const std::string& line) { outcome.lines.push_back(MakeHistoryLine(kind, line)); };
 
   if (IsCommand(text, "list")) {
-    TCalcVariable variable;
+    CalcVariable variable;
     for (int i = 0; i < calculator.VariableCount(); ++i)
       if (calculator.GetVariableAt(i, variable))
-        add(lkVariables, variable.Name + "=" + FormatFixed2(variable.Value, decimalSeparator));
-    if (calculator.VariableCount() == 0) add(lkVariables, "No variable defined");
+        add(LineKind::Variables, variable.Name + "=" + FormatFixed2(variable.Value, decimalSeparator));
+    if (calculator.VariableCount() == 0) add(LineKind::Variables, "No variable defined");
     outcome.clearCommandLine = true;
     return outcome;
   }
@@ -56,16 +56,16 @@ LineOutcome RunCalculatorLine(TCalculator& calculator, TNumConv& converter, cons
     return outcome;
   }
 
-  add(lkInput, text);
+  add(LineKind::Input, text);
   try {
     calculator.SetExpression(text);
     const double value = calculator.Result();
     const int64_t whole = math::TruncToInt64(value);
-    add(lkBinary, BinaryText(converter, whole));
-    add(lkHex, FormatHex64(whole));
-    add(lkDecimal, FormatGeneral(value, decimalSeparator));
+    add(LineKind::Binary, BinaryText(converter, whole));
+    add(LineKind::Hex, FormatHex64(whole));
+    add(LineKind::Decimal, FormatGeneral(value, decimalSeparator));
   } catch (const std::exception& error) {
-    add(lkError, error.what());
+    add(LineKind::Error, error.what());
   }
   return outcome;
 }

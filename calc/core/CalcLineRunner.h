@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ExprCalc.h"
-#include "core/NumConv.h"
+#include "calc/core/Calculator.h"
+#include "calc/core/NumberConverter.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ struct LineOutcome {
 // Runs one line of the calculator panel: the "list" and "clear" commands,
 // or an expression whose input, binary, hexadecimal and decimal lines are
 // produced; any error becomes an error line after the lines made so far.
-LineOutcome RunCalculatorLine(TCalculator& calculator, TNumConv& converter, const std::string& text,
+LineOutcome RunCalculatorLine(Calculator& calculator, NumberConverter& converter, const std::string& text,
                               const std::string& decimalSeparator);
 
 }  // namespace calc

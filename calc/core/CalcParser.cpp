@@ -1,10 +1,10 @@
 // Recursive-descent evaluation of one line: each grammar level is one
 // function, values are computed while parsing, so assignments take effect
 // in text order and stay when a later part fails.
-#include "core/CalcErrors.h"
-#include "core/CalcScanner.h"
-#include "core/CheckedMath.h"
-#include "core/ExprCalc.h"
+#include "calc/core/CalcErrors.h"
+#include "calc/core/CalcScanner.h"
+#include "calc/core/CheckedMath.h"
+#include "calc/core/Calculator.h"
 
 namespace calc {
 
@@ -16,7 +16,7 @@ constexpr int kMaxNesting = 200;
 
 class Parser {
  public:
-  Parser(std::string_view text, const TIdentResolver& resolver) : scanner_(text), resolver_(resolver) {}
+  Parser(std::string_view text, const IdentResolver& resolver) : scanner_(text), resolver_(resolver) {}
 
   double Sequence() {
     scanner_.Next();
@@ -155,24 +155,24 @@ class Parser {
   double NameUse() {
     const std::string name = scanner_.name();
     double value = 0;
-    TIdentKind kind = TIdentKind::ikValue;
+    IdentKind kind = IdentKind::Value;
     switch (Advance()) {
       case TokenKind::LParen:
         Advance();
         value = BitLevel();  // the argument is evaluated before the name is resolved
         ExpectClosingParen();
-        kind = TIdentKind::ikCall;
+        kind = IdentKind::Call;
         break;
       case TokenKind::Assign:
         Advance();
         value = BitLevel();
-        kind = TIdentKind::ikAssign;
+        kind = IdentKind::Assign;
         break;
       default: break;
     }
     const double assigned = value;
     if (!resolver_(kind, name, value)) throw UnknownNameError(name);
-    return kind == TIdentKind::ikAssign ? assigned : value;
+    return kind == IdentKind::Assign ? assigned : value;
   }
 
   void ExpectClosingParen() {
@@ -181,14 +181,14 @@ class Parser {
   }
 
   CalcScanner scanner_;
-  const TIdentResolver& resolver_;
+  const IdentResolver& resolver_;
   int depth_ = 0;
 };
 
 }  // namespace
 
-bool Evaluate(std::string_view text, double& value, const TIdentResolver& resolver) {
-  static const TIdentResolver standard = StandardIdentifier;
+bool Evaluate(std::string_view text, double& value, const IdentResolver& resolver) {
+  static const IdentResolver standard = StandardIdentifier;
   Parser parser(text, resolver ? resolver : standard);
   value = parser.Sequence();
   return true;

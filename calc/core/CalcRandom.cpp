@@ -1,4 +1,4 @@
-#include "core/CalcRandom.h"
+#include "calc/core/CalcRandom.h"
 
 #include <chrono>
 #include <random>

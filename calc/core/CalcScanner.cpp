@@ -1,7 +1,7 @@
-#include "core/CalcScanner.h"
+#include "calc/core/CalcScanner.h"
 
-#include "core/CalcErrors.h"
-#include "core/CheckedMath.h"
+#include "calc/core/CalcErrors.h"
+#include "calc/core/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/CheckedMath.h"
+#include "calc/core/CheckedMath.h"
 
-#include "core/CalcErrors.h"
+#include "calc/core/CalcErrors.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "core/CalcErrors.h"
-#include "core/CalcRandom.h"
-#include "core/CheckedMath.h"
-#include "core/ExprCalc.h"
+#include "calc/core/CalcErrors.h"
+#include "calc/core/CalcRandom.h"
+#include "calc/core/CheckedMath.h"
+#include "calc/core/Calculator.h"
 
 #include <cmath>
 #include <limits>
@@ -85,17 +85,17 @@ bool CallFunction(const std::string& name, double& value) {
 
 }  // namespace
 
-bool StandardIdentifier(TIdentKind kind, const std::string& name, double& value) {
+bool StandardIdentifier(IdentKind kind, const std::string& name, double& value) {
   switch (kind) {
-    case TIdentKind::ikValue:
+    case IdentKind::Value:
       for (const auto& c : kConstants)
         if (c.name == name) {
           value = c.value;
           return true;
         }
       return false;
-    case TIdentKind::ikCall: return CallFunction(name, value);
-    case TIdentKind::ikAssign: return false;
+    case IdentKind::Call: return CallFunction(name, value);
+    case IdentKind::Assign: return false;
   }
   return false;
 }

@@ -1,6 +1,6 @@
-#include "ui/CategoryButtons.h"
+#include "calc/ui/CategoryButtons.h"
 
-#include "ui/FlowLayout.h"
+#include "calc/ui/FlowLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,7 +9,7 @@
 
 namespace calc {
 
-GradientButton::GradientButton(const TCalcButton& button, QWidget* parent)
+GradientButton::GradientButton(const CalcButton& button, QWidget* parent)
     : QAbstractButton(parent), button_(button) {
   setText(QString::fromUtf8(button.caption.data(), static_cast<qsizetype>(button.caption.size())));
   setToolTip(QString::fromUtf8(button.hint.data(), static_cast<qsizetype>(button.hint.size())));
@@ -50,7 +50,7 @@ QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-QToolButton* MakeHeader(const TCalcCategory& category, QWidget* parent) {
+QToolButton* MakeHeader(const CalcCategory& category, QWidget* parent) {
   auto* header = new QToolButton(parent);
   header->setText(Text(category.caption));
   header->setCheckable(true);
@@ -85,13 +85,15 @@ CategoryButtons::CategoryButtons(QWidget* parent) : QScrollArea(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(1);
 
-  for (const TCalcCategory& category : CalculatorCategories()) {
+  for (const CalcCategory& category : CalculatorCategories()) {
     QToolButton* header = MakeHeader(category, content);
+    headers_.append(header);
     auto* body = new QWidget(content);
     auto* flow = new FlowLayout(body);
-    for (const TCalcButton& definition : category.buttons) {
+    for (const CalcButton& definition : category.buttons) {
       auto* button = new GradientButton(definition, body);
       flow->addWidget(button);
+      buttons_.append(button);
       connect(button, &QAbstractButton::clicked, this, [this, button] { emit buttonClicked(button->button()); });
     }
     body->setVisible(false);  // every category starts collapsed

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/CalcButtons.h"
+#include "calc/core/CalcButtons.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QList>
 #include <QScrollArea>
+
+class QToolButton;
 
 namespace calc {
 
@@ -13,8 +16,8 @@ namespace calc {
 class GradientButton : public QAbstractButton {
   Q_OBJECT
  public:
-  GradientButton(const TCalcButton& button, QWidget* parent);
-  const TCalcButton& button() const { return button_; }
+  GradientButton(const CalcButton& button, QWidget* parent);
+  const CalcButton& button() const { return button_; }
   QSize sizeHint() const override { return {40, 20}; }
 
  protected:
@@ -23,12 +26,12 @@ class GradientButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  TCalcButton button_;
+  CalcButton button_;
   bool hovered_ = false;
 };
 
-// The calculator's collapsible button categories ("catbut"): a header per
-// category in its colour, all collapsed at start, buttons flowing in rows.
+// The calculator's collapsible button categories: a header per category in
+// its colour, all collapsed at start, buttons flowing in rows.
 class CategoryButtons : public QScrollArea {
   Q_OBJECT
  public:
@@ -38,8 +41,17 @@ class CategoryButtons : public QScrollArea {
 
   explicit CategoryButtons(QWidget* parent);
 
+  // One header per category, in the order of CalculatorCategories().
+  const QList<QToolButton*>& Headers() const { return headers_; }
+  // Every category's buttons, category after category.
+  const QList<GradientButton*>& Buttons() const { return buttons_; }
+
  signals:
-  void buttonClicked(const calc::TCalcButton& button);
+  void buttonClicked(const calc::CalcButton& button);
+
+ private:
+  QList<QToolButton*> headers_;
+  QList<GradientButton*> buttons_;
 };
 
 }  // namespace calc

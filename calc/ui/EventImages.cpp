@@ -1,6 +1,6 @@
-#include "ui/EventImages.h"
+#include "calc/ui/EventImages.h"
 
-#include "core/CalcHistory.h"
+#include "calc/core/CalcHistory.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -53,12 +53,13 @@ QPixmap Arrow(const QColor& fill) {
 
 QList<QPixmap> MakeEventImages() {
   QList<QPixmap> images(8);
-  images[lkError] = Badge(QColor(0xD0, 0x30, 0x30), QStringLiteral("!"), true);
-  images[lkVariables] = Badge(QColor(0x40, 0x90, 0x40), QStringLiteral("x"), false);
-  images[lkInput] = Arrow(QColor(0x30, 0x70, 0xC0));
-  images[lkDecimal] = Badge(QColor(0x60, 0x60, 0x60), QStringLiteral("D"), false);
-  images[lkHex] = Badge(QColor(0x80, 0x80, 0x80), QStringLiteral("H"), false);
-  images[lkBinary] = Badge(QColor(0xA0, 0xA0, 0xA0), QStringLiteral("B"), false);
+  auto set = [&images](LineKind kind, QPixmap pixmap) { images[static_cast<int>(kind)] = std::move(pixmap); };
+  set(LineKind::Error, Badge(QColor(0xD0, 0x30, 0x30), QStringLiteral("!"), true));
+  set(LineKind::Variables, Badge(QColor(0x40, 0x90, 0x40), QStringLiteral("x"), false));
+  set(LineKind::Input, Arrow(QColor(0x30, 0x70, 0xC0)));
+  set(LineKind::Decimal, Badge(QColor(0x60, 0x60, 0x60), QStringLiteral("D"), false));
+  set(LineKind::Hex, Badge(QColor(0x80, 0x80, 0x80), QStringLiteral("H"), false));
+  set(LineKind::Binary, Badge(QColor(0xA0, 0xA0, 0xA0), QStringLiteral("B"), false));
   return images;
 }
 

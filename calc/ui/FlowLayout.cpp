@@ -1,4 +1,4 @@
-#include "ui/FlowLayout.h"
+#include "calc/ui/FlowLayout.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "ui/HistoryItemDelegate.h"
+#include "calc/ui/HistoryItemDelegate.h"
 
-#include "core/CalcHistory.h"
+#include "calc/core/CalcHistory.h"
 
 #include <QPainter>
 
@@ -11,11 +11,11 @@ namespace {
 const QColor kInputBackground(0xFF, 0xEF, 0xDF);
 const QColor kVariablesBackground(0xC0, 0xDC, 0xC0);  // money green
 
-QString TagOf(int kind) {
+QString TagOf(LineKind kind) {
   switch (kind) {
-    case lkDecimal: return QStringLiteral("[dec]");
-    case lkHex: return QStringLiteral("[hex]");
-    case lkBinary: return QStringLiteral("[bin]");
+    case LineKind::Decimal: return QStringLiteral("[dec]");
+    case LineKind::Hex: return QStringLiteral("[hex]");
+    case LineKind::Binary: return QStringLiteral("[bin]");
     default: return {};
   }
 }
@@ -27,11 +27,11 @@ HistoryItemDelegate::HistoryItemDelegate(QList<QPixmap> eventImages, QObject* pa
 
 // Wide enough for the whole text, so long binary results scroll instead of being cut.
 QSize HistoryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  int kind = 0;
+  LineKind kind{};
   std::string text;
   SplitHistoryLine(index.data(Qt::DisplayRole).toString().toStdString(), kind, text);
   QFont font = option.font;
-  if (kind == lkDecimal) font.setBold(true);
+  if (kind == LineKind::Decimal) font.setBold(true);
   const QFontMetrics metrics(font);
   const int width = 40 + metrics.horizontalAdvance(TagOf(kind) + QStringLiteral("=")) +
                     metrics.horizontalAdvance(QString::fromStdString(text));
@@ -40,7 +40,7 @@ QSize HistoryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
 
 void HistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-  int kind = 0;
+  LineKind kind{};
   std::string text;
   SplitHistoryLine(index.data(Qt::DisplayRole).toString().toStdString(), kind, text);
   // Converter messages end their parts with carriage returns; show them as blanks.
@@ -53,8 +53,8 @@ void HistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
   QColor background = option.palette.color(QPalette::Base);
   if (selected) background = option.palette.color(QPalette::Highlight);
-  else if (kind == lkInput) background = kInputBackground;
-  else if (kind == lkVariables) background = kVariablesBackground;
+  else if (kind == LineKind::Input) background = kInputBackground;
+  else if (kind == LineKind::Variables) background = kVariablesBackground;
   painter->fillRect(r, background);
 
   QColor textColor = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
@@ -65,7 +65,7 @@ void HistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(QRect(r.left() + x, textTop, r.width(), metrics.height()), Qt::AlignLeft | Qt::AlignTop, s);
   };
 
-  if (kind == lkInput) drawAt(20, QStringLiteral(">"), selected ? Qt::white : QColor(0, 0x80, 0));
+  if (kind == LineKind::Input) drawAt(20, QStringLiteral(">"), selected ? Qt::white : QColor(0, 0x80, 0));
 
   const QString tag = TagOf(kind);
   int textX = 30;
@@ -79,16 +79,17 @@ void HistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     textX = qMax(30 + metrics.horizontalAdvance(tag), tagX + metrics.horizontalAdvance(tag) + 3);
   }
 
-  if (kind == lkError) textColor = selected ? Qt::white : Qt::red;
-  if (kind == lkDecimal) {
+  if (kind == LineKind::Error) textColor = selected ? Qt::white : Qt::red;
+  if (kind == LineKind::Decimal) {
     QFont bold = painter->font();
     bold.setBold(true);
     bold.setPointSize(8);
     painter->setFont(bold);
   }
 
-  if (kind >= 0 && kind < eventImages_.size() && !eventImages_[kind].isNull())
-    painter->drawPixmap(r.left() + 5, r.top(), eventImages_[kind]);
+  const int image = static_cast<int>(kind);
+  if (image >= 0 && image < eventImages_.size() && !eventImages_[image].isNull())
+    painter->drawPixmap(r.left() + 5, r.top(), eventImages_[image]);
 
   const QFontMetrics textMetrics(painter->font());
   painter->setPen(textColor);

@@ -1,17 +1,17 @@
-#include "FileBytes.h"
+#include "editor/core/FileBytes.h"
 
-#include "DocumentBuffer.h"
-#include "EngineErrors.h"
-#include "FileStream.h"
+#include "engine/core/DocumentBuffer.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/FileStream.h"
 
 namespace editor {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   const engine::FileProbe probe = engine::ProbeFile(path);
   if (!probe.ok) engine::ThrowOpenError(path, engine::SystemErrorText(probe.error));
-  engine::TFileStream file = engine::TFileStream::OpenForReading(path);
+  engine::FileStream file = engine::FileStream::OpenForReading(path);
   const int64_t size = file.Size();
-  if (size > engine::TMPHMemoryStream::kMaxSize) throw engine::EMPDatavisor(engine::TooLargeText(size));
+  if (size > engine::MemoryStream::kMaxSize) throw engine::EMPDatavisor(engine::TooLargeText(size));
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   file.ReadBuffer(bytes.data(), size);
   return bytes;

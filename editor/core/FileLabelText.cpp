@@ -1,4 +1,4 @@
-#include "FileLabelText.h"
+#include "editor/core/FileLabelText.h"
 
 namespace editor {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/PeVersionReader.h"
+#include "sysdata/core/PeVersionReader.h"
 
 namespace editor {
 

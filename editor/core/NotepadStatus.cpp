@@ -1,4 +1,4 @@
-#include "NotepadStatus.h"
+#include "editor/core/NotepadStatus.h"
 
 #include <cstdio>
 

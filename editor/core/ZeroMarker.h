@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "HexGrid.h"
+#include "engine/core/HexGrid.h"
 
 namespace editor {
 

@@ -1,13 +1,13 @@
-#include "EditorMenus.h"
+#include "editor/ui/EditorMenus.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 
-#include "EditorWindow.h"
-#include "MPDatavisorEx.h"
-#include "MessageHelpers.h"
-#include "ui/ShowFileProperties.h"
+#include "editor/ui/EditorWindow.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "editor/ui/MessageHelpers.h"
+#include "sysdata/ui/ShowFileProperties.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ constexpr const char* kOctalOffsets = "0!8:o|";
 
 }  // namespace
 
-EditorMenus::EditorMenus(Tmdi_hex_Editor* editor)
+EditorMenus::EditorMenus(EditorWindow* editor)
     : QObject(editor), editor_(editor), edit_(new QMenu(tr("&Edit"))), format_(new QMenu(tr("F&ormat"))),
       tools_(new QMenu(tr("&Tools"))), hexPopup_(new QMenu) {
-  TMPDatavisorEx* hexed = editor->Hexed();
+  EditorHexGrid* hexed = editor->Hexed();
 
   // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
   // Alt+Backspace and Ctrl+Y stay as second shortcuts.
@@ -163,7 +163,7 @@ void EditorMenus::Apply(const std::function<void()>& change) {
 }
 
 void EditorMenus::UpdateStates() {
-  TMPDatavisorEx* hexed = editor_->Hexed();
+  EditorHexGrid* hexed = editor_->Hexed();
   const bool hasData = hexed->DataSize() > 0;
   QAction* undo = Action(QStringLiteral("cmUndo"));
   undo->setEnabled(hexed->CanUndo());
@@ -174,7 +174,7 @@ void EditorMenus::UpdateStates() {
 }
 
 void EditorMenus::StorageAfterLoadProps() {
-  TMPDatavisorEx* hexed = editor_->Hexed();
+  EditorHexGrid* hexed = editor_->Hexed();
   const QString offsets = QString::fromStdString(hexed->OffsetFormatText());
   Action(QStringLiteral("cmOffsetHex"))->setChecked(offsets.compare(kHexOffsets, Qt::CaseInsensitive) == 0);
   Action(QStringLiteral("cmOffsetDec"))->setChecked(offsets.compare(kDecOffsets, Qt::CaseInsensitive) == 0);

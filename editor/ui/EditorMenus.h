@@ -4,7 +4,7 @@
 
 class QAction;
 class QMenu;
-class Tmdi_hex_Editor;
+class EditorWindow;
 
 // The Edit, Format and Tools menus of one document window. The main window
 // shows them in its menu bar while the window is active.
@@ -12,7 +12,7 @@ class EditorMenus : public QObject {
   Q_OBJECT
 
  public:
-  explicit EditorMenus(Tmdi_hex_Editor* editor);
+  explicit EditorMenus(EditorWindow* editor);
   ~EditorMenus() override;
 
   QMenu* Edit() const { return edit_; }
@@ -33,7 +33,7 @@ class EditorMenus : public QObject {
   QAction* AddToggle(QMenu* menu, const QString& caption, const QString& name, const std::function<void(bool)>& apply);
   void Apply(const std::function<void()>& change);
 
-  Tmdi_hex_Editor* editor_;
+  EditorWindow* editor_;
   QMenu* edit_;
   QMenu* format_;
   QMenu* tools_;

@@ -3,10 +3,10 @@
 #include <QSettings>
 #include <QSplitter>
 
-#include "EditorMenus.h"
-#include "EditorWindow.h"
-#include "MPDatavisorEx.h"
-#include "NotepadPanel.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/ui/EditorWindow.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "editor/ui/NotepadPanel.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ void Restore(const QSettings& settings, const char* key, Setter apply) {
 
 }  // namespace
 
-void Tmdi_hex_Editor::RestoreSettings() {
+void EditorWindow::RestoreSettings() {
   QSettings settings = Store();
   settings.beginGroup(kGroup);
-  TMPDatavisorEx* h = hexed_;
+  EditorHexGrid* h = hexed_;
   Restore(settings, "Width", [&](const QVariant& v) { if (v.toInt() >= 200) resize(v.toInt(), height()); });
   Restore(settings, "Height", [&](const QVariant& v) { if (v.toInt() >= 150) resize(width(), v.toInt()); });
   Restore(settings, "Hexed.BytesPerRow", [&](const QVariant& v) { h->SetBytesPerRow(v.toInt()); });
@@ -53,10 +53,10 @@ void Tmdi_hex_Editor::RestoreSettings() {
   menus_->StorageAfterLoadProps();
 }
 
-void Tmdi_hex_Editor::WriteSettings() {
+void EditorWindow::WriteSettings() {
   QSettings settings = Store();
   settings.beginGroup(kGroup);
-  const TMPDatavisorEx* h = hexed_;
+  const EditorHexGrid* h = hexed_;
   settings.setValue("Left", x());
   settings.setValue("Top", y());
   settings.setValue("Width", width());

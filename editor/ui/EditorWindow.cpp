@@ -1,4 +1,4 @@
-#include "EditorWindow.h"
+#include "editor/ui/EditorWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,18 +16,18 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "AtomicFileWriter.h"
-#include "EditorMenus.h"
-#include "FileBytes.h"
-#include "FilePanel.h"
-#include "MPDatavisorEx.h"
-#include "NotepadPanel.h"
-#include "ZeroMarker.h"
-#include "MessageHelpers.h"
+#include "engine/core/AtomicFileWriter.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/core/FileBytes.h"
+#include "editor/ui/FilePanel.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "editor/ui/NotepadPanel.h"
+#include "editor/core/ZeroMarker.h"
+#include "editor/ui/MessageHelpers.h"
 
-Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
+EditorWindow::EditorWindow(QWidget* parent)
     : QWidget(parent),
-      hexed_(new TMPDatavisorEx),
+      hexed_(new EditorHexGrid),
       inspectorPanel_(new QFrame),
       inspector_(new QTreeWidget(inspectorPanel_)),
       cbxSwap_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
@@ -45,7 +45,7 @@ Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
   cbxSwap_->setObjectName(QStringLiteral("cbxSwap"));
   cbxMarkZeros_->setObjectName(QStringLiteral("cbxMarkZeros"));
   connect(cbxSwap_, &QCheckBox::clicked, this, [this] { HexedChange(); });
-  connect(cbxMarkZeros_, &QCheckBox::clicked, this, &Tmdi_hex_Editor::cbxMarkZerosClick);
+  connect(cbxMarkZeros_, &QCheckBox::clicked, this, &EditorWindow::cbxMarkZerosClick);
   auto* options = new QHBoxLayout;
   options->setContentsMargins(4, 0, 4, 0);
   options->addWidget(cbxSwap_);
@@ -101,28 +101,28 @@ Tmdi_hex_Editor::Tmdi_hex_Editor(QWidget* parent)
   // Key and mouse releases in the grid, and its double-click, refresh the window.
   hexed_->installEventFilter(this);
   hexed_->viewport()->installEventFilter(this);
-  connect(hexed_, &TMPDatavisorEx::doubleClicked, this, [this] {
+  connect(hexed_, &EditorHexGrid::doubleClicked, this, [this] {
     startOffset_ = hexed_->CaretPosition();
     HexedChange();
   });
   menus_ = new EditorMenus(this);
   RestoreSettings();
 
-  hexed_->OnProgress = [this](engine::TMPHProgressKind, const std::string& name, int percent, bool& cancel) {
+  hexed_->OnProgress = [this](engine::ProgressKind, const std::string& name, int percent, bool& cancel) {
     ShowProgress(name, percent, cancel);
   };
   AskSaveName = [this] { return QFileDialog::getSaveFileName(this, tr("Save As"), QString(), tr("All files (*)")); };
 }
 
-Tmdi_hex_Editor::~Tmdi_hex_Editor() = default;
+EditorWindow::~EditorWindow() = default;
 
-void Tmdi_hex_Editor::StartUntitled() {
+void EditorWindow::StartUntitled() {
   documentPath_ = kNewDocumentPath;
   hexed_->NewDocument(kNewDocumentPath.toStdString());
   HexedChange();
 }
 
-void Tmdi_hex_Editor::LoadDocument(const QString& path) {
+void EditorWindow::LoadDocument(const QString& path) {
   documentPath_ = path;
   hexed_->LoadFromFile(path.toStdString());
   pathPanel_->setText(path);
@@ -130,24 +130,24 @@ void Tmdi_hex_Editor::LoadDocument(const QString& path) {
   HexedChange();
 }
 
-void Tmdi_hex_Editor::SaveDocument(const QString& path) {
+void EditorWindow::SaveDocument(const QString& path) {
   hexed_->SaveToFile(path.toStdString(), true);
   HexedChange();
 }
 
-void Tmdi_hex_Editor::InsertFile(const QString& path) {
+void EditorWindow::InsertFile(const QString& path) {
   const std::vector<uint8_t> bytes = editor::ReadFileBytes(path.toStdString());
   hexed_->InsertBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Insert File", hexed_->CaretPosition());
   HexedChange();
 }
 
-void Tmdi_hex_Editor::AppendFile(const QString& path) {
+void EditorWindow::AppendFile(const QString& path) {
   const std::vector<uint8_t> bytes = editor::ReadFileBytes(path.toStdString());
   hexed_->AppendBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Append File");
   HexedChange();
 }
 
-void Tmdi_hex_Editor::SaveSelectionAs(const QString& path) {
+void EditorWindow::SaveSelectionAs(const QString& path) {
   // Written beside the target and renamed into place, like every save.
   engine::AtomicFileWriter writer(path.toStdString());
   hexed_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(hexed_->SelStart(), hexed_->SelEnd())),
@@ -155,7 +155,7 @@ void Tmdi_hex_Editor::SaveSelectionAs(const QString& path) {
   writer.Commit();
 }
 
-bool Tmdi_hex_Editor::ConfirmSave() {
+bool EditorWindow::ConfirmSave() {
   if (!hexed_->Modified()) return true;
   const QString fileName = QString::fromStdString(hexed_->FileName());
   switch (AskConfirmation(this, QStringLiteral("Save changes to file ") + fileName + QStringLiteral("?"))) {
@@ -181,21 +181,21 @@ bool Tmdi_hex_Editor::ConfirmSave() {
   return true;
 }
 
-void Tmdi_hex_Editor::ApplicationEventsIdle() {
+void EditorWindow::ApplicationEventsIdle() {
   // Only the cheap state: the change refresh (checksums and all) runs after edits, not on idle.
   ShowModifiedState();
   menus_->UpdateStates();
 }
 
-void Tmdi_hex_Editor::HexedChange() {
+void EditorWindow::HexedChange() {
   ShowModifiedState();
 }
 
-void Tmdi_hex_Editor::ShowModifiedState() {
+void EditorWindow::ShowModifiedState() {
   modifiedPanel_->setText(hexed_->Modified() ? QStringLiteral("Modified") : QString());
 }
 
-bool Tmdi_hex_Editor::eventFilter(QObject* watched, QEvent* event) {
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == hexed_ && event->type() == QEvent::KeyRelease) ||
       (watched == hexed_->viewport() && event->type() == QEvent::MouseButtonRelease)) {
     HexedChange();
@@ -204,7 +204,7 @@ bool Tmdi_hex_Editor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The grid passes on the context menu requests over its data cells.
-void Tmdi_hex_Editor::contextMenuEvent(QContextMenuEvent* event) {
+void EditorWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (!hexed_->rect().contains(hexed_->mapFrom(this, event->pos()))) {
     QWidget::contextMenuEvent(event);
     return;
@@ -213,7 +213,7 @@ void Tmdi_hex_Editor::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
 }
 
-void Tmdi_hex_Editor::closeEvent(QCloseEvent* event) {
+void EditorWindow::closeEvent(QCloseEvent* event) {
   // Asked whether it may close, the window writes its settings first.
   WriteSettings();
   if (ConfirmSave()) {
@@ -225,7 +225,7 @@ void Tmdi_hex_Editor::closeEvent(QCloseEvent* event) {
 
 // Long loads and saves get a progress window with Cancel; short ones finish
 // before it would appear.
-void Tmdi_hex_Editor::ShowProgress(const std::string& name, int percent, bool& cancel) {
+void EditorWindow::ShowProgress(const std::string& name, int percent, bool& cancel) {
   if (!progress_) {
     progress_ = new QProgressDialog(this);
     progress_->setWindowModality(Qt::WindowModal);
@@ -240,7 +240,7 @@ void Tmdi_hex_Editor::ShowProgress(const std::string& name, int percent, bool& c
 }
 
 // The zero marker colours zero bytes; unchecked, no cell handler is installed at all.
-void Tmdi_hex_Editor::cbxMarkZerosClick(bool checked) {
+void EditorWindow::cbxMarkZerosClick(bool checked) {
   if (!checked) {
     hexed_->OnDrawCell = nullptr;
   } else {

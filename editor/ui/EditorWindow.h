@@ -12,21 +12,21 @@ class QProgressDialog;
 class QSplitter;
 class QStatusBar;
 class QTreeWidget;
-class TMPDatavisorEx;
+class EditorHexGrid;
 
 // The document window: the inspector panel on the left (inspector, the
 // "Swap Endian" and "Mark Zeros" options, the file panel), the hex grid with
 // the collapsible notepad under it, and a status bar.
-class Tmdi_hex_Editor : public QWidget {
+class EditorWindow : public QWidget {
   Q_OBJECT
 
  public:
   inline static const QString kNewDocumentPath = QStringLiteral("<new>");
 
-  explicit Tmdi_hex_Editor(QWidget* parent = nullptr);
-  ~Tmdi_hex_Editor() override;
+  explicit EditorWindow(QWidget* parent = nullptr);
+  ~EditorWindow() override;
 
-  TMPDatavisorEx* Hexed() const { return hexed_; }
+  EditorHexGrid* Hexed() const { return hexed_; }
   NotepadPanel* ToolPanel() const { return toolPanel_; }
   FilePanel* FileInfoPanel() const { return filePanel_; }
   QCheckBox* MarkZeros() const { return cbxMarkZeros_; }
@@ -69,7 +69,7 @@ class Tmdi_hex_Editor : public QWidget {
   void ShowModifiedState();
   void cbxMarkZerosClick(bool checked);
 
-  TMPDatavisorEx* hexed_;
+  EditorHexGrid* hexed_;
   QWidget* inspectorPanel_;
   QTreeWidget* inspector_;
   QCheckBox* cbxSwap_;

@@ -1,4 +1,4 @@
-#include "FilePanel.h"
+#include "editor/ui/FilePanel.h"
 
 #include <QEvent>
 #include <QFileIconProvider>
@@ -7,8 +7,8 @@
 #include <QMimeDatabase>
 #include <QVBoxLayout>
 
-#include "FileLabelText.h"
-#include "ui/ShowFileProperties.h"
+#include "editor/core/FileLabelText.h"
+#include "sysdata/ui/ShowFileProperties.h"
 
 FilePanel::FilePanel(QWidget* parent) : QWidget(parent), fileIcon_(new QLabel(this)), fileLabel_(new QLabel(this)) {
   setFixedHeight(90);

@@ -1,4 +1,4 @@
-#include "MessageHelpers.h"
+#include "editor/ui/MessageHelpers.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "Notepad.h"
+#include "editor/ui/Notepad.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <QUrl>
 
-#include "MessageHelpers.h"
+#include "editor/ui/MessageHelpers.h"
 
 class NotepadGutter : public QWidget {
  public:

@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-#include "NotepadStatus.h"
+#include "editor/core/NotepadStatus.h"
 
 // The document window's notepad: free text that belongs to the window only.
 // A line-number gutter, the caret line painted yellow once known, files

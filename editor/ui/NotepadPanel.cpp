@@ -1,10 +1,10 @@
-#include "NotepadPanel.h"
+#include "editor/ui/NotepadPanel.h"
 
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Notepad.h"
+#include "editor/ui/Notepad.h"
 
 NotepadPanel::NotepadPanel(QWidget* parent)
     : QWidget(parent), header_(new QToolButton(this)), notepad_(new Notepad(this)), tsText_(new QTabBar(this)) {

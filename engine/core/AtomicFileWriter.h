@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FileStream.h"
+#include "engine/core/FileStream.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  TStream& Stream() { return stream_; }
+  ByteStream& Stream() { return stream_; }
   // The file that is replaced: the target, or what a symbolic link at the target points to.
   const std::string& RealTarget() const { return realTarget_; }
   const std::string& TemporaryName() const { return tempName_; }
@@ -32,7 +32,7 @@ class AtomicFileWriter {
   std::string target_;
   std::string realTarget_;
   std::string tempName_;
-  TFileStream stream_;
+  FileStream stream_;
   bool committed_ = false;
 };
 

@@ -1,6 +1,6 @@
-#include "BookmarkSlots.h"
+#include "engine/core/BookmarkSlots.h"
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "CellPaintRules.h"
+#include "engine/core/CellPaintRules.h"
 
 namespace engine {
 
 CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
-  using I = TMPHColors;
+  using I = GridColors;
   CellColors out;
   const bool edge = f.lastHexCol || f.lastGridCol;
   out.fill = f.active && !edge ? c[I::ActiveFieldBackground] : c[I::Background];
@@ -28,7 +28,7 @@ CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
 }
 
 CellColors GutterCellColors(bool current, bool ruler, const ResolvedColors& c) {
-  using I = TMPHColors;
+  using I = GridColors;
   if (current) {
     return {ruler ? c[I::OffsetBackGround] : c[I::CurrentOffsetBackground], c[I::CurrentOffset],
             c[I::CurrentOffsetBackground]};

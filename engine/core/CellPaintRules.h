@@ -1,14 +1,14 @@
 #pragma once
 
-#include "HexColors.h"
+#include "engine/core/GridColors.h"
 
 namespace engine {
 
 // The thirteen colours resolved to RGB (system colours through the desktop palette).
 struct ResolvedColors {
-  Rgb value[TMPHColors::Count] = {};
+  Rgb value[GridColors::Count] = {};
   Rgb fontColor = 0;  // the control's font colour: text of the character field
-  Rgb operator[](TMPHColors::Index i) const { return value[i]; }
+  Rgb operator[](GridColors::Index i) const { return value[i]; }
 };
 
 // What decides the colours of one data cell.

@@ -1,4 +1,4 @@
-#include "ChangeMarks.h"
+#include "engine/core/ChangeMarks.h"
 
 namespace engine {
 

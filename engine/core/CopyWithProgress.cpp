@@ -1,9 +1,9 @@
-#include "CopyWithProgress.h"
+#include "engine/core/CopyWithProgress.h"
 
 #include <cmath>
 
-#include "EngineErrors.h"
-#include "MemoryStream.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/MemoryStream.h"
 
 namespace engine {
 
@@ -11,13 +11,13 @@ namespace {
 
 // Moves one chunk. When either side is the document's memory block the bytes
 // go straight between the file and the block, without a bounce buffer.
-void CopyChunk(TStream& source, TStream& dest, int64_t n) {
-  if (auto* memDest = dynamic_cast<TMPHMemoryStream*>(&dest); memDest && memDest->Position() + n <= memDest->Size()) {
+void CopyChunk(ByteStream& source, ByteStream& dest, int64_t n) {
+  if (auto* memDest = dynamic_cast<MemoryStream*>(&dest); memDest && memDest->Position() + n <= memDest->Size()) {
     source.ReadBuffer(memDest->Memory() + memDest->Position(), n);
     memDest->Seek(n, SeekOrigin::Current);
     return;
   }
-  if (auto* memSource = dynamic_cast<TMPHMemoryStream*>(&source);
+  if (auto* memSource = dynamic_cast<MemoryStream*>(&source);
       memSource && memSource->Position() + n <= memSource->Size()) {
     dest.WriteBuffer(memSource->Memory() + memSource->Position(), n);
     memSource->Seek(n, SeekOrigin::Current);
@@ -30,8 +30,8 @@ void CopyChunk(TStream& source, TStream& dest, int64_t n) {
 
 }  // namespace
 
-void CopyWithProgress(TStream& source, TStream& dest, int64_t count, TMPHProgressKind kind,
-                      const std::string& name, const TMPHProgressEvent& onProgress) {
+void CopyWithProgress(ByteStream& source, ByteStream& dest, int64_t count, ProgressKind kind,
+                      const std::string& name, const ProgressEvent& onProgress) {
   if (count == -1) count = source.Size() - source.Position();
   int64_t left = count;
   bool cancel = false;

@@ -1,4 +1,4 @@
-#include "DocumentBuffer.h"
+#include "engine/core/DocumentBuffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <exception>
 
-#include "AtomicFileWriter.h"
-#include "EngineErrors.h"
-#include "FileStream.h"
+#include "engine/core/AtomicFileWriter.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/FileStream.h"
 
 namespace engine {
 
@@ -99,14 +99,14 @@ void DocumentBuffer::NewDocument(const std::string& name) {
 void DocumentBuffer::LoadFromFile(const std::string& name) {
   // A file beyond the 32-bit positions is refused before anything changes.
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > TMPHMemoryStream::kMaxSize) {
+  if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MemoryStream::kMaxSize) {
     ThrowOpenError(name, TooLargeText(st.st_size));
   }
   const FileProbe probe = ProbeFile(name);
   fileIsReadOnly_ = probe.readOnly;
   if (!probe.ok) ThrowOpenError(name, SystemErrorText(probe.error));
 
-  TFileStream file = TFileStream::OpenForReading(name);
+  FileStream file = FileStream::OpenForReading(name);
   processingName_ = name;
   try {
     LoadFromStream(file);
@@ -118,9 +118,9 @@ void DocumentBuffer::LoadFromFile(const std::string& name) {
   fileName_ = name;
 }
 
-void DocumentBuffer::LoadFromStream(TStream& stream) {
+void DocumentBuffer::LoadFromStream(ByteStream& stream) {
   const int64_t size = stream.Size();
-  if (size > TMPHMemoryStream::kMaxSize) throw EMPDatavisor(TooLargeText(size));
+  if (size > MemoryStream::kMaxSize) throw EMPDatavisor(TooLargeText(size));
 
   store_.SetSize(0);
   LayoutRows();
@@ -130,7 +130,7 @@ void DocumentBuffer::LoadFromStream(TStream& stream) {
     stream.SetPosition(0);
     store_.SetSize(size);
     store_.SetPosition(0);
-    CopyWithProgress(stream, store_, size, pkLoad, processingName_.empty() ? fileName_ : processingName_,
+    CopyWithProgress(stream, store_, size, ProgressKind::Load, processingName_.empty() ? fileName_ : processingName_,
                      OnProgress);
     store_.SetPosition(0);
   } catch (...) {
@@ -193,15 +193,15 @@ void DocumentBuffer::SaveToFile(const std::string& name, bool markSaved) {
   }
 }
 
-void DocumentBuffer::SaveToStream(TStream& stream) {
+void DocumentBuffer::SaveToStream(ByteStream& stream) {
   SaveRangeToStream(stream, 0, DataSize());
 }
 
-void DocumentBuffer::SaveRangeToStream(TStream& stream, int32_t start, int32_t count) {
+void DocumentBuffer::SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count) {
   BusyScope busy(*this);
   try {
     store_.SetPosition(start);
-    CopyWithProgress(store_, stream, count, pkSave, processingName_.empty() ? fileName_ : processingName_,
+    CopyWithProgress(store_, stream, count, ProgressKind::Save, processingName_.empty() ? fileName_ : processingName_,
                      OnProgress);
   } catch (...) {
     Invalidate();

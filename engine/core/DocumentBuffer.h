@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "ChangeMarks.h"
-#include "CopyWithProgress.h"
-#include "MemoryStream.h"
+#include "engine/core/ChangeMarks.h"
+#include "engine/core/CopyWithProgress.h"
+#include "engine/core/MemoryStream.h"
 
 namespace engine {
 
@@ -53,16 +53,16 @@ class DocumentBuffer {
   bool InsertMode() const { return insertMode_ && InsertModePermitted(); }
   void SetInsertMode(bool value);
 
-  TMPHProgressEvent OnProgress;
+  ProgressEvent OnProgress;
   std::function<void()> OnChange;
 
   // --- documents and files ---
   void NewDocument(const std::string& name);
   void LoadFromFile(const std::string& name);
-  void LoadFromStream(TStream& stream);
+  void LoadFromStream(ByteStream& stream);
   void SaveToFile(const std::string& name, bool markSaved);
-  void SaveToStream(TStream& stream);
-  void SaveRangeToStream(TStream& stream, int32_t start, int32_t count);
+  void SaveToStream(ByteStream& stream);
+  void SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count);
 
   // --- bytes ---
   uint8_t ReadByte(int32_t pos) const { return store_.Memory()[pos]; }
@@ -71,7 +71,7 @@ class DocumentBuffer {
   virtual void WriteBytes(const void* src, int32_t pos, int32_t count);
   uint8_t* DataPointer() { return store_.Memory(); }
   const uint8_t* DataPointer() const { return store_.Memory(); }
-  TMPHMemoryStream& Store() { return store_; }
+  MemoryStream& Store() { return store_; }
 
   bool IsByteChanged(int32_t pos) const;
   void SetChangeMark(int32_t pos, bool value);
@@ -132,7 +132,7 @@ class DocumentBuffer {
   void GrowBy(int32_t count);
   void ReplaceFile(const std::string& name);
 
-  TMPHMemoryStream store_;
+  MemoryStream store_;
   ChangeMarks changeMarks_;
   std::string fileName_ = "---";
   std::string processingName_;

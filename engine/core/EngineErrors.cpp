@@ -1,8 +1,8 @@
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 #include <cstring>
 
-#include "MemoryStream.h"
+#include "engine/core/MemoryStream.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ void ThrowOpenError(const std::string& name, const std::string& reason) {
 
 std::string TooLargeText(int64_t size) {
   return "The data is " + std::to_string(size) + " bytes long; a document holds at most " +
-         std::to_string(TMPHMemoryStream::kMaxSize) + " bytes";
+         std::to_string(MemoryStream::kMaxSize) + " bytes";
 }
 
 }  // namespace engine

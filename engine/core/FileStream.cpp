@@ -1,4 +1,4 @@
-#include "FileStream.h"
+#include "engine/core/FileStream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,28 +7,28 @@
 #include <cerrno>
 #include <utility>
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 
-TFileStream TFileStream::OpenForReading(const std::string& name) {
+FileStream FileStream::OpenForReading(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     ThrowOpenError(name, SystemErrorText(errno));
   }
-  return TFileStream(fd, name);
+  return FileStream(fd, name);
 }
 
-TFileStream::TFileStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+FileStream::FileStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
 
-TFileStream::TFileStream(TFileStream&& other) noexcept
+FileStream::FileStream(FileStream&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), lastError_(other.lastError_) {}
 
-TFileStream::~TFileStream() {
+FileStream::~FileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TFileStream::Close() {
+void FileStream::Close() {
   if (fd_ < 0) return;
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) {
@@ -36,7 +36,7 @@ void TFileStream::Close() {
   }
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+int64_t FileStream::Read(void* buffer, int64_t count) {
   int64_t done = 0;
   auto* out = static_cast<char*>(buffer);
   while (done < count) {
@@ -49,7 +49,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   return done;
 }
 
-int64_t TFileStream::Write(const void* buffer, int64_t count) {
+int64_t FileStream::Write(const void* buffer, int64_t count) {
   int64_t done = 0;
   const auto* in = static_cast<const char*>(buffer);
   while (done < count) {
@@ -64,17 +64,17 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   return done;
 }
 
-int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
+int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
   const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
   return ::lseek(fd_, offset, whence);
 }
 
-int64_t TFileStream::Size() const {
+int64_t FileStream::Size() const {
   struct stat st {};
   return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
 }
 
-void TFileStream::SetSize(int64_t size) {
+void FileStream::SetSize(int64_t size) {
   if (::ftruncate(fd_, size) != 0) throw EWriteError("Stream write error (" + SystemErrorText(errno) + ")");
 }
 

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "Stream.h"
+#include "engine/core/ByteStream.h"
 
 namespace engine {
 
 // A stream over an open file descriptor. It owns the descriptor.
-class TFileStream : public TStream {
+class FileStream : public ByteStream {
  public:
   // Opens an existing file for reading; raises EFOpenError on failure.
-  static TFileStream OpenForReading(const std::string& name);
+  static FileStream OpenForReading(const std::string& name);
 
-  explicit TFileStream(int fd, std::string name);
-  TFileStream(TFileStream&& other) noexcept;
-  TFileStream& operator=(TFileStream&&) = delete;
-  ~TFileStream() override;
+  explicit FileStream(int fd, std::string name);
+  FileStream(FileStream&& other) noexcept;
+  FileStream& operator=(FileStream&&) = delete;
+  ~FileStream() override;
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;

@@ -1,4 +1,4 @@
-#include "GridGeometry.h"
+#include "engine/core/GridGeometry.h"
 
 #include <cstddef>
 

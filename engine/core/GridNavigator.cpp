@@ -1,4 +1,4 @@
-#include "GridNavigator.h"
+#include "engine/core/GridNavigator.h"
 
 #include <algorithm>
 
@@ -12,9 +12,9 @@ bool CtrlShift(const InputState& m) { return m.ctrl && m.shift && !m.alt; }
 
 }  // namespace
 
-void GridNavigator::MoveToPosition(int64_t pos, bool charField) {
+void GridNavigator::MoveToPosition(int64_t pos, bool charField, const InputState& input) {
   const GridCell cell = grid_.CellOf(pos, charField);
-  grid_.MoveColRow(cell.col, cell.row);
+  grid_.MoveColRow(cell.col, cell.row, input);
 }
 
 int64_t GridNavigator::Clamp(int64_t target) const {
@@ -31,31 +31,31 @@ bool GridNavigator::KeyDown(NavKey key, const InputState& mods, int digit) {
     case NavKey::Left: Left(mods); return true;
     case NavKey::Right: Right(mods); return true;
     case NavKey::Up:
-      if (!mods.ctrl) grid_.MoveColRow(col, std::max<int64_t>(kFirstDataRow, row - 1));
+      if (!mods.ctrl) grid_.MoveColRow(col, std::max<int64_t>(kFirstDataRow, row - 1), mods);
       return true;
     case NavKey::Down:
-      if (!mods.ctrl) grid_.MoveColRow(col, std::min(lastRow, row + 1));
+      if (!mods.ctrl) grid_.MoveColRow(col, std::min(lastRow, row + 1), mods);
       return true;
-    case NavKey::PageUp: Page(false, mods.ctrl); return true;
-    case NavKey::PageDown: Page(true, mods.ctrl); return true;
+    case NavKey::PageUp: Page(false, mods); return true;
+    case NavKey::PageDown: Page(true, mods); return true;
     case NavKey::Home:
-      grid_.MoveColRow(charField ? grid_.Geometry().FirstCharCol() : kFirstHexCol, mods.ctrl ? kFirstDataRow : row);
+      grid_.MoveColRow(charField ? grid_.Geometry().FirstCharCol() : kFirstHexCol, mods.ctrl ? kFirstDataRow : row, mods);
       return true;
     case NavKey::End:
       if (mods.ctrl) {
-        MoveToPosition(grid_.LastCaretPosition(), charField);
+        MoveToPosition(grid_.LastCaretPosition(), charField, mods);
       } else {
-        const int64_t last = Clamp(grid_.PositionAtKeepField(kFirstHexCol, row + 1) - 1);
+        const int64_t last = Clamp(grid_.PositionAt(kFirstHexCol, row + 1) - 1);
         GridCell cell = grid_.CellOf(last, charField);
         if (!charField) ++cell.col;
-        grid_.MoveColRow(cell.col, cell.row);
+        grid_.MoveColRow(cell.col, cell.row, mods);
       }
       return true;
     case NavKey::Tab:
-      if (!mods.ctrl && !mods.alt) SwitchField();
+      if (!mods.ctrl && !mods.alt) SwitchField(mods);
       return true;
     case NavKey::T:
-      if (OnlyCtrl(mods)) SwitchField();
+      if (OnlyCtrl(mods)) SwitchField(mods);
       return OnlyCtrl(mods);
     case NavKey::A:
       if (OnlyCtrl(mods)) grid_.SelectAll();
@@ -83,7 +83,7 @@ void GridNavigator::Left(const InputState& mods) {
   const int col = grid_.Col();
   const int64_t row = grid_.Row();
   if (mods.ctrl) {
-    grid_.MoveColRow(kFirstHexCol, row);
+    grid_.MoveColRow(kFirstHexCol, row, mods);
     return;
   }
   const bool charField = grid_.Geometry().IsCharCol(col);
@@ -92,14 +92,14 @@ void GridNavigator::Left(const InputState& mods) {
   const bool byUnit = grid_.ShiftSelecting() || (grid_.UnicodeChars() && charField);
   const int64_t target = byUnit ? pos - u : pos - 1;
   if (charField) {
-    MoveToPosition(std::max<int64_t>(0, target), true);
+    MoveToPosition(std::max<int64_t>(0, target), true, mods);
   } else if (grid_.ShiftSelecting()) {
-    MoveToPosition(AlignDown(target, u), false);
+    MoveToPosition(AlignDown(target, u), false, mods);
   } else if ((col - kFirstHexCol) % 2 == 1) {
-    grid_.MoveColRow(col - 1, row);
+    grid_.MoveColRow(col - 1, row, mods);
   } else if (pos > 0) {
     const GridCell cell = grid_.CellOf(pos - 1, false);
-    grid_.MoveColRow(cell.col + 1, cell.row);
+    grid_.MoveColRow(cell.col + 1, cell.row, mods);
   }
 }
 
@@ -107,7 +107,7 @@ void GridNavigator::Right(const InputState& mods) {
   const int col = grid_.Col();
   const int64_t row = grid_.Row();
   if (mods.ctrl) {
-    grid_.MoveColRow(grid_.Geometry().LastCol(), row);
+    grid_.MoveColRow(grid_.Geometry().LastCol(), row, mods);
     return;
   }
   const bool charField = grid_.Geometry().IsCharCol(col);
@@ -117,39 +117,40 @@ void GridNavigator::Right(const InputState& mods) {
   const bool byUnit = grid_.ShiftSelecting() || (grid_.UnicodeChars() && charField);
   const int64_t target = byUnit ? pos + u : pos + 1;
   if (charField) {
-    MoveToPosition(Clamp(target), true);
+    MoveToPosition(Clamp(target), true, mods);
   } else if (grid_.ShiftSelecting()) {
-    MoveToPosition(Clamp(AlignDown(target, u)), false);
+    MoveToPosition(Clamp(AlignDown(target, u)), false, mods);
   } else if ((col - kFirstHexCol) % 2 == 0) {
-    if (pos != size) grid_.MoveColRow(col + 1, row);
+    if (pos != size) grid_.MoveColRow(col + 1, row, mods);
   } else if (pos + 1 < size || (grid_.InsertMode() && pos + 1 == size)) {
-    MoveToPosition(pos + 1, false);
+    MoveToPosition(pos + 1, false, mods);
   }
 }
 
-void GridNavigator::Page(bool down, bool ctrl) {
+void GridNavigator::Page(bool down, const InputState& mods) {
+  const bool ctrl = mods.ctrl;
   const int col = grid_.Col();
   const int64_t row = grid_.Row();
   const int64_t visible = grid_.VisibleRowCount();
   const int64_t top = grid_.TopRow();
   const int64_t lastRow = grid_.RowCount() - 1;
   if (ctrl) {
-    grid_.MoveColRow(col, down ? std::min(lastRow, top + visible - 1) : top);
+    grid_.MoveColRow(col, down ? std::min(lastRow, top + visible - 1) : top, mods);
     return;
   }
   if (down) {
     const int64_t target = std::min(lastRow, row + visible - 1);
     grid_.SetTopRow(std::min(std::max<int64_t>(kFirstDataRow, grid_.RowCount() - visible), top + visible - 1));
-    grid_.MoveColRow(col, target);
+    grid_.MoveColRow(col, target, mods);
   } else {
     const int64_t target = std::max<int64_t>(kFirstDataRow, row - visible + 1);
     grid_.SetTopRow(std::max<int64_t>(kFirstDataRow, top - visible + 1));
-    grid_.MoveColRow(col, target);
+    grid_.MoveColRow(col, target, mods);
   }
 }
 
-void GridNavigator::SwitchField() {
-  grid_.MoveColRow(std::max(kFirstHexCol, grid_.OtherFieldColumnSetField(grid_.Col())), grid_.Row());
+void GridNavigator::SwitchField(const InputState& mods) {
+  grid_.MoveColRow(std::max(kFirstHexCol, grid_.OtherFieldColumn(grid_.Col())), grid_.Row(), mods);
 }
 
 // --- mouse ---
@@ -173,10 +174,11 @@ bool GridNavigator::OnSelection(int x, int y) const {
   GridCell cell;
   if (grid_.SelCount() == 0 || !grid_.Viewport().MouseCoord(x, y, cell)) return false;
   if (cell.col < kFirstHexCol || cell.row < kFirstDataRow || cell.col == grid_.Geometry().SeparatorCol()) return false;
-  return grid_.IsSelected(grid_.PositionAtKeepField(cell.col, cell.row));
+  return grid_.IsSelected(grid_.PositionAt(cell.col, cell.row));
 }
 
-PressResult GridNavigator::MousePress(int x, int y, bool leftButton, bool doubleClick) {
+PressResult GridNavigator::MousePress(int x, int y, const InputState& input, bool doubleClick) {
+  const bool leftButton = input.leftButton;
   grid_.SetShiftSelecting(false);
   pendingClick_ = false;
   PressResult result;
@@ -195,7 +197,7 @@ PressResult GridNavigator::MousePress(int x, int y, bool leftButton, bool double
   }
   if (!leftButton) return result;
   result.gridHandled = true;
-  grid_.MoveColRow(cell.col, cell.row);
+  grid_.MoveColRow(cell.col, cell.row, input);
   grid_.ResetSelection(true);
   // Dragging from here extends a selection anchored at the caret.
   if (!doubleClick) grid_.SetShiftSelecting(true);
@@ -203,7 +205,7 @@ PressResult GridNavigator::MousePress(int x, int y, bool leftButton, bool double
   return result;
 }
 
-void GridNavigator::MouseMove(int x, int y, bool leftButtonHeld) {
+void GridNavigator::MouseMove(int x, int y, const InputState& input) {
   if (pendingClick_) {
     GridCell pressed, now;
     const GridViewport& view = grid_.Viewport();
@@ -212,20 +214,20 @@ void GridNavigator::MouseMove(int x, int y, bool leftButtonHeld) {
       pendingClick_ = false;
     }
   }
-  if (!selecting_ || !leftButtonHeld) return;
+  if (!selecting_ || !input.leftButton) return;
   GridCell cell;
   if (SnappedCell(x, y, cell) && cell.col >= kFirstHexCol && cell.row >= kFirstDataRow) {
-    grid_.MoveColRow(cell.col, cell.row);
+    grid_.MoveColRow(cell.col, cell.row, input);
   }
 }
 
-void GridNavigator::MouseRelease(int x, int y) {
+void GridNavigator::MouseRelease(int x, int y, const InputState& input) {
   selecting_ = false;
   if (!pendingClick_) return;
   pendingClick_ = false;
   grid_.ResetSelection(true);
   GridCell cell;
-  if (SnappedCell(x, y, cell)) grid_.MoveColRow(cell.col, cell.row);
+  if (SnappedCell(x, y, cell)) grid_.MoveColRow(cell.col, cell.row, input);
 }
 
 void GridNavigator::DoubleClick(int x, int y) {
@@ -233,11 +235,11 @@ void GridNavigator::DoubleClick(int x, int y) {
   pendingClick_ = false;
   GridCell cell;
   if (!SnappedCell(x, y, cell) || cell.col < kFirstHexCol || cell.row < kFirstDataRow) return;
-  const int64_t p = grid_.PositionAtKeepField(cell.col, cell.row);
+  const int64_t p = grid_.PositionAt(cell.col, cell.row);
   if (p < grid_.DataSize()) grid_.SetSelection(p, p);
 }
 
-bool GridNavigator::SelectingTimer(int x, int y) {
+bool GridNavigator::SelectingTimer(int x, int y, const InputState& input) {
   if (!selecting_) return false;
   const GridViewport& view = grid_.Viewport();
   const int64_t top = grid_.TopRow();
@@ -267,7 +269,7 @@ bool GridNavigator::SelectingTimer(int x, int y) {
   } else if (SnappedCell(x, std::max(y, view.FixedHeight()), under) && under.col >= kFirstHexCol) {
     col = under.col;
   }
-  grid_.MoveColRow(col, std::min(row, grid_.RowCount() - 1));
+  grid_.MoveColRow(col, std::min(row, grid_.RowCount() - 1), input);
   return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "HexGrid.h"
+#include "engine/core/HexGrid.h"
 
 namespace engine {
 
@@ -26,13 +26,15 @@ class GridNavigator {
 
   // The cell a pointer counts as, with insert mode's snapping to the nearer caret gap.
   bool SnappedCell(int x, int y, GridCell& cell) const;
-  PressResult MousePress(int x, int y, bool leftButton, bool doubleClick);
-  void MouseMove(int x, int y, bool leftButtonHeld);
-  void MouseRelease(int x, int y);
+  // input: the modifiers and buttons held during the event; for a press,
+  // leftButton says whether the left button is the one pressed.
+  PressResult MousePress(int x, int y, const InputState& input, bool doubleClick);
+  void MouseMove(int x, int y, const InputState& input);
+  void MouseRelease(int x, int y, const InputState& input);
   // Double-click: selects the byte under the pointer.
   void DoubleClick(int x, int y);
   // The auto-scroll step while the left button is held; returns whether it scrolled.
-  bool SelectingTimer(int x, int y);
+  bool SelectingTimer(int x, int y, const InputState& input);
   bool Selecting() const { return selecting_; }
   bool ClickPending() const { return pendingClick_; }
   // The arrow shows over the selection and the fixed area when nothing is held.
@@ -43,13 +45,13 @@ class GridNavigator {
   bool Wheel(int notches, const InputState& mods);
 
  private:
-  void MoveToPosition(int64_t pos, bool charField);
+  void MoveToPosition(int64_t pos, bool charField, const InputState& input);
   int64_t Clamp(int64_t target) const;
   bool OnSelection(int x, int y) const;
   void Left(const InputState& mods);
   void Right(const InputState& mods);
-  void Page(bool down, bool ctrl);
-  void SwitchField();
+  void Page(bool down, const InputState& mods);
+  void SwitchField(const InputState& mods);
 
   HexGrid& grid_;
   bool selecting_ = false;

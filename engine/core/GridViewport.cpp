@@ -1,4 +1,4 @@
-#include "GridViewport.h"
+#include "engine/core/GridViewport.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GridGeometry.h"
+#include "engine/core/GridGeometry.h"
 
 namespace engine {
 

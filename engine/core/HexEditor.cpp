@@ -1,19 +1,19 @@
-#include "HexEditor.h"
+#include "engine/core/HexEditor.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 
-#include "EngineErrors.h"
-#include "GridNavigator.h"
-#include "Translation.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/GridNavigator.h"
+#include "engine/core/Translation.h"
 
 namespace engine {
 
 namespace {
 
-using Kind = TMPHUndoKind;
+using Kind = UndoKind;
 
 int HexValue(char32_t ch) {
   if (ch >= U'0' && ch <= U'9') return static_cast<int>(ch - U'0');
@@ -121,7 +121,7 @@ void HexEditor::RestoreUndoView(const UndoViewState& v) {
   SetUnicodeBigEndian(v.unicodeBigEndian);
   try {
     SetBytesPerUnit(v.bytesPerUnit);
-    if (!UnicodeChars() && v.translation <= tkCustom) SetTranslation(static_cast<TMPHTranslationKind>(v.translation));
+    if (!UnicodeChars() && v.translation <= static_cast<uint8_t>(TranslationKind::Custom)) SetTranslation(static_cast<TranslationKind>(v.translation));
   } catch (const EMPDatavisor&) {
   }
   SetInsertModeFlag(v.insertMode);
@@ -212,7 +212,7 @@ void HexEditor::InvalidateBytes(int64_t from, int64_t to) {
 void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc) {
   if (oldValue == newValue) return;
   if (p < 0 || p >= DataSize()) OutOfBounds();
-  undo_.CreateUndo(Kind::ukChangeBytes, p, desc, 0, 1);
+  undo_.CreateUndo(Kind::ChangeBytes, p, desc, 0, 1);
   WriteBytes(&newValue, p, 1);
   if (!InsertMode()) SetChangeMark(p, true);
   InvalidateBytes(p, p);
@@ -222,7 +222,7 @@ void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const 
 void HexEditor::ChangeWord(int32_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc) {
   if (oldValue == newValue) return;
   if (p < 0 || p + 2 > DataSize()) OutOfBounds();
-  undo_.CreateUndo(Kind::ukChangeBytes, p, desc, 0, 2);
+  undo_.CreateUndo(Kind::ChangeBytes, p, desc, 0, 2);
   const std::array<uint8_t, 2> bytes{static_cast<uint8_t>(newValue & 0xFF), static_cast<uint8_t>(newValue >> 8)};
   WriteBytes(bytes.data(), p, 2);
   if (!InsertMode()) {
@@ -237,7 +237,7 @@ void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, co
   if (p < 0 || p > DataSize()) OutOfBounds();
   if (count <= 0) return;
   const bool charField = CaretInCharField();
-  undo_.CreateUndo(Kind::ukInsertBuffer, p, desc, 0, count);
+  undo_.CreateUndo(Kind::InsertBuffer, p, desc, 0, count);
   InsertRoom(data, count, p);
   TruncateChangeMarks(p);
   SetSelection(p, p + count - 1);
@@ -253,7 +253,7 @@ void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, co
   if (data == nullptr || count <= 0) return;
   const int32_t oldSize = DataSize();
   const bool charField = CaretInCharField();
-  undo_.CreateUndo(Kind::ukAppendBuffer, oldSize, desc, 0, count);
+  undo_.CreateUndo(Kind::AppendBuffer, oldSize, desc, 0, count);
   TruncateChangeMarks(oldSize);
   AppendBytes(data, count);
   if (moveCaret) MoveCaretTo(oldSize, charField);
@@ -279,7 +279,7 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
     }
     count = std::min(count, oldCount);
   }
-  undo_.CreateUndo(Kind::ukReplace, low, desc, oldCount, count);
+  undo_.CreateUndo(Kind::Replace, low, desc, oldCount, count);
   const GridCell cell = CellOf(low, charField);
   RemoveRange(low, low + oldCount, static_cast<int32_t>(cell.row), cell.col);
   InsertRoom(data, count, low);
@@ -306,7 +306,7 @@ void HexEditor::DeleteSelection(const std::string& desc) {
     if (start >= DataSize()) return;
   }
   const GridCell cell = CellOf(start, charField);
-  undo_.CreateUndo(Kind::ukRemoveData, static_cast<int32_t>(start), desc, 0, length);
+  undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
   TruncateChangeMarks(static_cast<int32_t>(start));
   RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
               cell.col);
@@ -336,7 +336,7 @@ void HexEditor::DeleteUnit(bool backwards, const std::string& desc) {
     count = static_cast<int32_t>(std::min<int64_t>(u, size - start));
   }
   const GridCell cell = CellOf(start, charField);
-  undo_.CreateUndo(Kind::ukRemoveData, static_cast<int32_t>(start), desc, 0, count);
+  undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, count);
   RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + count, static_cast<int32_t>(cell.row),
               cell.col);
   Changed();
@@ -347,11 +347,11 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
   if (size == 0) {
     ResetSelection(false);
     const uint8_t zero = 0;
-    AppendBuffer(&zero, 1, true, desc.empty() ? DefaultUndoDescription(Kind::ukInsertNibble) : desc);
+    AppendBuffer(&zero, 1, true, desc.empty() ? DefaultUndoDescription(Kind::InsertNibble) : desc);
     return true;
   }
   if (p < 0 || p >= size) return false;
-  undo_.CreateUndo(Kind::ukInsertNibble, p, desc, 0, 0);
+  undo_.CreateUndo(Kind::InsertNibble, p, desc, 0, 0);
   ResetSelection(false);
   {
     BusyScope busy(*this);
@@ -374,7 +374,7 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
 bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& desc) {
   const int32_t size = DataSize();
   if (p < 0 || p >= size) return false;
-  undo_.CreateUndo(Kind::ukDeleteNibble, p, desc, 0, 0);
+  undo_.CreateUndo(Kind::DeleteNibble, p, desc, 0, 0);
   ResetSelection(false);
   {
     BusyScope busy(*this);
@@ -405,7 +405,7 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   if (NoSizeChange()) oldCount = newCount = std::min(oldCount, newCount);
   if (data == nullptr) newCount = 0;
   const bool charField = CaretInCharField();
-  undo_.CreateUndo(Kind::ukReplace, p, desc, oldCount, newCount);
+  undo_.CreateUndo(Kind::Replace, p, desc, oldCount, newCount);
   if (!moveCaret && !undo_.GroupOpen() && oldCount > 0) undo_.AttachSelection(p, oldCount);
   if (newCount < oldCount) {
     RemoveRange(p, p + oldCount - newCount, -1, -1);
@@ -437,10 +437,10 @@ void HexEditor::InsertAtCaret(const void* data, int32_t count, const std::string
   ReplaceSelection(data, count, true, desc);
 }
 
-bool HexEditor::ConvertRange(int32_t start, int32_t end, const std::string& desc, int to, int from) {
+bool HexEditor::ConvertRange(int32_t start, int32_t end, const std::string& desc, TranslationKind to, TranslationKind from) {
   BusyScope busy(*this);
   const bool done = engine::ConvertRange(Store(), start, end, to, from, [&] {
-    undo_.CreateUndo(Kind::ukConvert, start, desc, 0, end - start + 1);
+    undo_.CreateUndo(Kind::Convert, start, desc, 0, end - start + 1);
   });
   if (!done) return false;
   SetModifiedFlag(true);

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "HexGrid.h"
-#include "UndoStorage.h"
-#include "UndoStorageDocument.h"
+#include "engine/core/HexGrid.h"
+#include "engine/core/UndoStorage.h"
+#include "engine/core/UndoDocument.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ enum class EditKey { Backspace, Delete };
 // The grid with its editing commands, typing and undo history. Every command
 // records its undo step first; a refused step raises "Cannot update undo
 // storage" before anything changes.
-class HexEditor : public HexGrid, public TMPHUndoDocument {
+class HexEditor : public HexGrid, public UndoDocument {
  public:
   HexEditor();
   ~HexEditor() override;
@@ -37,7 +37,7 @@ class HexEditor : public HexGrid, public TMPHUndoDocument {
                        int32_t oldCount);
   void InsertAtCaret(const void* data, int32_t count, const std::string& desc = {});
   // Converts start..end (inclusive) from set from to set to; false when nothing was done.
-  bool ConvertRange(int32_t start, int32_t end, const std::string& desc, int to, int from);
+  bool ConvertRange(int32_t start, int32_t end, const std::string& desc, TranslationKind to, TranslationKind from);
 
   // --- availability ---
   bool CanCopy() const { return DataSize() > 0 && SelCount() > 0; }
@@ -52,8 +52,8 @@ class HexEditor : public HexGrid, public TMPHUndoDocument {
   void ClearUndo() { undo_.ClearUndo(); }
   void BeginUndoGroup() { undo_.BeginGroup(); }
   void EndUndoGroup() { undo_.EndGroup(); }
-  TMPHUndoStorage& UndoStorage() { return undo_; }
-  const TMPHUndoStorage& UndoStorage() const { return undo_; }
+  engine::UndoStorage& UndoStorage() { return undo_; }
+  const engine::UndoStorage& UndoStorage() const { return undo_; }
 
   // --- typing ---
   // A typed character (Unicode). Returns whether it changed or moved anything;
@@ -95,7 +95,7 @@ class HexEditor : public HexGrid, public TMPHUndoDocument {
 
  private:
   bool CaretInCharField() const { return Geometry().IsCharCol(Col()); }
-  int64_t RawCaretPosition() const { return PositionAtKeepField(Col(), Row()); }
+  int64_t RawCaretPosition() const { return PositionAt(Col(), Row()); }
   void MoveCaretTo(int64_t pos, bool charField);
   // After a removal without a caret reference the caret may lie beyond the data.
   void KeepCaretInData();
@@ -104,7 +104,7 @@ class HexEditor : public HexGrid, public TMPHUndoDocument {
   bool TypeCharacter(char32_t ch, int64_t p);
   void InvalidKey();
 
-  TMPHUndoStorage undo_{*this};
+  engine::UndoStorage undo_{*this};
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
-#include "HexGrid.h"
+#include "engine/core/HexGrid.h"
 
 #include <algorithm>
 
-#include "EngineErrors.h"
-#include "LayoutRules.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/LayoutRules.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class Guard {
 HexGrid::HexGrid() {
   offsetFormatText_ = "-!10:0x|";
   offsetFormat_ = OffsetFormat::Parse(offsetFormatText_, bytesPerRow_, bytesPerColumn_, RulerUnit());
-  colors_.OnChange = [this](TMPHColors::Index) { Invalidate(); };
+  colors_.OnChange = [this](GridColors::Index) { Invalidate(); };
   RebuildRuler();
   viewport_.SetRowCount(GridGeometry::RowCount(DataSize(), bytesPerRow_, InsertMode()));
   AdjustMetrics();
@@ -38,24 +38,14 @@ HexGrid::HexGrid() {
 
 // --- mapping ---
 
-int64_t HexGrid::PositionAt(int col, int64_t row) {
-  charFieldFlag_ = geometry_.IsCharCol(col);
-  return geometry_.PositionAt(col, row);
-}
-
-int HexGrid::OtherFieldColumnSetField(int col) {
-  charFieldFlag_ = geometry_.IsCharCol(col);
-  return geometry_.OtherFieldColumn(col);
-}
-
 // --- current cell and admission ---
 
-bool HexGrid::MoveColRow(int col, int64_t row) {
+bool HexGrid::MoveColRow(int col, int64_t row, const InputState& input) {
   if (col < kFixedCols || col >= ColCount() || row < kFixedRows || row >= RowCount()) return false;
-  return AdmitCell(col, row);
+  return AdmitCell(col, row, input);
 }
 
-bool HexGrid::AdmitCell(int col, int64_t row) {
+bool HexGrid::AdmitCell(int col, int64_t row, const InputState& input) {
   const int oldCol = col_;
   const int64_t oldRow = row_;
   const int64_t size = DataSize();
@@ -70,19 +60,19 @@ bool HexGrid::AdmitCell(int col, int64_t row) {
   }
   if (!admitting_) {
     Guard guard(admitting_);
-    if (!input_.shift && !input_.leftButton) ResetSelection(true);
+    if (!input.shift && !input.leftButton) ResetSelection(true);
     const int64_t p = PositionAt(col, row);
     if (p >= size) {
       const bool behindLast =
           InsertMode() && p == size && (geometry_.IsCharCol(col) || (col - kFirstHexCol) % 2 == 0);
       if (!behindLast) {
         const GridCell last = CellOf(LastCaretPosition(), geometry_.IsCharCol(oldCol));
-        MoveColRow(last.col, last.row);
+        MoveColRow(last.col, last.row, input);
         return false;
       }
     }
     if (col == geometry_.SeparatorCol()) {
-      if (input_.leftButton) MoveColRow(geometry_.LastHexCol(), row);
+      if (input.leftButton) MoveColRow(geometry_.LastHexCol(), row, input);
       return false;
     }
   }
@@ -160,9 +150,9 @@ void HexGrid::SetLeftCol(int col) {
 }
 
 void HexGrid::UpdateCaret() {
-  charFieldFlag_ = geometry_.IsCharCol(col_);
-  if (charFieldFlag_ != activeFieldIsChar_) {
-    activeFieldIsChar_ = charFieldFlag_;
+  const bool charField = geometry_.IsCharCol(col_);
+  if (charField != activeFieldIsChar_) {
+    activeFieldIsChar_ = charField;
     Invalidate();
   }
   CaretChanged();
@@ -174,15 +164,13 @@ int64_t HexGrid::LastCaretPosition() const {
   return InsertMode() ? DataSize() : DataSize() - 1;
 }
 
-int32_t HexGrid::CaretPosition() {
+int32_t HexGrid::CaretPosition() const {
   const int64_t pos = PositionAt(col_, row_);
   return static_cast<int32_t>(std::clamp<int64_t>(pos, 0, std::max<int64_t>(0, DataSize() - 1)));
 }
 
-bool HexGrid::InCharField() {
-  if (DataSize() == 0) return false;
-  charFieldFlag_ = geometry_.IsCharCol(col_);
-  return charFieldFlag_;
+bool HexGrid::InCharField() const {
+  return DataSize() != 0 && geometry_.IsCharCol(col_);
 }
 
 void HexGrid::SetInCharField(bool value) {
@@ -191,7 +179,7 @@ void HexGrid::SetInCharField(bool value) {
 }
 
 int32_t HexGrid::SelStart() const {
-  if (selection_.Empty()) return static_cast<int32_t>(std::min<int64_t>(PositionAtKeepField(col_, row_), INT32_MAX));
+  if (selection_.Empty()) return static_cast<int32_t>(std::min<int64_t>(PositionAt(col_, row_), INT32_MAX));
   return static_cast<int32_t>(selection_.startRaw);
 }
 
@@ -348,7 +336,7 @@ void HexGrid::PlaceCaretAfterRemoval(int32_t row, int32_t col) {
   GridCell cell{col, row};
   if (size == 0) {
     cell = CellOf(0, charField);
-  } else if (col >= 0 && PositionAtKeepField(col, row) >= size) {
+  } else if (col >= 0 && PositionAt(col, row) >= size) {
     cell = CellOf(LastCaretPosition(), charField);
   } else if (col < 0) {
     return;
@@ -364,7 +352,7 @@ void HexGrid::ClearSelectionSilently() { ResetSelection(false); }
 void HexGrid::InsertModeChanged() {
   // Taken before the layout: dropping the row behind a full last row would
   // otherwise pull the caret up onto the first byte of the row above.
-  const bool behindLast = PositionAtKeepField(col_, row_) >= DataSize();
+  const bool behindLast = PositionAt(col_, row_) >= DataSize();
   LayoutRows();
   // Leaving insert mode, the caret may not stay behind the last byte.
   if (!InsertMode() && DataSize() > 0 && behindLast) {
@@ -384,7 +372,7 @@ void HexGrid::FollowLayoutUnits() {
 void HexGrid::SetBytesPerRow(int value) {
   CheckBytesPerRow(value, unicodeChars_);
   if (value == bytesPerRow_) return;
-  const int64_t pos = PositionAtKeepField(col_, row_);
+  const int64_t pos = PositionAt(col_, row_);
   const bool charField = geometry_.IsCharCol(col_);
   const bool lowNibble = !charField && (col_ - kFirstHexCol) % 2 == 1;
   const SelectionState kept = selection_;
@@ -449,12 +437,12 @@ void HexGrid::SetSeparateBlocksInCharField(bool value) {
 
 void HexGrid::SetUnicodeChars(bool value) {
   if (value) CheckUnicodeMode(bytesPerRow_, bytesPerColumn_, DataSize());
-  const int64_t pos = PositionAtKeepField(col_, row_);
+  const int64_t pos = PositionAt(col_, row_);
   const bool charField = geometry_.IsCharCol(col_);
   unicodeChars_ = value;
   bytesPerUnit_ = value ? 2 : 1;
   // Unicode text is shown untranslated.
-  if (value) translation_ = tkAsIs;
+  if (value) translation_ = TranslationKind::AsIs;
   FollowLayoutUnits();
   LayoutRows();
   RebuildRuler();
@@ -467,9 +455,9 @@ void HexGrid::SetUnicodeChars(bool value) {
   Invalidate();
 }
 
-void HexGrid::SetTranslation(TMPHTranslationKind value) {
+void HexGrid::SetTranslation(TranslationKind value) {
   if (value == translation_) return;
-  if (value != tkAsIs && unicodeChars_) throw EMPDatavisor(kUnicodeTranslationMessage);
+  if (value != TranslationKind::AsIs && unicodeChars_) throw EMPDatavisor(kUnicodeTranslationMessage);
   translation_ = value;
   Invalidate();
 }
@@ -484,16 +472,16 @@ void HexGrid::SetSwapNibbles(bool value) {
   Invalidate();
 }
 
-void HexGrid::SetCaretKind(TMPHCaretKind value) {
+void HexGrid::SetCaretKind(engine::CaretKind value) {
   caretKind_ = value;
   CaretChanged();
   Invalidate();
 }
 
-TMPHCaretKind HexGrid::EffectiveCaretKind() const {
-  if (caretKind_ != ckAuto) return caretKind_;
-  if (ReadOnlyView()) return ckBottom;
-  return InsertMode() ? ckLeft : ckFull;
+CaretKind HexGrid::EffectiveCaretKind() const {
+  if (caretKind_ != engine::CaretKind::Auto) return caretKind_;
+  if (ReadOnlyView()) return engine::CaretKind::Bottom;
+  return InsertMode() ? engine::CaretKind::Left : engine::CaretKind::Full;
 }
 
 // --- display properties ---

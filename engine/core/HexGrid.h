@@ -4,19 +4,19 @@
 #include <functional>
 #include <string>
 
-#include "BookmarkSlots.h"
-#include "DocumentBuffer.h"
-#include "GridGeometry.h"
-#include "GridViewport.h"
-#include "HexColors.h"
-#include "OffsetFormat.h"
-#include "RulerTexts.h"
-#include "SelectionState.h"
-#include "Translation.h"
+#include "engine/core/BookmarkSlots.h"
+#include "engine/core/DocumentBuffer.h"
+#include "engine/core/GridGeometry.h"
+#include "engine/core/GridViewport.h"
+#include "engine/core/GridColors.h"
+#include "engine/core/OffsetFormat.h"
+#include "engine/core/RulerTexts.h"
+#include "engine/core/SelectionState.h"
+#include "engine/core/Translation.h"
 
 namespace engine {
 
-enum TMPHCaretKind { ckFull, ckLeft, ckBottom, ckAuto };
+enum class CaretKind { Full, Left, Bottom, Auto };
 
 // The modifier keys and mouse buttons held during the event being handled.
 struct InputState {
@@ -35,12 +35,9 @@ class HexGrid : public DocumentBuffer {
   HexGrid();
 
   // --- mapping ---
-  // PositionAt also records whether the cell lies in the character field.
-  int64_t PositionAt(int col, int64_t row);
-  int64_t PositionAtKeepField(int col, int64_t row) const { return geometry_.PositionAt(col, row); }
+  int64_t PositionAt(int col, int64_t row) const { return geometry_.PositionAt(col, row); }
   GridCell CellOf(int64_t position, bool inCharField) const { return geometry_.CellOf(position, inCharField); }
   int OtherFieldColumn(int col) const { return geometry_.OtherFieldColumn(col); }
-  int OtherFieldColumnSetField(int col);
   const GridGeometry& Geometry() const { return geometry_; }
   int ColCount() const { return geometry_.ColCount(); }
   int64_t RowCount() const { return viewport_.RowCount(); }
@@ -49,7 +46,9 @@ class HexGrid : public DocumentBuffer {
   int Col() const { return col_; }
   int64_t Row() const { return row_; }
   // Asks the admission rules; returns whether the cell became current.
-  bool MoveColRow(int col, int64_t row);
+  // input: the keys and buttons held by the event that asks for the move
+  // (Shift or a held left button keep the selection).
+  bool MoveColRow(int col, int64_t row, const InputState& input = {});
   int64_t TopRow() const { return viewport_.TopRow(); }
   int LeftCol() const { return viewport_.LeftCol(); }
   void SetTopRow(int64_t row);
@@ -58,10 +57,9 @@ class HexGrid : public DocumentBuffer {
   const GridViewport& Viewport() const { return viewport_; }
 
   // --- caret, fields and selection ---
-  int32_t CaretPosition();
-  bool InCharField();
+  int32_t CaretPosition() const;
+  bool InCharField() const;
   void SetInCharField(bool value);
-  bool CharFieldFlag() const { return charFieldFlag_; }
   bool ActiveFieldIsChar() const { return activeFieldIsChar_; }
   int32_t SelCount() const { return static_cast<int32_t>(selection_.Count()); }
   int32_t SelStart() const;
@@ -101,17 +99,17 @@ class HexGrid : public DocumentBuffer {
   void SetSeparateBlocksInCharField(bool value);
   bool UnicodeChars() const { return unicodeChars_; }
   void SetUnicodeChars(bool value);
-  // The character set of the character field; only tkAsIs in unicode mode.
-  TMPHTranslationKind Translation() const { return translation_; }
-  void SetTranslation(TMPHTranslationKind value);
+  // The character set of the character field; only TranslationKind::AsIs in unicode mode.
+  TranslationKind Translation() const { return translation_; }
+  void SetTranslation(TranslationKind value);
   bool UnicodeBigEndian() const { return unicodeBigEndian_; }
   void SetUnicodeBigEndian(bool value);
   bool SwapNibbles() const { return swapNibbles_; }
   void SetSwapNibbles(bool value);
-  TMPHCaretKind CaretKind() const { return caretKind_; }
-  void SetCaretKind(TMPHCaretKind value);
-  // The shape ckAuto stands for under the current modes.
-  TMPHCaretKind EffectiveCaretKind() const;
+  engine::CaretKind CaretKind() const { return caretKind_; }
+  void SetCaretKind(engine::CaretKind value);
+  // The shape CaretKind::Auto stands for under the current modes.
+  engine::CaretKind EffectiveCaretKind() const;
   bool ZoomOnWheel() const { return zoomOnWheel_; }
   void SetZoomOnWheel(bool value) { zoomOnWheel_ = value; }
   bool WantTabs() const { return wantTabs_; }
@@ -140,8 +138,8 @@ class HexGrid : public DocumentBuffer {
   void SetHideSelection(bool value);
   bool GraySelectionIfNotFocused() const { return graySelectionIfNotFocused_; }
   void SetGraySelectionIfNotFocused(bool value);
-  TMPHColors& Colors() { return colors_; }
-  const TMPHColors& Colors() const { return colors_; }
+  GridColors& Colors() { return colors_; }
+  const GridColors& Colors() const { return colors_; }
   const char* HexDigits() const { return hexLowerCase_ ? "0123456789abcdef" : "0123456789ABCDEF"; }
   // Codes 0..31 are not displayable and show as MaskChar.
   static bool IsDisplayable(uint32_t code) { return code >= 32; }
@@ -162,8 +160,6 @@ class HexGrid : public DocumentBuffer {
   int RowHeight() const { return rowHeight_; }
   bool Focused() const { return focused_; }
   void SetFocused(bool value);
-  void SetInputState(const InputState& state) { input_ = state; }
-  const InputState& Input() const { return input_; }
 
   // --- events ---
   std::function<void()> OnSelectionChanged;
@@ -204,7 +200,7 @@ class HexGrid : public DocumentBuffer {
   void RebuildRuler();
 
  private:
-  bool AdmitCell(int col, int64_t row);
+  bool AdmitCell(int col, int64_t row, const InputState& input);
   void RepaintMove(int oldCol, int64_t oldRow, int newCol, int64_t newRow);
   void ExtendSelectionTo(int col, int64_t row);
   void SetCurrentCell(int col, int64_t row);
@@ -216,15 +212,13 @@ class HexGrid : public DocumentBuffer {
   GridViewport viewport_;
   SelectionState selection_;
   BookmarkSlots bookmarks_;
-  TMPHColors colors_;
+  GridColors colors_;
   OffsetFormat offsetFormat_;
   std::string offsetFormatText_;
   RulerTexts ruler_;
-  InputState input_;
 
   int col_ = kFirstHexCol;
   int64_t row_ = kFirstDataRow;
-  bool charFieldFlag_ = false;
   bool activeFieldIsChar_ = false;
   bool focused_ = false;
   bool admitting_ = false;
@@ -241,9 +235,9 @@ class HexGrid : public DocumentBuffer {
   bool separateBlocks_ = true;
   bool unicodeChars_ = false;
   bool unicodeBigEndian_ = false;
-  TMPHTranslationKind translation_ = tkAsIs;
+  TranslationKind translation_ = TranslationKind::AsIs;
   bool swapNibbles_ = false;
-  TMPHCaretKind caretKind_ = ckAuto;
+  engine::CaretKind caretKind_ = engine::CaretKind::Auto;
   bool zoomOnWheel_ = true;
   bool wantTabs_ = true;
   bool showRuler_ = false;

@@ -1,8 +1,8 @@
-#include "LayoutRules.h"
+#include "engine/core/LayoutRules.h"
 
 #include <string>
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 

@@ -1,21 +1,21 @@
-#include "MemoryStream.h"
+#include "engine/core/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 
-int64_t TMPHMemoryStream::Read(void* buffer, int64_t count) {
+int64_t MemoryStream::Read(void* buffer, int64_t count) {
   const int64_t n = std::clamp<int64_t>(size_ - position_, 0, std::max<int64_t>(count, 0));
   if (n > 0) std::memcpy(buffer, data_.get() + position_, static_cast<size_t>(n));
   position_ += n;
   return n;
 }
 
-int64_t TMPHMemoryStream::Write(const void* buffer, int64_t count) {
+int64_t MemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   const int64_t end = position_ + count;
   if (end > size_) SetSize(end);
@@ -24,7 +24,7 @@ int64_t TMPHMemoryStream::Write(const void* buffer, int64_t count) {
   return count;
 }
 
-int64_t TMPHMemoryStream::Seek(int64_t offset, SeekOrigin origin) {
+int64_t MemoryStream::Seek(int64_t offset, SeekOrigin origin) {
   switch (origin) {
     case SeekOrigin::Begin: position_ = offset; break;
     case SeekOrigin::Current: position_ += offset; break;
@@ -34,7 +34,7 @@ int64_t TMPHMemoryStream::Seek(int64_t offset, SeekOrigin origin) {
   return position_;
 }
 
-void TMPHMemoryStream::SetSize(int64_t size) {
+void MemoryStream::SetSize(int64_t size) {
   if (size < 0 || size > kMaxSize) throw EMPDatavisor(TooLargeText(size));
   if (size > capacity_) {
     // An empty block is sized exactly (a load allocates once); a growing one
@@ -48,7 +48,7 @@ void TMPHMemoryStream::SetSize(int64_t size) {
   position_ = std::min(position_, size_);
 }
 
-void TMPHMemoryStream::Reserve(int64_t capacity) {
+void MemoryStream::Reserve(int64_t capacity) {
   if (capacity == 0) {
     data_.reset();
     capacity_ = 0;
@@ -61,15 +61,15 @@ void TMPHMemoryStream::Reserve(int64_t capacity) {
   capacity_ = capacity;
 }
 
-void TMPHMemoryStream::CheckRange(int64_t end) const {
+void MemoryStream::CheckRange(int64_t end) const {
   if (end > size_) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
-void TMPHMemoryStream::MoveBytes(int64_t from, int64_t to, int64_t count) {
+void MemoryStream::MoveBytes(int64_t from, int64_t to, int64_t count) {
   if (count > 0) std::memmove(data_.get() + to, data_.get() + from, static_cast<size_t>(count));
 }
 
-void TMPHMemoryStream::WriteAt(const void* buffer, int64_t pos, int64_t count) {
+void MemoryStream::WriteAt(const void* buffer, int64_t pos, int64_t count) {
   CheckRange(pos + count);
   if (pos < 0 || count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
   if (count > 0) std::memcpy(data_.get() + pos, buffer, static_cast<size_t>(count));

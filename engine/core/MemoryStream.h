@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Stream.h"
+#include "engine/core/ByteStream.h"
 
 namespace engine {
 
 // The document's bytes: one contiguous, growable block. Sizes stay within
 // the 32-bit signed positions that the editor works with.
-class TMPHMemoryStream : public TStream {
+class MemoryStream : public ByteStream {
  public:
   static constexpr int64_t kMaxSize = 0x7FFFFFFF;
 
-  TMPHMemoryStream() = default;
-  TMPHMemoryStream(const TMPHMemoryStream&) = delete;
-  TMPHMemoryStream& operator=(const TMPHMemoryStream&) = delete;
+  MemoryStream() = default;
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;

@@ -1,11 +1,11 @@
-#include "OffsetFormat.h"
+#include "engine/core/OffsetFormat.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "EngineErrors.h"
-#include "LayoutRules.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/LayoutRules.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "RulerTexts.h"
+#include "engine/core/RulerTexts.h"
 
 #include <cctype>
 
-#include "OffsetFormat.h"
+#include "engine/core/OffsetFormat.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "SelectionState.h"
+#include "engine/core/SelectionState.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "Translation.h"
+#include "engine/core/Translation.h"
 
 #include <array>
 #include <cstring>
 
-#include "EngineErrors.h"
-#include "MemoryStream.h"
-#include "TranslationCodePages.h"
-#include "TranslationTables.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/TranslationCodePages.h"
+#include "engine/core/TranslationTables.h"
 
 namespace engine {
 
@@ -15,13 +15,18 @@ namespace {
 using Half = std::array<uint8_t, 256>;
 
 // The table pair of kinds 1 to 5; nothing for the others.
-const TranslationTable* TableOf(int kind) {
+// Only the low 7 bits of a kind's ordinal select the set.
+TranslationKind Masked(TranslationKind kind) {
+  return static_cast<TranslationKind>(static_cast<uint8_t>(kind) & 0x7F);
+}
+
+const TranslationTable* TableOf(TranslationKind kind) {
   switch (kind) {
-    case tkDos8:
-    case tkASCII: return &OemTable();
-    case tkMac: return &MacTable();
-    case tkBCD: return &EbcdicTable();
-    case tkCustom: return &CustomTable();
+    case TranslationKind::Oem850:
+    case TranslationKind::Ascii7: return &OemTable();
+    case TranslationKind::Mac: return &MacTable();
+    case TranslationKind::Ebcdic: return &EbcdicTable();
+    case TranslationKind::Custom: return &CustomTable();
     default: return nullptr;
   }
 }
@@ -39,9 +44,9 @@ void Apply(const Half& half, const uint8_t* source, uint8_t* dest, size_t count)
   for (; i < count; ++i) dest[i] = half[source[i]];
 }
 
-void Translate(int kind, bool fromAnsi, const uint8_t* source, uint8_t* dest, size_t count) {
-  kind &= 0x7F;
-  if (kind == tkAsIs) {
+void Translate(TranslationKind kind, bool fromAnsi, const uint8_t* source, uint8_t* dest, size_t count) {
+  kind = Masked(kind);
+  if (kind == TranslationKind::AsIs) {
     if (source != dest && count > 0) std::memmove(dest, source, count);
     return;
   }
@@ -51,16 +56,16 @@ void Translate(int kind, bool fromAnsi, const uint8_t* source, uint8_t* dest, si
 }
 
 // What the in-place range helper does to each byte for one direction.
-Half RangeHalf(int kind, bool fromAnsi) {
+Half RangeHalf(TranslationKind kind, bool fromAnsi) {
   Half half;
   for (int i = 0; i < 256; ++i) half[i] = static_cast<uint8_t>(i);
-  const TranslationTable* table = (kind & 0x7F) == tkAsIs ? nullptr : TableOf(kind & 0x7F);
+  const TranslationTable* table = Masked(kind) == TranslationKind::AsIs ? nullptr : TableOf(Masked(kind));
   if (table) half = fromAnsi ? table->fromAnsi : table->toAnsi;
   return half;
 }
 
-void TranslateRange(TMPHMemoryStream& store, int kind, int64_t start, int64_t count, bool fromAnsi) {
-  if (kind == tkAsIs) return;
+void TranslateRange(MemoryStream& store, TranslationKind kind, int64_t start, int64_t count, bool fromAnsi) {
+  if (kind == TranslationKind::AsIs) return;
   store.CheckRange(start + count);
   if (start < 0 || count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
   uint8_t* bytes = store.Memory() + start;
@@ -69,40 +74,41 @@ void TranslateRange(TMPHMemoryStream& store, int kind, int64_t start, int64_t co
 
 }  // namespace
 
-const char* TranslationMenuText(int kind) {
+const char* TranslationMenuText(TranslationKind kind) {
   static constexpr const char* kTexts[] = {"ANSI", "OEM Codepage 850", "ASCII 7 bit", "MAC",
                                            "EBCDIC Codepage 038"};
-  return kind >= 0 && kind < 5 ? kTexts[kind] : "";
+  const auto ordinal = static_cast<uint8_t>(kind);
+  return ordinal < 5 ? kTexts[ordinal] : "";
 }
 
-const char* TranslationConvertListText(int kind) {
-  return kind == tkASCII ? "ASCII 7 Bit" : TranslationMenuText(kind);
+const char* TranslationConvertListText(TranslationKind kind) {
+  return kind == TranslationKind::Ascii7 ? "ASCII 7 Bit" : TranslationMenuText(kind);
 }
 
-uint8_t ByteToDisplay(int kind, uint8_t b, uint8_t maskChar) {
+uint8_t ByteToDisplay(TranslationKind kind, uint8_t b, uint8_t maskChar) {
   uint8_t shown;
   switch (kind) {
-    case tkAsIs: shown = b; break;
-    case tkDos8: shown = OemTable().toAnsi[b]; break;
-    case tkASCII: shown = b >= 0x80 ? maskChar : OemTable().toAnsi[b]; break;
-    case tkMac:
-    case tkBCD:
-    case tkCustom: shown = TableOf(kind)->toAnsi[b]; break;
+    case TranslationKind::AsIs: shown = b; break;
+    case TranslationKind::Oem850: shown = OemTable().toAnsi[b]; break;
+    case TranslationKind::Ascii7: shown = b >= 0x80 ? maskChar : OemTable().toAnsi[b]; break;
+    case TranslationKind::Mac:
+    case TranslationKind::Ebcdic:
+    case TranslationKind::Custom: shown = TableOf(kind)->toAnsi[b]; break;
     default: shown = maskChar; break;
   }
   if (maskChar != 0 && IsNonDisplayable(shown)) shown = maskChar;
   return shown;
 }
 
-std::optional<uint8_t> TypedToByte(int kind, uint8_t c) {
+std::optional<uint8_t> TypedToByte(TranslationKind kind, uint8_t c) {
   uint8_t b = 0;
   switch (kind) {
-    case tkAsIs: b = c; break;
-    case tkDos8: b = c > 31 ? OemTable().fromAnsi[c] : 0; break;
-    case tkASCII: b = c > 31 && c < 128 ? OemTable().fromAnsi[c] : 0; break;
-    case tkMac:
-    case tkBCD:
-    case tkCustom: b = TableOf(kind)->fromAnsi[c]; break;
+    case TranslationKind::AsIs: b = c; break;
+    case TranslationKind::Oem850: b = c > 31 ? OemTable().fromAnsi[c] : 0; break;
+    case TranslationKind::Ascii7: b = c > 31 && c < 128 ? OemTable().fromAnsi[c] : 0; break;
+    case TranslationKind::Mac:
+    case TranslationKind::Ebcdic:
+    case TranslationKind::Custom: b = TableOf(kind)->fromAnsi[c]; break;
     default: b = 0; break;
   }
   if (IsNonDisplayable(b)) return std::nullopt;
@@ -120,36 +126,36 @@ std::optional<uint8_t> UnicodeToAnsi(char32_t c) {
   return std::nullopt;
 }
 
-std::optional<uint8_t> TypedUnicodeToByte(int kind, char32_t c) {
+std::optional<uint8_t> TypedUnicodeToByte(TranslationKind kind, char32_t c) {
   const std::optional<uint8_t> ansi = UnicodeToAnsi(c);
   if (!ansi) return std::nullopt;
   return TypedToByte(kind, *ansi);
 }
 
-void AnsiToSet(int kind, const uint8_t* source, uint8_t* dest, size_t count) {
+void AnsiToSet(TranslationKind kind, const uint8_t* source, uint8_t* dest, size_t count) {
   Translate(kind, true, source, dest, count);
 }
 
-void SetToAnsi(int kind, const uint8_t* source, uint8_t* dest, size_t count) {
+void SetToAnsi(TranslationKind kind, const uint8_t* source, uint8_t* dest, size_t count) {
   Translate(kind, false, source, dest, count);
 }
 
-void TranslateRangeFromAnsi(TMPHMemoryStream& store, int kind, int64_t start, int64_t count) {
+void TranslateRangeFromAnsi(MemoryStream& store, TranslationKind kind, int64_t start, int64_t count) {
   TranslateRange(store, kind, start, count, true);
 }
 
-void TranslateRangeToAnsi(TMPHMemoryStream& store, int kind, int64_t start, int64_t count) {
+void TranslateRangeToAnsi(MemoryStream& store, TranslationKind kind, int64_t start, int64_t count) {
   TranslateRange(store, kind, start, count, false);
 }
 
-bool ConvertRange(TMPHMemoryStream& store, int32_t start, int32_t end, int to, int from,
+bool ConvertRange(MemoryStream& store, int32_t start, int32_t end, TranslationKind to, TranslationKind from,
                   const std::function<void()>& recordUndo) {
   if (end < start || to == from || start < 0 || end >= store.Size()) return false;
   const int64_t count = int64_t{end} - start + 1;
   store.CheckRange(start + count);
   if (recordUndo) recordUndo();
   // Both directions folded into one table: to ANSI from `from`, then from
-  // ANSI to `to`, each step skipped for tkAsIs as the range helpers do.
+  // ANSI to `to`, each step skipped for TranslationKind::AsIs as the range helpers do.
   const Half toAnsi = RangeHalf(from, false);
   const Half fromAnsi = RangeHalf(to, true);
   Half combined;

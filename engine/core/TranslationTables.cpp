@@ -1,6 +1,6 @@
-#include "TranslationTables.h"
+#include "engine/core/TranslationTables.h"
 
-#include "TranslationCodePages.h"
+#include "engine/core/TranslationCodePages.h"
 
 namespace engine {
 

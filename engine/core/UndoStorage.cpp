@@ -1,9 +1,9 @@
-#include "UndoStorage.h"
+#include "engine/core/UndoStorage.h"
 
 #include <cstring>
 #include <limits>
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ using namespace undo_record;
 
 namespace {
 
-using Kind = TMPHUndoKind;
+using Kind = UndoKind;
 
 // The nibble shifts of the nibble commands, made in place on [from, size).
 // Left: each byte takes its low nibble as high and the next byte's high
@@ -33,55 +33,55 @@ bool Within(int64_t position, int64_t count, int64_t size) {
 
 }  // namespace
 
-bool TMPHUndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
-  bool admitted = owner_.DataSize() > 0 || kind == Kind::ukInsertBuffer || kind == Kind::ukAppendBuffer ||
-                  kind == Kind::ukAllDataSaved;
-  if (!admitted && kind == Kind::ukGroup && recordCount_ >= count) admitted = true;
+bool UndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
+  bool admitted = owner_.DataSize() > 0 || kind == Kind::InsertBuffer || kind == Kind::AppendBuffer ||
+                  kind == Kind::AllDataSaved;
+  if (!admitted && kind == Kind::Group && recordCount_ >= count) admitted = true;
   if (admitted && owner_.NoSizeChange()) {
     switch (kind) {
-      case Kind::ukRemoveData:
-      case Kind::ukInsertBuffer:
-      case Kind::ukAppendBuffer:
-      case Kind::ukInsertNibble:
-      case Kind::ukDeleteNibble: admitted = false; break;
-      case Kind::ukReplace: admitted = count == oldCount; break;
+      case Kind::RemoveData:
+      case Kind::InsertBuffer:
+      case Kind::AppendBuffer:
+      case Kind::InsertNibble:
+      case Kind::DeleteNibble: admitted = false; break;
+      case Kind::Replace: admitted = count == oldCount; break;
       default: break;
     }
   }
   return admitted;
 }
 
-void TMPHUndoStorage::CreateUndo(Kind kind, int32_t position, const std::string& description, int32_t oldCount,
+void UndoStorage::CreateUndo(Kind kind, int32_t position, const std::string& description, int32_t oldCount,
                                  int32_t count) {
   if (!Admits(kind, count, oldCount)) throw EMPDatavisor(kCannotUpdateUndoMessage);
   if (groupDepth_ == 0) Record(kind, position, description, oldCount, count);
   owner_.SetModifiedFlag(true);
 }
 
-void TMPHUndoStorage::GroupLast(int32_t count, const std::string& description) {
-  CreateUndo(Kind::ukGroup, 0, description, 0, count);
+void UndoStorage::GroupLast(int32_t count, const std::string& description) {
+  CreateUndo(Kind::Group, 0, description, 0, count);
 }
 
-void TMPHUndoStorage::CheckRecordRange(Kind kind, int32_t p, int32_t oldCount, int32_t count) const {
+void UndoStorage::CheckRecordRange(Kind kind, int32_t p, int32_t oldCount, int32_t count) const {
   const int64_t size = owner_.DataSize();
   bool fits = count >= 0;
   switch (kind) {
-    case Kind::ukChangeBytes:
-    case Kind::ukRemoveData:
-    case Kind::ukConvert: fits = Within(p, count, size); break;
-    case Kind::ukReplace: fits = fits && Within(p, oldCount, size); break;
-    case Kind::ukInsertBuffer: fits = fits && Within(p, 0, size); break;
-    case Kind::ukInsertNibble:
-    case Kind::ukDeleteNibble: fits = Within(p, 1, size); break;
+    case Kind::ChangeBytes:
+    case Kind::RemoveData:
+    case Kind::Convert: fits = Within(p, count, size); break;
+    case Kind::Replace: fits = fits && Within(p, oldCount, size); break;
+    case Kind::InsertBuffer: fits = fits && Within(p, 0, size); break;
+    case Kind::InsertNibble:
+    case Kind::DeleteNibble: fits = Within(p, 1, size); break;
     default: break;
   }
   if (!fits) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
-void TMPHUndoStorage::Record(Kind kind, int32_t p, const std::string& description, int32_t oldCount,
+void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, int32_t oldCount,
                              int32_t count) {
   CheckRecordRange(kind, p, oldCount, count);
-  const std::string groupName = kind == Kind::ukGroup ? GroupName(description) : std::string();
+  const std::string groupName = kind == Kind::Group ? GroupName(description) : std::string();
   const UndoViewState view = owner_.CaptureUndoView();
   const int32_t dataSize = DataSizeFor(kind, count, oldCount, groupName);
   const bool hasDescription = !description.empty();
@@ -112,23 +112,23 @@ void TMPHUndoStorage::Record(Kind kind, int32_t p, const std::string& descriptio
 
   record[kDataOffset] = 0;  // kinds without data keep a single zero byte
   switch (kind) {
-    case Kind::ukChangeBytes:
+    case Kind::ChangeBytes:
       if (count > 0 && owner_.ChangeMark(p)) flags |= kMarkAtPosition;
       if (count == 2 && owner_.ChangeMark(p + 1)) flags |= kMarkAtNext;
       [[fallthrough]];
-    case Kind::ukRemoveData:
-    case Kind::ukConvert:
+    case Kind::RemoveData:
+    case Kind::Convert:
       if (count > 0) std::memcpy(record + kDataOffset, bytes + p, static_cast<size_t>(count));
       break;
-    case Kind::ukReplace:
+    case Kind::Replace:
       if (oldCount > 0) std::memcpy(record + kDataOffset, bytes + p, static_cast<size_t>(oldCount));
       break;
-    case Kind::ukInsertNibble:
-    case Kind::ukDeleteNibble:
+    case Kind::InsertNibble:
+    case Kind::DeleteNibble:
       record[kDataOffset] = bytes[p];
       if (owner_.ChangeMark(p)) flags |= kMarkAtPosition;
       break;
-    case Kind::ukGroup:
+    case Kind::Group:
       record[kDataOffset] = static_cast<uint8_t>(groupName.size());
       std::memcpy(record + kDataOffset + 1, groupName.data(), groupName.size());
       break;
@@ -140,7 +140,7 @@ void TMPHUndoStorage::Record(Kind kind, int32_t p, const std::string& descriptio
   WriteInt(record + kCaretOffset, view.caretPosition);
   WriteInt(record + kPositionOffset, p);
   WriteInt(record + kCountOffset, count);
-  WriteInt(record + kOldCountOffset, kind == Kind::ukReplace ? oldCount : 0);
+  WriteInt(record + kOldCountOffset, kind == Kind::Replace ? oldCount : 0);
   record[kTranslationOffset] = view.translation;
   WriteInt(record + kBytesPerUnitOffset, view.bytesPerUnit);
   int64_t at = kDataOffset + dataSize;
@@ -163,16 +163,16 @@ void TMPHUndoStorage::Record(Kind kind, int32_t p, const std::string& descriptio
   // Bookmarks stay on the bytes they mark; the change itself follows.
   const int32_t size = owner_.DataSize();
   switch (kind) {
-    case Kind::ukRemoveData: owner_.ShiftBookmarks(p + count, -count, size - count); break;
-    case Kind::ukInsertBuffer: owner_.ShiftBookmarks(p, count, size + count); break;
-    case Kind::ukReplace:
+    case Kind::RemoveData: owner_.ShiftBookmarks(p + count, -count, size - count); break;
+    case Kind::InsertBuffer: owner_.ShiftBookmarks(p, count, size + count); break;
+    case Kind::Replace:
       if (count != oldCount) owner_.ShiftBookmarks(p + oldCount, count - oldCount, size + count - oldCount);
       break;
     default: break;
   }
 }
 
-void TMPHUndoStorage::DropOldestBeyondLimit() {
+void UndoStorage::DropOldestBeyondLimit() {
   const int32_t limit = owner_.MaxUndo();
   if (limit <= 0) return;
   const uint8_t* memory = stream_.Memory();
@@ -195,7 +195,7 @@ void TMPHUndoStorage::DropOldestBeyondLimit() {
   SetRecordsEnd(recordsEnd_ - dropBytes);
 }
 
-void TMPHUndoStorage::AttachSelection(int32_t position, int32_t oldCount) {
+void UndoStorage::AttachSelection(int32_t position, int32_t oldCount) {
   if (!CanUndo()) return;
   const std::optional<Decoded> newest = Newest();
   if (!newest) return;
@@ -219,15 +219,15 @@ void TMPHUndoStorage::AttachSelection(int32_t position, int32_t oldCount) {
   WriteInt(block + 8, position);
 }
 
-bool TMPHUndoStorage::CanUndo() const {
+bool UndoStorage::CanUndo() const {
   return !owner_.ReadOnlyView() && recordCount_ > 0 && groupDepth_ == 0 && recordsEnd_ > 0;
 }
 
-bool TMPHUndoStorage::CanRedo() const { return !owner_.ReadOnlyView() && redo_.has_value(); }
+bool UndoStorage::CanRedo() const { return !owner_.ReadOnlyView() && redo_.has_value(); }
 
-std::string TMPHUndoStorage::UndoDescription() const { return CanUndo() ? description_ : kNoUndoText; }
+std::string UndoStorage::UndoDescription() const { return CanUndo() ? description_ : kNoUndoText; }
 
-std::optional<Decoded> TMPHUndoStorage::Newest() const {
+std::optional<Decoded> UndoStorage::Newest() const {
   if (recordsEnd_ < kMinLength) return std::nullopt;
   const int32_t length = ReadInt(stream_.Memory() + recordsEnd_ - kTrailerSize);
   if (length < kMinLength || length > recordsEnd_) return std::nullopt;
@@ -236,27 +236,27 @@ std::optional<Decoded> TMPHUndoStorage::Newest() const {
 
 // Whether the record still lines up with the data; a record that does not
 // would corrupt the document if applied.
-bool TMPHUndoStorage::FitsData(const Decoded& r) const {
+bool UndoStorage::FitsData(const Decoded& r) const {
   const int64_t size = owner_.DataSize();
   const int64_t p = r.position;
   const int64_t c = r.count;
   switch (r.kind) {
-    case Kind::ukChangeBytes:
-    case Kind::ukConvert: return Within(p, c, size) && r.dataSize >= c;
-    case Kind::ukRemoveData:
-      return Within(p, 0, size) && c >= 0 && r.dataSize >= c && size + c <= TMPHMemoryStream::kMaxSize;
-    case Kind::ukInsertBuffer: return Within(p, c, size);
-    case Kind::ukReplace:
+    case Kind::ChangeBytes:
+    case Kind::Convert: return Within(p, c, size) && r.dataSize >= c;
+    case Kind::RemoveData:
+      return Within(p, 0, size) && c >= 0 && r.dataSize >= c && size + c <= MemoryStream::kMaxSize;
+    case Kind::InsertBuffer: return Within(p, c, size);
+    case Kind::Replace:
       return Within(p, c, size) && r.oldCount >= 0 && r.dataSize >= r.oldCount &&
-             size - c + r.oldCount <= TMPHMemoryStream::kMaxSize;
-    case Kind::ukAppendBuffer: return Within(p, 0, size);
-    case Kind::ukInsertNibble: return Within(p, 2, size);
-    case Kind::ukDeleteNibble: return Within(p, 1, size);
+             size - c + r.oldCount <= MemoryStream::kMaxSize;
+    case Kind::AppendBuffer: return Within(p, 0, size);
+    case Kind::InsertNibble: return Within(p, 2, size);
+    case Kind::DeleteNibble: return Within(p, 1, size);
     default: return true;
   }
 }
 
-void TMPHUndoStorage::Undo() {
+void UndoStorage::Undo() {
   if (!CanUndo()) {
     // Nothing to undo: empty what is left. A history that is only out of
     // reach for the moment (read-only view, open group) is kept.
@@ -269,7 +269,7 @@ void TMPHUndoStorage::Undo() {
     ClearUndo();
     return;
   }
-  if (record->kind == Kind::ukGroup) {
+  if (record->kind == Kind::Group) {
     UndoGroup(*record);
     return;
   }
@@ -285,7 +285,7 @@ void TMPHUndoStorage::Undo() {
   owner_.UndoApplied();
 }
 
-void TMPHUndoStorage::UndoGroup(const Decoded& record) {
+void UndoStorage::UndoGroup(const Decoded& record) {
   redo_.reset();
   const int32_t steps = record.count;
   PopNewest(record.length, false);
@@ -295,7 +295,7 @@ void TMPHUndoStorage::UndoGroup(const Decoded& record) {
   DiscardPopped();
 }
 
-TMPHUndoStorage::RedoRecord TMPHUndoStorage::BuildRedo(const Decoded& r) const {
+UndoStorage::RedoRecord UndoStorage::BuildRedo(const Decoded& r) const {
   RedoRecord redo;
   redo.kind = r.kind;
   redo.position = r.position;
@@ -309,17 +309,17 @@ TMPHUndoStorage::RedoRecord TMPHUndoStorage::BuildRedo(const Decoded& r) const {
     if (count > 0) redo.data.assign(bytes + from, bytes + from + count);
   };
   switch (r.kind) {
-    case Kind::ukChangeBytes:
+    case Kind::ChangeBytes:
       keep(r.position, r.count);
       redo.markAtPosition = owner_.ChangeMark(r.position);
       redo.markAtNext = owner_.ChangeMark(r.position + 1);
       break;
-    case Kind::ukInsertBuffer:
-    case Kind::ukReplace:
-    case Kind::ukConvert: keep(r.position, r.count); break;
-    case Kind::ukAppendBuffer: keep(r.position, size - r.position); break;
-    case Kind::ukInsertNibble:
-    case Kind::ukDeleteNibble:
+    case Kind::InsertBuffer:
+    case Kind::Replace:
+    case Kind::Convert: keep(r.position, r.count); break;
+    case Kind::AppendBuffer: keep(r.position, size - r.position); break;
+    case Kind::InsertNibble:
+    case Kind::DeleteNibble:
       keep(0, size);
       redo.count = size;
       break;
@@ -328,29 +328,29 @@ TMPHUndoStorage::RedoRecord TMPHUndoStorage::BuildRedo(const Decoded& r) const {
   return redo;
 }
 
-void TMPHUndoStorage::ApplyUndo(const Decoded& r) {
+void UndoStorage::ApplyUndo(const Decoded& r) {
   const int32_t p = r.position;
   const int32_t c = r.count;
   const int32_t o = r.oldCount;
   const bool markAtPosition = (r.flags & kMarkAtPosition) != 0;
   switch (r.kind) {
-    case Kind::ukChangeBytes:
+    case Kind::ChangeBytes:
       if (c <= 0) break;
       owner_.WriteBytes(r.data, p, c);
       owner_.SetChangeMark(p, markAtPosition);
       if (c == 2) owner_.SetChangeMark(p + 1, (r.flags & kMarkAtNext) != 0);
       break;
-    case Kind::ukRemoveData:
+    case Kind::RemoveData:
       owner_.InsertRoom(r.data, c, p);
       owner_.ShiftBookmarks(p, c, owner_.DataSize());
       owner_.TruncateChangeMarks(p);
       break;
-    case Kind::ukInsertBuffer:
+    case Kind::InsertBuffer:
       owner_.RemoveRange(p, p + c, -1, -1);
       owner_.ShiftBookmarks(p + c, -c, owner_.DataSize());
       owner_.TruncateChangeMarks(p);
       break;
-    case Kind::ukReplace:
+    case Kind::Replace:
       // Resize the replaced range once, then write the old bytes over it.
       if (o > c) owner_.InsertRoom(nullptr, o - c, p);
       if (o < c) owner_.RemoveRange(p, p + (c - o), -1, -1);
@@ -358,14 +358,14 @@ void TMPHUndoStorage::ApplyUndo(const Decoded& r) {
       if (o != c) owner_.ShiftBookmarks(p + c, o - c, owner_.DataSize());
       owner_.TruncateChangeMarks(p > 0 ? p - 1 : 0);
       break;
-    case Kind::ukAppendBuffer:
+    case Kind::AppendBuffer:
       owner_.ResizeData(p);
       owner_.TruncateChangeMarks(p);
       break;
-    case Kind::ukInsertNibble:
-    case Kind::ukDeleteNibble: {
+    case Kind::InsertNibble:
+    case Kind::DeleteNibble: {
       const int32_t size = owner_.DataSize();
-      if (r.kind == Kind::ukInsertNibble) {
+      if (r.kind == Kind::InsertNibble) {
         ShiftNibblesLeft(owner_.DataPointer(), p, size);
       } else {
         ShiftNibblesRight(owner_.DataPointer(), p, size);
@@ -374,10 +374,10 @@ void TMPHUndoStorage::ApplyUndo(const Decoded& r) {
       owner_.TruncateChangeMarks(p);
       owner_.SetChangeMark(p, markAtPosition);
       // Inserting a nibble added a byte at the end; deleting one kept the size.
-      owner_.ResizeData(r.kind == Kind::ukInsertNibble ? size - 1 : size);
+      owner_.ResizeData(r.kind == Kind::InsertNibble ? size - 1 : size);
       break;
     }
-    case Kind::ukConvert:
+    case Kind::Convert:
       owner_.WriteBytes(r.data, p, c);
       owner_.TruncateChangeMarks(p);
       break;
@@ -385,7 +385,7 @@ void TMPHUndoStorage::ApplyUndo(const Decoded& r) {
   }
 }
 
-void TMPHUndoStorage::PopNewest(int32_t length, bool keepForRedo) {
+void UndoStorage::PopNewest(int32_t length, bool keepForRedo) {
   SetRecordsEnd(recordsEnd_ - length);
   if (recordCount_ > 0) --recordCount_;
   if (keepForRedo) {
@@ -401,21 +401,21 @@ void TMPHUndoStorage::PopNewest(int32_t length, bool keepForRedo) {
   }
 }
 
-bool TMPHUndoStorage::FitsData(const RedoRecord& redo) const {
+bool UndoStorage::FitsData(const RedoRecord& redo) const {
   const int64_t size = owner_.DataSize();
   const int64_t p = redo.position;
   const int64_t c = redo.count;
   switch (redo.kind) {
-    case Kind::ukChangeBytes:
-    case Kind::ukRemoveData:
-    case Kind::ukConvert: return Within(p, c, size);
-    case Kind::ukInsertBuffer: return Within(p, 0, size);
-    case Kind::ukReplace: return Within(p, redo.oldCount, size);
+    case Kind::ChangeBytes:
+    case Kind::RemoveData:
+    case Kind::Convert: return Within(p, c, size);
+    case Kind::InsertBuffer: return Within(p, 0, size);
+    case Kind::Replace: return Within(p, redo.oldCount, size);
     default: return true;
   }
 }
 
-void TMPHUndoStorage::Redo() {
+void UndoStorage::Redo() {
   if (!CanRedo()) return;
   const RedoRecord redo = std::move(*redo_);
   redo_.reset();
@@ -425,31 +425,31 @@ void TMPHUndoStorage::Redo() {
   const int32_t o = redo.oldCount;
   const uint8_t* data = redo.data.data();
   switch (redo.kind) {
-    case Kind::ukChangeBytes:
-    case Kind::ukConvert: owner_.WriteBytes(data, p, c); break;
-    case Kind::ukRemoveData: owner_.RemoveRange(p, p + c, -1, -1); break;
-    case Kind::ukInsertBuffer: owner_.InsertRoom(data, c, p); break;
-    case Kind::ukReplace:
+    case Kind::ChangeBytes:
+    case Kind::Convert: owner_.WriteBytes(data, p, c); break;
+    case Kind::RemoveData: owner_.RemoveRange(p, p + c, -1, -1); break;
+    case Kind::InsertBuffer: owner_.InsertRoom(data, c, p); break;
+    case Kind::Replace:
       if (c > o) owner_.InsertRoom(nullptr, c - o, p);
       if (c < o) owner_.RemoveRange(p, p + (o - c), -1, -1);
       owner_.WriteBytes(data, p, c);
       break;
-    case Kind::ukAppendBuffer:
+    case Kind::AppendBuffer:
       owner_.InsertRoom(data, static_cast<int32_t>(redo.data.size()), owner_.DataSize());
       break;
-    case Kind::ukInsertNibble:
-    case Kind::ukDeleteNibble:
+    case Kind::InsertNibble:
+    case Kind::DeleteNibble:
       owner_.ResizeData(c);
       owner_.WriteBytes(data, 0, c);
       break;
     default: break;
   }
   // The command being redone dropped the marks behind a size change; so does its redo.
-  if (redo.kind != Kind::ukChangeBytes && redo.kind != Kind::ukConvert) owner_.TruncateChangeMarks(p);
+  if (redo.kind != Kind::ChangeBytes && redo.kind != Kind::Convert) owner_.TruncateChangeMarks(p);
 
   owner_.RestoreBookmarks(redo.bookmarks);
   owner_.RestoreUndoView(redo.view);
-  if (redo.kind == Kind::ukChangeBytes && c > 0) {
+  if (redo.kind == Kind::ChangeBytes && c > 0) {
     owner_.SetChangeMark(p, redo.markAtPosition);
     if (c == 2) owner_.SetChangeMark(p + 1, redo.markAtNext);
   }
@@ -462,7 +462,7 @@ void TMPHUndoStorage::Redo() {
   owner_.RedoApplied();
 }
 
-void TMPHUndoStorage::ClearUndo() {
+void UndoStorage::ClearUndo() {
   stream_.SetSize(0);
   recordsEnd_ = 0;
   poppedSize_ = 0;
@@ -474,7 +474,7 @@ void TMPHUndoStorage::ClearUndo() {
   redo_.reset();
 }
 
-void TMPHUndoStorage::ClearKeepingRedo() {
+void UndoStorage::ClearKeepingRedo() {
   if (poppedSize_ > 0 && recordsEnd_ > 0) stream_.MoveBytes(recordsEnd_, 0, poppedSize_);
   stream_.SetSize(poppedSize_);
   recordsEnd_ = 0;
@@ -482,29 +482,29 @@ void TMPHUndoStorage::ClearKeepingRedo() {
   description_.clear();
 }
 
-void TMPHUndoStorage::DiscardPopped() {
+void UndoStorage::DiscardPopped() {
   if (poppedSize_ > 0) stream_.SetSize(recordsEnd_);
   poppedSize_ = 0;
   poppedDescription_.clear();
 }
 
-void TMPHUndoStorage::SetRecordsEnd(int64_t end) {
+void UndoStorage::SetRecordsEnd(int64_t end) {
   recordsEnd_ = end;
   if (end < kMinLength) recordCount_ = 0;
 }
 
-void TMPHUndoStorage::BeginGroup() {
+void UndoStorage::BeginGroup() {
   if (groupDepth_ == 0) groupTouched_ = false;
   ++groupDepth_;
 }
 
-void TMPHUndoStorage::EndGroup() {
+void UndoStorage::EndGroup() {
   if (groupDepth_ == 0) return;
   --groupDepth_;
   if (groupDepth_ == 0 && groupTouched_) ClearUndo();
 }
 
-void TMPHUndoStorage::NoteDataWritten() {
+void UndoStorage::NoteDataWritten() {
   if (groupDepth_ > 0) groupTouched_ = true;
 }
 

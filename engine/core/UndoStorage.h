@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "MemoryStream.h"
-#include "UndoStorageDocument.h"
-#include "UndoStorageRecord.h"
-#include "UndoStorageTypes.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/UndoDocument.h"
+#include "engine/core/UndoStorageRecord.h"
+#include "engine/core/UndoStorageTypes.h"
 
 namespace engine {
 
@@ -19,19 +19,19 @@ namespace engine {
 //
 // The record removed by the last undo stays in the stream's memory just past
 // the live records, so popping it and putting it back for redo copy nothing.
-class TMPHUndoStorage {
+class UndoStorage {
  public:
-  explicit TMPHUndoStorage(TMPHUndoDocument& owner) : owner_(owner) {}
-  TMPHUndoStorage(const TMPHUndoStorage&) = delete;
-  TMPHUndoStorage& operator=(const TMPHUndoStorage&) = delete;
+  explicit UndoStorage(UndoDocument& owner) : owner_(owner) {}
+  UndoStorage(const UndoStorage&) = delete;
+  UndoStorage& operator=(const UndoStorage&) = delete;
 
   // The admission test: whether a step of this kind may be recorded now.
-  bool Admits(TMPHUndoKind kind, int32_t count, int32_t oldCount) const;
+  bool Admits(UndoKind kind, int32_t count, int32_t oldCount) const;
   // Called by every editing command before it changes anything. Raises
   // "Cannot update undo storage" when not admitted; records unless a group is
   // open; sets the owner's ModifiedFlag. An empty description means the
   // kind's default.
-  void CreateUndo(TMPHUndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
+  void CreateUndo(UndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
                   int32_t count);
   // One step grouping the last count records under one name.
   void GroupLast(int32_t count, const std::string& description);
@@ -62,7 +62,7 @@ class TMPHUndoStorage {
 
  private:
   struct RedoRecord {
-    TMPHUndoKind kind = TMPHUndoKind::ukChangeBytes;
+    UndoKind kind = UndoKind::ChangeBytes;
     int32_t position = 0;
     int32_t count = 0;
     int32_t oldCount = 0;
@@ -73,9 +73,9 @@ class TMPHUndoStorage {
     UndoBookmarks bookmarks;
   };
 
-  void Record(TMPHUndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
+  void Record(UndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
               int32_t count);
-  void CheckRecordRange(TMPHUndoKind kind, int32_t position, int32_t oldCount, int32_t count) const;
+  void CheckRecordRange(UndoKind kind, int32_t position, int32_t oldCount, int32_t count) const;
   void DropOldestBeyondLimit();
   std::optional<undo_record::Decoded> Newest() const;
   bool FitsData(const undo_record::Decoded& record) const;
@@ -91,8 +91,8 @@ class TMPHUndoStorage {
   // Empties the records but keeps what a redo needs.
   void ClearKeepingRedo();
 
-  TMPHUndoDocument& owner_;
-  TMPHMemoryStream stream_;     // records, then the popped record
+  UndoDocument& owner_;
+  MemoryStream stream_;     // records, then the popped record
   int64_t recordsEnd_ = 0;      // live records end here
   int64_t poppedSize_ = 0;      // bytes of the popped record after recordsEnd_
   int32_t recordCount_ = 0;

@@ -1,10 +1,10 @@
-#include "UndoStorageRecord.h"
+#include "engine/core/UndoStorageRecord.h"
 
 #include <bit>
 
 namespace engine {
 
-const char* DefaultUndoDescription(TMPHUndoKind kind) {
+const char* DefaultUndoDescription(UndoKind kind) {
   static constexpr const char* kTexts[kUndoKindCount] = {
       "Change Byte(s)", "Remove Data", "Insert Buffer", "Replace",         "Append Buffer",        "Insert Nibble",
       "Delete Nibble",  "Convert",     "Cursor movement", "Multiple Modification", "All data saved"};
@@ -37,7 +37,7 @@ std::optional<Decoded> Decode(const uint8_t* start, int32_t length) {
   r.flags = static_cast<uint32_t>(ReadInt(start + kFlagsOffset));
   const uint32_t kindBits = r.flags & kKindMask;
   if (std::popcount(kindBits) != 1) return std::nullopt;
-  r.kind = static_cast<TMPHUndoKind>(std::countr_zero(kindBits));
+  r.kind = static_cast<UndoKind>(std::countr_zero(kindBits));
   r.caret = ReadInt(start + kCaretOffset);
   r.position = ReadInt(start + kPositionOffset);
   r.count = ReadInt(start + kCountOffset);
@@ -69,16 +69,16 @@ std::optional<Decoded> Decode(const uint8_t* start, int32_t length) {
   return r;
 }
 
-int32_t DataSizeFor(TMPHUndoKind kind, int32_t count, int32_t oldCount, const std::string& groupName) {
+int32_t DataSizeFor(UndoKind kind, int32_t count, int32_t oldCount, const std::string& groupName) {
   int32_t saved = 0;
   switch (kind) {
-    case TMPHUndoKind::ukChangeBytes:
-    case TMPHUndoKind::ukRemoveData:
-    case TMPHUndoKind::ukConvert: saved = count; break;
-    case TMPHUndoKind::ukReplace: saved = oldCount; break;
-    case TMPHUndoKind::ukInsertNibble:
-    case TMPHUndoKind::ukDeleteNibble: saved = 1; break;
-    case TMPHUndoKind::ukGroup: saved = static_cast<int32_t>(groupName.size()) + 1; break;
+    case UndoKind::ChangeBytes:
+    case UndoKind::RemoveData:
+    case UndoKind::Convert: saved = count; break;
+    case UndoKind::Replace: saved = oldCount; break;
+    case UndoKind::InsertNibble:
+    case UndoKind::DeleteNibble: saved = 1; break;
+    case UndoKind::Group: saved = static_cast<int32_t>(groupName.size()) + 1; break;
     default: saved = 0; break;
   }
   return saved < 1 ? 1 : saved;
@@ -92,7 +92,7 @@ std::string GroupName(const std::string& name) {
 }
 
 std::string MenuText(const Decoded& record) {
-  if (record.kind == TMPHUndoKind::ukGroup) {
+  if (record.kind == UndoKind::Group) {
     const int32_t n = record.data[0];
     if (n > 0 && n < record.dataSize) return std::string(reinterpret_cast<const char*>(record.data + 1), n);
   }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "UndoStorageTypes.h"
+#include "engine/core/UndoStorageTypes.h"
 
 namespace engine::undo_record {
 
@@ -58,7 +58,7 @@ inline void WriteInt(uint8_t* at, int32_t value) {
 struct Decoded {
   int32_t length = 0;
   uint32_t flags = 0;
-  TMPHUndoKind kind = TMPHUndoKind::ukChangeBytes;
+  UndoKind kind = UndoKind::ChangeBytes;
   int32_t caret = 0;
   int32_t position = 0;
   int32_t count = 0;
@@ -80,7 +80,7 @@ struct Decoded {
 std::optional<Decoded> Decode(const uint8_t* start, int32_t length);
 
 // The data size a new record of this kind needs: the bytes it saves, at least one.
-int32_t DataSizeFor(TMPHUndoKind kind, int32_t count, int32_t oldCount, const std::string& groupName);
+int32_t DataSizeFor(UndoKind kind, int32_t count, int32_t oldCount, const std::string& groupName);
 
 // Cuts a group name to 255 bytes without splitting a UTF-8 character.
 std::string GroupName(const std::string& name);

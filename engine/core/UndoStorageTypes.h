@@ -7,23 +7,23 @@ namespace engine {
 
 // Kinds of undo step. The ordinal is stored in the record as the kind's flag
 // bit, so the order is fixed.
-enum class TMPHUndoKind : uint8_t {
-  ukChangeBytes = 0,
-  ukRemoveData = 1,
-  ukInsertBuffer = 2,
-  ukReplace = 3,
-  ukAppendBuffer = 4,
-  ukInsertNibble = 5,
-  ukDeleteNibble = 6,
-  ukConvert = 7,
-  ukCursorMovement = 8,
-  ukGroup = 9,
-  ukAllDataSaved = 10,
+enum class UndoKind : uint8_t {
+  ChangeBytes = 0,
+  RemoveData = 1,
+  InsertBuffer = 2,
+  Replace = 3,
+  AppendBuffer = 4,
+  InsertNibble = 5,
+  DeleteNibble = 6,
+  Convert = 7,
+  CursorMovement = 8,
+  Group = 9,
+  AllDataSaved = 10,
 };
 inline constexpr int kUndoKindCount = 11;
 
 // Menu text of a step recorded without a description of its own.
-const char* DefaultUndoDescription(TMPHUndoKind kind);
+const char* DefaultUndoDescription(UndoKind kind);
 
 inline constexpr const char* kCannotUpdateUndoMessage = "Cannot update undo storage";
 inline constexpr const char* kNoUndoText = "No Undo";
@@ -45,7 +45,7 @@ struct UndoViewState {
   bool unicodeChars = false;
   bool unicodeBigEndian = false;
   bool modified = false;      // ModifiedFlag
-  uint8_t translation = 0;    // TMPHTranslationKind ordinal
+  uint8_t translation = 0;    // TranslationKind ordinal
   int32_t bytesPerUnit = 1;
   bool hasSelection = false;
   UndoSelection selection;    // meaningful when hasSelection

@@ -1,10 +1,10 @@
-#include "BookmarkImages.h"
+#include "engine/widget/BookmarkImages.h"
 
 #include <QBitmap>
 #include <QFont>
 #include <QPainter>
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 BookmarkImages::BookmarkImages() { Load(BuiltInStrip()); }
 

@@ -1,4 +1,4 @@
-#include "GlyphCache.h"
+#include "engine/widget/GlyphCache.h"
 
 #include <QPainter>
 

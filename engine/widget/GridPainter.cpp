@@ -1,4 +1,4 @@
-#include "GridPainter.h"
+#include "engine/widget/GridPainter.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ const QString& HexDigit(int nibble, bool lower) {
 }  // namespace
 
 void GridPainter::Paint(QPainter& p, const QRect& clip) {
-  using I = engine::TMPHColors;
+  using I = engine::GridColors;
   const engine::ResolvedColors& colors = *ctx_.colors;
   const engine::GridViewport& view = grid_.Viewport();
   const engine::GridGeometry& g = grid_.Geometry();
@@ -179,7 +179,7 @@ void GridPainter::PaintDataCell(QPainter& p, int col, int64_t row, const QRect& 
     }
   }
   if (grid_.DrawGridLines()) {
-    const QColor line = ToQColor((*ctx_.colors)[engine::TMPHColors::Grid]);
+    const QColor line = ToQColor((*ctx_.colors)[engine::GridColors::Grid]);
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
     if (f.lastGridCol) p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
   }
@@ -239,7 +239,7 @@ void GridPainter::PaintFrames(QPainter& p) {
     if (!g.IsCharCol(caretCol_)) {
       const engine::GridCell cell = g.CellOf(pos, true);
       const QRect r = Rect(view.CellRect(cell.col, cell.row));
-      if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::TMPHColors::CursorFrame]);
+      if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::CursorFrame]);
     } else {
       const engine::GridCell first = g.CellOf(pos, false);
       const int lastCol = std::min(first.col + (grid_.UnicodeChars() ? 3 : 1), g.LastHexCol());
@@ -247,12 +247,12 @@ void GridPainter::PaintFrames(QPainter& p) {
       const QRect b = Rect(view.CellRect(lastCol, first.row));
       if (!a.isEmpty() && !b.isEmpty()) {
         PaintFrame(p, QRect(a.left(), a.top(), b.left() + cw - a.left(), a.height()),
-                   (*ctx_.colors)[engine::TMPHColors::CursorFrame]);
+                   (*ctx_.colors)[engine::GridColors::CursorFrame]);
       }
     }
   } else if (grid_.ShowPositionIfNotFocused()) {
     const QRect r = Rect(view.CellRect(caretCol_, caretRow_));
-    if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::TMPHColors::NonFocusCursorFrame]);
+    if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::NonFocusCursorFrame]);
   }
 }
 
@@ -263,8 +263,8 @@ void GridPainter::PaintCaret(QPainter& p) {
   const int h = grid_.RowHeight() - 2;
   QRect shape;
   switch (grid_.EffectiveCaretKind()) {
-    case engine::ckLeft: shape = QRect(cell.left(), cell.top(), 2, h); break;
-    case engine::ckBottom: shape = QRect(cell.left(), cell.top() + grid_.RowHeight() - 4, cw, 2); break;
+    case engine::CaretKind::Left: shape = QRect(cell.left(), cell.top(), 2, h); break;
+    case engine::CaretKind::Bottom: shape = QRect(cell.left(), cell.top() + grid_.RowHeight() - 4, cw, 2); break;
     default: shape = QRect(cell.left(), cell.top(), cw, h); break;
   }
   p.save();

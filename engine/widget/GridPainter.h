@@ -5,16 +5,16 @@
 #include <QString>
 #include <functional>
 
-#include "BookmarkImages.h"
-#include "CellPaintRules.h"
-#include "GlyphCache.h"
-#include "HexGrid.h"
+#include "engine/widget/BookmarkImages.h"
+#include "engine/core/CellPaintRules.h"
+#include "engine/widget/GlyphCache.h"
+#include "engine/core/HexGrid.h"
 
 // OnDrawCell: called for every offset, ruler and data cell after its colours
 // (painter pen: text, painter background: text background) and text are set,
 // before anything is drawn. The handler may change them, or set defaultDraw
 // false and draw the cell itself.
-using TMPHDrawCellEvent =
+using DrawCellEvent =
     std::function<void(QPainter& canvas, int col, int64_t row, QString& text, const QRect& rect, bool& defaultDraw)>;
 
 // What a paint needs besides the grid.
@@ -23,7 +23,7 @@ struct PaintContext {
   QColor buttonHighlight;
   QColor buttonShadow;
   const BookmarkImages* bookmarks = nullptr;
-  const TMPHDrawCellEvent* onDrawCell = nullptr;
+  const DrawCellEvent* onDrawCell = nullptr;
   std::function<char16_t(uint8_t)> charOf;  // the character field's character of a byte
   int dropMarkerCol = -1;                   // the cell a drag would drop at, or -1
   int64_t dropMarkerRow = -1;

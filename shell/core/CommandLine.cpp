@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "shell/core/CommandLine.h"
 
 #include <sys/stat.h>
 

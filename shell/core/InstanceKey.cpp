@@ -1,4 +1,4 @@
-#include "InstanceKey.h"
+#include "shell/core/InstanceKey.h"
 
 #include <cstdint>
 #include <cstdlib>

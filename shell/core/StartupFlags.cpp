@@ -1,4 +1,4 @@
-#include "StartupFlags.h"
+#include "shell/core/StartupFlags.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "SystemSummary.h"
+#include "shell/core/SystemSummary.h"
 
 #include <unistd.h>
 

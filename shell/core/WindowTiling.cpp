@@ -1,4 +1,4 @@
-#include "WindowTiling.h"
+#include "shell/core/WindowTiling.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "AboutBox.h"
+#include "shell/ui/AboutBox.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QSysInfo>
 
-#include "MainWindow.h"
-#include "SystemSummary.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/core/SystemSummary.h"
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr("About %1").arg(QApplication::applicationDisplayName()));
@@ -50,7 +50,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Twnd_hex_Main::cmAbout() {
+void MainWindow::cmAbout() {
   AboutBox box(this);
   box.exec();
 }

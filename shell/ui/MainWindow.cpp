@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -11,16 +11,16 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-#include "CommandLine.h"
-#include "WindowTiling.h"
-#include "ui/CalculatorFrame.h"
-#include "EditorWindow.h"
-#include "Notepad.h"
-#include "NotepadPanel.h"
-#include "MPDatavisorEx.h"
-#include "MessageHelpers.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/WindowTiling.h"
+#include "calc/ui/CalculatorPanel.h"
+#include "editor/ui/EditorWindow.h"
+#include "editor/ui/Notepad.h"
+#include "editor/ui/NotepadPanel.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "editor/ui/MessageHelpers.h"
 
-Twnd_hex_Main::Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent)
+MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
     : QMainWindow(parent), flags_(flags), mdiArea_(new QMdiArea(this)) {
   setWindowTitle(QStringLiteral("Orvane Hexadecimal Editor"));
   setObjectName(QStringLiteral("wnd_hex_Main"));
@@ -34,49 +34,49 @@ Twnd_hex_Main::Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent)
   AskOpenNames = [this] { return RunOpenDialog(true); };
   CreateActions();
   CreateNavigationPanel();
-  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &Twnd_hex_Main::MergeEditorMenus);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::MergeEditorMenus);
   UpdateCommandStates();
 
   // Command states follow the documents whenever the event queue runs empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-          &Twnd_hex_Main::UpdateCommandStates);
+          &MainWindow::UpdateCommandStates);
 }
 
-Twnd_hex_Main::~Twnd_hex_Main() {
+MainWindow::~MainWindow() {
   // Closing the children while the frame is taken down must not reach its half-destroyed menus.
   disconnect(mdiArea_, nullptr, this, nullptr);
   disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
 }
 
-void Twnd_hex_Main::CreateNavigationPanel() {
+void MainWindow::CreateNavigationPanel() {
   // The side panel with the calculator, 200 pixels wide, on the right at first.
   navigationPanel_ = new QDockWidget(tr("Calculator"), this);
   navigationPanel_->setObjectName(QStringLiteral("NavigationPanel"));
   navigationPanel_->setFeatures(QDockWidget::DockWidgetMovable);
   navigationPanel_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  calculator_ = new calc::TfrmCalculator(navigationPanel_);
+  calculator_ = new calc::CalculatorPanel(navigationPanel_);
   calculator_->CreateCalculator();
   navigationPanel_->setWidget(calculator_);
   addDockWidget(Qt::RightDockWidgetArea, navigationPanel_);
   resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
 }
 
-QList<Tmdi_hex_Editor*> Twnd_hex_Main::EditorWindows() const {
-  QList<Tmdi_hex_Editor*> editors;
+QList<EditorWindow*> MainWindow::EditorWindows() const {
+  QList<EditorWindow*> editors;
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-    if (auto* editor = qobject_cast<Tmdi_hex_Editor*>(sub->widget())) editors << editor;
+    if (auto* editor = qobject_cast<EditorWindow*>(sub->widget())) editors << editor;
   }
   return editors;
 }
 
-Tmdi_hex_Editor* Twnd_hex_Main::ActiveEditor() const {
+EditorWindow* MainWindow::ActiveEditor() const {
   // The current window stays known while the frame itself is not the active window.
   QMdiSubWindow* sub = mdiArea_->currentSubWindow();
-  return sub ? qobject_cast<Tmdi_hex_Editor*>(sub->widget()) : nullptr;
+  return sub ? qobject_cast<EditorWindow*>(sub->widget()) : nullptr;
 }
 
-Tmdi_hex_Editor* Twnd_hex_Main::CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex) {
-  auto* editor = new Tmdi_hex_Editor;
+EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex) {
+  auto* editor = new EditorWindow;
   editor->AskSaveName = [this] { return AskSaveName ? AskSaveName() : QString(); };
   // The notepad shares the frame's file dialogs, one file at a time.
   editor->ToolPanel()->Editor()->AskSaveName = editor->AskSaveName;
@@ -93,7 +93,7 @@ Tmdi_hex_Editor* Twnd_hex_Main::CreateEditorWindow(const QString& caption, const
   return editor;
 }
 
-void Twnd_hex_Main::OpenFileByName(const QString& path) {
+void MainWindow::OpenFileByName(const QString& path) {
   if (!shell::IsExistingFile(path.toStdString())) {
     ShowWarning(this, QStringLiteral("File %1 does not exists.").arg(path));
     return;
@@ -101,33 +101,33 @@ void Twnd_hex_Main::OpenFileByName(const QString& path) {
   // The document window works with the full path, whatever form the name came in.
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
-  Tmdi_hex_Editor* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
+  EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
   editor->LoadDocument(fullPath);
   openFolder_ = file.absolutePath();
 }
 
-void Twnd_hex_Main::OpenFileList(const QStringList& paths) {
+void MainWindow::OpenFileList(const QStringList& paths) {
   for (const QString& path : paths) OpenFileByName(path);
 }
 
-void Twnd_hex_Main::JvAppInstances1CmdLineReceived(const QStringList& lines) {
+void MainWindow::JvAppInstances1CmdLineReceived(const QStringList& lines) {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
   Guarded([&] { OpenFileList(lines); });
 }
 
-void Twnd_hex_Main::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
   // Stored settings first, then the command line.
   RestoreSettings();
   // The command line is read once the window is on screen, from the event loop.
-  QTimer::singleShot(0, this, &Twnd_hex_Main::FormShow);
+  QTimer::singleShot(0, this, &MainWindow::FormShow);
 }
 
-void Twnd_hex_Main::FormShow() {
+void MainWindow::FormShow() {
   std::vector<std::string> args;
   for (const QString& a : startupArguments_) args.push_back(a.toStdString());
   const std::vector<std::string> names = shell::JoinCommandLine(args, shell::IsExistingFile);
@@ -136,7 +136,7 @@ void Twnd_hex_Main::FormShow() {
   Guarded([&] { OpenFileList(paths); });
 }
 
-void Twnd_hex_Main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // Settings are written before any document closes, whether or not the shutdown goes on.
   WriteSettings();
   // Documents close last to first; Cancel in any save prompt stops the shutdown
@@ -151,14 +151,14 @@ void Twnd_hex_Main::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void Twnd_hex_Main::cmNew() {
-  Guarded([&] { CreateEditorWindow(Tmdi_hex_Editor::kNewDocumentPath, Tmdi_hex_Editor::kNewDocumentPath, -1)->StartUntitled(); });
+void MainWindow::cmNew() {
+  Guarded([&] { CreateEditorWindow(EditorWindow::kNewDocumentPath, EditorWindow::kNewDocumentPath, -1)->StartUntitled(); });
 }
 
-void Twnd_hex_Main::cmOpen() {
-  if (Tmdi_hex_Editor* editor = ActiveEditor()) {
+void MainWindow::cmOpen() {
+  if (EditorWindow* editor = ActiveEditor()) {
     // "<new>" has no folder and leaves the choice to the dialog.
-    openFolder_ = editor->DocumentPath() == Tmdi_hex_Editor::kNewDocumentPath
+    openFolder_ = editor->DocumentPath() == EditorWindow::kNewDocumentPath
                       ? QString()
                       : QFileInfo(editor->DocumentPath()).absolutePath();
   }
@@ -166,7 +166,7 @@ void Twnd_hex_Main::cmOpen() {
   if (!files.isEmpty()) Guarded([&] { OpenFileList(files); });
 }
 
-QStringList Twnd_hex_Main::RunOpenDialog(bool several) {
+QStringList MainWindow::RunOpenDialog(bool several) {
   QFileDialog dialog(this, tr("Open"), openFolder_, tr("All files (*)"));
   dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dialog.setFilter(dialog.filter() | QDir::Hidden);
@@ -174,7 +174,7 @@ QStringList Twnd_hex_Main::RunOpenDialog(bool several) {
   return dialog.selectedFiles();
 }
 
-QString Twnd_hex_Main::RunSaveDialog() {
+QString MainWindow::RunSaveDialog() {
   QFileDialog dialog(this, tr("Save As"), saveFolder_, tr("All files (*)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFilter(dialog.filter() | QDir::Hidden);
@@ -183,10 +183,10 @@ QString Twnd_hex_Main::RunSaveDialog() {
   return dialog.selectedFiles().constFirst();
 }
 
-void Twnd_hex_Main::cmSave() {
-  Tmdi_hex_Editor* editor = ActiveEditor();
+void MainWindow::cmSave() {
+  EditorWindow* editor = ActiveEditor();
   if (!editor) return;
-  if (editor->DocumentPath().compare(Tmdi_hex_Editor::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
+  if (editor->DocumentPath().compare(EditorWindow::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
     const QString name = AskSaveName ? AskSaveName() : QString();
     if (name.isEmpty()) return;
     Guarded([&] {
@@ -198,32 +198,32 @@ void Twnd_hex_Main::cmSave() {
   Guarded([&] { editor->SaveDocument(editor->DocumentPath()); });
 }
 
-void Twnd_hex_Main::cmSaveAs() {
-  Tmdi_hex_Editor* editor = ActiveEditor();
+void MainWindow::cmSaveAs() {
+  EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   const QString name = AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveDocument(name); });
 }
 
-void Twnd_hex_Main::mmInsertFileClick() {
-  Tmdi_hex_Editor* editor = ActiveEditor();
+void MainWindow::mmInsertFileClick() {
+  EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->InsertFile(files.constFirst()); });
 }
 
-void Twnd_hex_Main::mmAppendFileClick() {
-  Tmdi_hex_Editor* editor = ActiveEditor();
+void MainWindow::mmAppendFileClick() {
+  EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->AppendFile(files.constFirst()); });
 }
 
-void Twnd_hex_Main::mmSaveSelectionAsClick() {
-  Tmdi_hex_Editor* editor = ActiveEditor();
+void MainWindow::mmSaveSelectionAsClick() {
+  EditorWindow* editor = ActiveEditor();
   const QString name = editor && AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveSelectionAs(name); });
 }
 
-void Twnd_hex_Main::cmToolbox(int side) {
+void MainWindow::cmToolbox(int side) {
   if (side == 2) {
     navigationPanel_->hide();
     return;
@@ -233,18 +233,18 @@ void Twnd_hex_Main::cmToolbox(int side) {
   resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
 }
 
-void Twnd_hex_Main::cmCascade() {
+void MainWindow::cmCascade() {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
     if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
   }
   mdiArea_->cascadeSubWindows();
 }
 
-void Twnd_hex_Main::cmTileHorizontally() { Tile(true); }
+void MainWindow::cmTileHorizontally() { Tile(true); }
 
-void Twnd_hex_Main::cmTileVertically() { Tile(false); }
+void MainWindow::cmTileVertically() { Tile(false); }
 
-void Twnd_hex_Main::Tile(bool oneAboveTheOther) {
+void MainWindow::Tile(bool oneAboveTheOther) {
   QList<QMdiSubWindow*> subs;
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
     if (!sub->isMinimized()) subs << sub;
@@ -258,7 +258,7 @@ void Twnd_hex_Main::Tile(bool oneAboveTheOther) {
   }
 }
 
-void Twnd_hex_Main::Guarded(const std::function<void()>& command) {
+void MainWindow::Guarded(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "StartupFlags.h"
+#include "shell/core/StartupFlags.h"
 
 class QAction;
 class QActionGroup;
@@ -14,23 +14,23 @@ class QMdiArea;
 class QMenu;
 class QSettings;
 class QToolBar;
-class Tmdi_hex_Editor;
+class EditorWindow;
 namespace calc {
-class TfrmCalculator;
+class CalculatorPanel;
 }
 
 // The MDI frame holding every document window.
-class Twnd_hex_Main : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit Twnd_hex_Main(shell::StartupFlags flags, QWidget* parent = nullptr);
-  ~Twnd_hex_Main() override;
+  explicit MainWindow(shell::StartupFlags flags, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The single way to open an existing file as a document.
   void OpenFileByName(const QString& path);
   void OpenFileList(const QStringList& paths);
-  Tmdi_hex_Editor* CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex);
+  EditorWindow* CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex);
 
   // Arguments of this start (without the program name), opened when the window is first shown.
   void SetStartupArguments(const QStringList& arguments) { startupArguments_ = arguments; }
@@ -61,10 +61,10 @@ class Twnd_hex_Main : public QMainWindow {
   std::function<QStringList()> AskOpenNames;
 
   QMdiArea* MdiArea() const { return mdiArea_; }
-  QList<Tmdi_hex_Editor*> EditorWindows() const;
-  Tmdi_hex_Editor* ActiveEditor() const;
+  QList<EditorWindow*> EditorWindows() const;
+  EditorWindow* ActiveEditor() const;
   const shell::StartupFlags& Flags() const { return flags_; }
-  calc::TfrmCalculator* Calculator() const { return calculator_; }
+  calc::CalculatorPanel* Calculator() const { return calculator_; }
   QDockWidget* NavigationPanel() const { return navigationPanel_; }
   QAction* Action(const QString& objectName) const;
   const QString& OpenFolder() const { return openFolder_; }
@@ -89,7 +89,7 @@ class Twnd_hex_Main : public QMainWindow {
   shell::StartupFlags flags_;
   QMdiArea* mdiArea_;
   QDockWidget* navigationPanel_ = nullptr;
-  calc::TfrmCalculator* calculator_ = nullptr;
+  calc::CalculatorPanel* calculator_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowsMenu_ = nullptr;
   QActionGroup* toolboxGroup_ = nullptr;

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "EditorMenus.h"
-#include "EditorWindow.h"
-#include "MPDatavisorEx.h"
-#include "MainWindow.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/ui/EditorWindow.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "shell/ui/MainWindow.h"
 
 namespace {
 
@@ -27,29 +27,29 @@ QAction* Named(QAction* action, const char* name) {
 
 }  // namespace
 
-QAction* Twnd_hex_Main::Action(const QString& objectName) const {
+QAction* MainWindow::Action(const QString& objectName) const {
   return findChild<QAction*>(objectName);
 }
 
-void Twnd_hex_Main::CreateActions() {
+void MainWindow::CreateActions() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   auto* actNew = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("New"), this,
-                                       &Twnd_hex_Main::cmNew),
+                                       &MainWindow::cmNew),
                        "cmNew");
   auto* actOpen = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("Open..."),
-                                        QKeySequence(Qt::CTRL | Qt::Key_O), this, &Twnd_hex_Main::cmOpen),
+                                        QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::cmOpen),
                         "cmOpen");
-  Named(file->addAction(tr("Insert File..."), this, &Twnd_hex_Main::mmInsertFileClick), "mmInsertFile");
-  Named(file->addAction(tr("Append File..."), this, &Twnd_hex_Main::mmAppendFileClick), "mmAppendFile");
+  Named(file->addAction(tr("Insert File..."), this, &MainWindow::mmInsertFileClick), "mmInsertFile");
+  Named(file->addAction(tr("Append File..."), this, &MainWindow::mmAppendFileClick), "mmAppendFile");
   file->addSeparator();
   // Commands whose work comes with later features stay disabled until then.
   Named(file->addAction(tr("Compare File...")), "cmFileCompare")->setEnabled(false);
   file->addSeparator();
   auto* actSave = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
-                                        QKeySequence(Qt::CTRL | Qt::Key_S), this, &Twnd_hex_Main::cmSave),
+                                        QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::cmSave),
                         "cmSave");
-  Named(file->addAction(tr("Save As..."), this, &Twnd_hex_Main::cmSaveAs), "cmSaveAs");
-  Named(file->addAction(tr("Save Selection As..."), this, &Twnd_hex_Main::mmSaveSelectionAsClick), "mmSaveSelectionAs");
+  Named(file->addAction(tr("Save As..."), this, &MainWindow::cmSaveAs), "cmSaveAs");
+  Named(file->addAction(tr("Save Selection As..."), this, &MainWindow::mmSaveSelectionAsClick), "mmSaveSelectionAs");
   file->addSeparator();
   QAction* memory = Named(file->addAction(tr("Memory...")), "cmMemoryDump");
   QAction* memorySeparator = file->addSeparator();
@@ -83,13 +83,13 @@ void Twnd_hex_Main::CreateActions() {
   }
   windowsMenu_->addSeparator();
   auto* actCascade = Named(windowsMenu_->addAction(ThemeIcon(this, "window-duplicate", QStyle::SP_TitleBarNormalButton),
-                                                   tr("&Cascade"), this, &Twnd_hex_Main::cmCascade),
+                                                   tr("&Cascade"), this, &MainWindow::cmCascade),
                            "cmCascade");
   auto* actTileH = Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton),
-                                                 tr("Tile &Horizontally"), this, &Twnd_hex_Main::cmTileHorizontally),
+                                                 tr("Tile &Horizontally"), this, &MainWindow::cmTileHorizontally),
                          "cmTileHorizontally");
   auto* actTileV = Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton),
-                                                 tr("Tile &Vertically"), this, &Twnd_hex_Main::cmTileVertically),
+                                                 tr("Tile &Vertically"), this, &MainWindow::cmTileVertically),
                          "cmTileVertically");
   windowsMenu_->addSeparator();
   // The window list follows the documents each time the menu opens.
@@ -108,7 +108,7 @@ void Twnd_hex_Main::CreateActions() {
   });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
-  Named(help->addAction(tr("About..."), this, &Twnd_hex_Main::cmAbout), "cmAbout");
+  Named(help->addAction(tr("About..."), this, &MainWindow::cmAbout), "cmAbout");
 
   toolBar_ = addToolBar(tr("Tools"));
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
@@ -123,12 +123,12 @@ void Twnd_hex_Main::CreateActions() {
   }
 }
 
-void Twnd_hex_Main::UpdateCommandStates() {
+void MainWindow::UpdateCommandStates() {
   const bool anyDocument = !mdiArea_->subWindowList().isEmpty();
   for (const char* name : {"cmCascade", "cmTileHorizontally", "cmTileVertically"}) {
     Action(QString::fromLatin1(name))->setEnabled(anyDocument);
   }
-  Tmdi_hex_Editor* editor = ActiveEditor();
+  EditorWindow* editor = ActiveEditor();
   const bool editorActive = editor != nullptr;
   for (const char* name : {"cmSave", "mmSaveSelectionAs", "cmFileCompare", "mmInsertFile", "mmAppendFile", "cmSaveAs",
                            "cmPrint"}) {
@@ -138,15 +138,15 @@ void Twnd_hex_Main::UpdateCommandStates() {
   Action(QStringLiteral("mmSaveSelectionAs"))->setEnabled(editorActive && editor->Hexed()->SelCount() > 0);
   const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
   toolboxGroup_->actions().at(side)->setChecked(true);
-  for (Tmdi_hex_Editor* e : EditorWindows()) e->ApplicationEventsIdle();
+  for (EditorWindow* e : EditorWindows()) e->ApplicationEventsIdle();
 }
 
-void Twnd_hex_Main::MergeEditorMenus() {
+void MainWindow::MergeEditorMenus() {
   for (const QPointer<QAction>& menu : mergedMenus_) {
     if (menu) menuBar()->removeAction(menu);
   }
   mergedMenus_.clear();
-  Tmdi_hex_Editor* editor = ActiveEditor();
+  EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   for (QMenu* menu : {editor->Menus()->Edit(), editor->Menus()->Format(), editor->Menus()->Tools()}) {
     menuBar()->insertMenu(windowsMenu_->menuAction(), menu);

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "MainWindow.h"
+#include "shell/ui/MainWindow.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool UsablePlace(const QRect& place) {
 
 }  // namespace
 
-void Twnd_hex_Main::RestoreSettings() {
+void MainWindow::RestoreSettings() {
   QSettings settings = Store();
   settings.beginGroup(kGroup);
   if (!settings.contains("Width")) return;  // first run: the designed place
@@ -43,7 +43,7 @@ void Twnd_hex_Main::RestoreSettings() {
   saveFolder_ = settings.value("sd.InitialDir").toString();
 }
 
-void Twnd_hex_Main::WriteSettings() {
+void MainWindow::WriteSettings() {
   QSettings settings = Store();
   settings.beginGroup(kGroup);
   const QRect place = isMaximized() || isMinimized() ? normalGeometry() : geometry();

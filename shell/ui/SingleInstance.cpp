@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "shell/ui/SingleInstance.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
-#include "InstanceKey.h"
+#include "shell/core/InstanceKey.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/CRC.h"
+#include "sysdata/core/CRC.h"
 
-#include "core/Crc32Detail.h"
+#include "sysdata/core/Crc32Detail.h"
 
 namespace sysdata {
 

@@ -1,8 +1,8 @@
 // CRC-32 by folding 16-byte blocks with carry-less multiplication: four
 // independent 128-bit lanes run 64 bytes ahead of each other, so the
 // multiplier's latency is hidden and the loop runs at memory speed.
-#include "core/CRC.h"
-#include "core/Crc32Detail.h"
+#include "sysdata/core/CRC.h"
+#include "sysdata/core/Crc32Detail.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

@@ -1,5 +1,5 @@
-#include "core/CRC.h"
-#include "core/Crc32Detail.h"
+#include "sysdata/core/CRC.h"
+#include "sysdata/core/Crc32Detail.h"
 
 #include <bit>
 #include <cstring>

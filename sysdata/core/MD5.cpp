@@ -1,4 +1,4 @@
-#include "core/MD5.h"
+#include "sysdata/core/MD5.h"
 
 #include <algorithm>
 #include <bit>

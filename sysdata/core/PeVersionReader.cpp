@@ -1,4 +1,4 @@
-#include "core/PeVersionReader.h"
+#include "sysdata/core/PeVersionReader.h"
 
 #include <algorithm>
 #include <array>

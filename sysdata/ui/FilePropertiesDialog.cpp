@@ -1,4 +1,4 @@
-#include "ui/FilePropertiesDialog.h"
+#include "sysdata/ui/FilePropertiesDialog.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>

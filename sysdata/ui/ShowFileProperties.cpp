@@ -1,6 +1,6 @@
-#include "ui/ShowFileProperties.h"
+#include "sysdata/ui/ShowFileProperties.h"
 
-#include "ui/FilePropertiesDialog.h"
+#include "sysdata/ui/FilePropertiesDialog.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
-#include "core/CalcButtons.h"
-#include "core/CalcHistory.h"
-#include "core/CalcLineRunner.h"
+#include "calc/core/CalcButtons.h"
+#include "calc/core/CalcHistory.h"
+#include "calc/core/CalcLineRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,10 @@
 
 namespace {
 
-using calc::MakeHistoryLine;
+// Kinds by number: the numbers are what history lines store.
+std::string MakeHistoryLine(int kind, const std::string& text) {
+  return calc::MakeHistoryLine(static_cast<calc::LineKind>(kind), text);
+}
 
 std::vector<std::string> Lines(std::initializer_list<std::pair<int, std::string>> entries) {
   std::vector<std::string> out;
@@ -22,8 +25,8 @@ class CalcLineRunnerTest : public ::testing::Test {
   calc::LineOutcome Run(const std::string& text, const std::string& separator = ".") {
     return calc::RunCalculatorLine(calculator, converter, text, separator);
   }
-  calc::TCalculator calculator;
-  calc::TNumConv converter;
+  calc::Calculator calculator;
+  calc::NumberConverter converter;
 };
 
 TEST_F(CalcLineRunnerTest, ResultLinesInBinaryHexAndDecimal) {
@@ -74,17 +77,17 @@ TEST(CalcHistory, GeneralFormat) {
 }
 
 TEST(CalcHistory, SplitLineAtFirstSeparator) {
-  int kind = -1;
+  calc::LineKind kind{-1};
   std::string text;
   calc::SplitHistoryLine(MakeHistoryLine(7, std::string("a\x02") + "b"), kind, text);
-  EXPECT_EQ(kind, 7);
+  EXPECT_EQ(static_cast<int>(kind), 7);
   EXPECT_EQ(text, "a\x02" "b");
   calc::SplitHistoryLine("plain", kind, text);
-  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(static_cast<int>(kind), 0);
   EXPECT_EQ(text, "plain");
 }
 
-const calc::TCalcButton& Button(std::string_view caption) {
+const calc::CalcButton& Button(std::string_view caption) {
   for (const auto& category : calc::CalculatorCategories())
     for (const auto& button : category.buttons)
       if (button.caption == caption) return button;
@@ -103,10 +106,10 @@ TEST(CalcButtons, InsertActions) {
 
 // Every function button must insert something the evaluator can run.
 TEST(CalcButtons, EveryInsertedFunctionIsKnown) {
-  calc::TCalculator calculator;
+  calc::Calculator calculator;
   for (const auto& category : calc::CalculatorCategories())
     for (const auto& button : category.buttons) {
-      if (button.imageIndex != calc::baAppendCall) continue;
+      if (button.action != calc::ButtonAction::AppendCall) continue;
       calculator.SetExpression(calc::ApplyButton("", button) + "0.5)");
       try {
         calculator.Result();

@@ -1,6 +1,7 @@
 // Opens the calculator panel at its side-panel width with a history that
 // holds every line kind, one category opened; for looking at it by eye.
-#include "ui/CalculatorFrame.h"
+#include "calc/ui/CalculatorPanel.h"
+#include "calc/ui/CategoryButtons.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,15 +20,14 @@ int main(int argc, char** argv) {
   auto* header = new QLabel(QStringLiteral(" Calculator"), &window);
   header->setStyleSheet(QStringLiteral("background: #d8d8d8; font-weight: bold; padding: 2px;"));
   layout->addWidget(header);
-  auto* frame = new calc::TfrmCalculator(&window);
-  layout->addWidget(frame);
-  frame->CreateCalculator();
+  auto* panel = new calc::CalculatorPanel(&window);
+  layout->addWidget(panel);
+  panel->CreateCalculator();
   for (const char* line : {"2**10", "-1", "x = 0.5", "list", "1/0", "sin(90`) + pi", "1.5e-7", "2**63 - 1024"})
-    frame->ExecuteLine(QString::fromUtf8(line));
-  frame->Box->item(9)->setSelected(true);
-  frame->CmdLine->setText(QStringLiteral("2*sin("));
-  const auto headers = frame->findChildren<QToolButton*>();
-  if (headers.size() > 1) headers[1]->click();
+    panel->ExecuteLine(QString::fromUtf8(line));
+  panel->HistoryList()->item(9)->setSelected(true);
+  panel->CommandLine()->setText(QStringLiteral("2*sin("));
+  panel->Categories()->Headers()[1]->click();
   window.resize(200, 600);
   window.move(0, 0);
   window.show();

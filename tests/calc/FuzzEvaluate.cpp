@@ -1,14 +1,14 @@
 // Feeds arbitrary text to the evaluator through a calculator with variables:
 // only ECalculate and the arithmetic errors may come out, never a crash,
 // a sanitizer report or a hang.
-#include "core/ExprCalc.h"
+#include "calc/core/Calculator.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 int FuzzEvaluateOne(const uint8_t* data, size_t size) {
-  static calc::TCalculator calculator;
+  static calc::Calculator calculator;
   calculator.SetExpression(std::string(reinterpret_cast<const char*>(data), size));
   try {
     (void)calculator.Result();

@@ -1,10 +1,10 @@
 // Replays every saved fuzzer input (crashes found and seeds) through the
 // fuzz targets' own checks; a failing check aborts the test program.
 #define DV_FUZZ_REPLAY
-#include "FuzzEvaluate.cpp"
-#include "FuzzNumConv.cpp"
+#include "tests/calc/FuzzEvaluate.cpp"
+#include "tests/calc/FuzzNumberConverter.cpp"
 
-#include "common/TempDir.h"
+#include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,6 @@ void ReplayFolder(const std::string& folder, int (*target)(const uint8_t*, size_
 }
 
 TEST(CalcFuzzRegressions, Evaluate) { ReplayFolder("evaluate", FuzzEvaluateOne); }
-TEST(CalcFuzzRegressions, NumConv) { ReplayFolder("numconv", FuzzNumConvOne); }
+TEST(CalcFuzzRegressions, NumberConverter) { ReplayFolder("numconv", FuzzNumberConverterOne); }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FileLabelText.h"
+#include "editor/core/FileLabelText.h"
 
 using sysdata::PeVersionInfo;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NotepadStatus.h"
+#include "editor/core/NotepadStatus.h"
 
 TEST(NotepadStatus, FormatsCaretLinesCharacterAndSelection) {
   EXPECT_EQ(editor::NotepadStatusText({1, 1, 1, 0, 0}), " Line: 1   Col: 1   Lines: 1   Char: 00   Sel: 0 ");

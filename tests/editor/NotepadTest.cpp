@@ -4,10 +4,10 @@
 #include <QTabBar>
 #include <QUrl>
 
-#include "Notepad.h"
-#include "NotepadPanel.h"
-#include "common/QtTestSupport.h"
-#include "common/TempDir.h"
+#include "editor/ui/Notepad.h"
+#include "editor/ui/NotepadPanel.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
 
 TEST(Notepad, StatusLineFollowsTheCaret) {
   testutil::EnsureApplication();

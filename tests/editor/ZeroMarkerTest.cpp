@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "HexGrid.h"
-#include "ZeroMarker.h"
+#include "engine/core/HexGrid.h"
+#include "editor/core/ZeroMarker.h"
 
 using editor::ZeroMark;
 using editor::ZeroMarkOf;

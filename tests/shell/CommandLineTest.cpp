@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "CommandLine.h"
-#include "WindowTiling.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/WindowTiling.h"
 
 using shell::JoinCommandLine;
 using Names = std::vector<std::string>;

@@ -11,12 +11,12 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "EditorMenus.h"
-#include "EditorWindow.h"
-#include "MPDatavisorEx.h"
-#include "MainWindow.h"
-#include "common/QtTestSupport.h"
-#include "common/TempDir.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/ui/EditorWindow.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "shell/ui/MainWindow.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
 
 using testutil::MessageBoxAnswerer;
 using testutil::TempDir;
@@ -25,7 +25,7 @@ namespace {
 
 QString Path(const TempDir& dir, const char* name) { return QString::fromStdString((dir / name).string()); }
 
-QStringList Captions(const Twnd_hex_Main& frame) {
+QStringList Captions(const MainWindow& frame) {
   QStringList captions;
   for (QMdiSubWindow* sub : frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) captions << sub->windowTitle();
   return captions;
@@ -40,10 +40,10 @@ class MainWindowTest : public ::testing::Test {
     testutil::WriteFile(dir / "a.bin", std::string("alpha"));
     testutil::WriteFile(dir / "b.bin", std::string("beta"));
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Datavisor").clear();
-    window = std::make_unique<Twnd_hex_Main>(shell::StartupFlags{});
+    window = std::make_unique<MainWindow>(shell::StartupFlags{});
   }
   TempDir dir;
-  std::unique_ptr<Twnd_hex_Main> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, TakesTheProgramTitleAndCaption) {
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, CancelInASavePromptStopsTheShutdown) {
 
 TEST_F(MainWindowTest, ClosingAnUntitledDocumentAsksForAFileName) {
   window->show();
-  Tmdi_hex_Editor* editor = window->CreateEditorWindow("<new>", "<new>", -1);
+  EditorWindow* editor = window->CreateEditorWindow("<new>", "<new>", -1);
   editor->StartUntitled();
   editor->Hexed()->AppendBytes("new", 3);
   const QString target = Path(dir, "saved.bin");
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, SettingsSurviveARestart) {
   window->cmToolbox(0);
   window->cmToolbox(2);
   EXPECT_TRUE(window->close());
-  window = std::make_unique<Twnd_hex_Main>(shell::StartupFlags{});
+  window = std::make_unique<MainWindow>(shell::StartupFlags{});
   window->show();
   EXPECT_EQ(window->geometry().size(), QSize(700, 500));
   EXPECT_TRUE(window->NavigationPanel()->isHidden());
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, TilingPutsWindowsAboveOrBesideEachOther) {
 TEST_F(MainWindowTest, SaveOfAnUntitledDocumentTakesTheChosenFile) {
   window->show();
   window->cmNew();
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  EditorWindow* editor = window->ActiveEditor();
   editor->Hexed()->AppendBytes("fresh", 5);
   window->AskSaveName = [] { return QString(); };
   window->cmSave();
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, SaveOfAnUntitledDocumentTakesTheChosenFile) {
 
 TEST_F(MainWindowTest, SaveAsKeepsCaptionAndDocumentPath) {
   window->OpenFileByName(Path(dir, "a.bin"));
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  EditorWindow* editor = window->ActiveEditor();
   editor->Hexed()->AppendBytes("+", 1);
   const QString copy = Path(dir, "copy.bin");
   window->AskSaveName = [&] { return copy; };
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, AboutBoxTellsThePhysicalMemory) {
 
 namespace {
 
-QStringList MenuTitles(const Twnd_hex_Main& frame) {
+QStringList MenuTitles(const MainWindow& frame) {
   QStringList titles;
   for (QAction* action : frame.menuBar()->actions()) titles << action->text();
   return titles;
@@ -242,8 +242,8 @@ TEST_F(MainWindowTest, ActiveWindowsMenusStandBetweenFileAndWindows) {
   const auto subs = window->MdiArea()->subWindowList(QMdiArea::CreationOrder);
   window->MdiArea()->setActiveSubWindow(subs[0]);
   EXPECT_EQ(MenuTitles(*window), (QStringList{"&File", "&Edit", "F&ormat", "&Tools", "&Windows", "&Help"}));
-  auto* first = qobject_cast<Tmdi_hex_Editor*>(subs[0]->widget());
-  auto* second = qobject_cast<Tmdi_hex_Editor*>(subs[1]->widget());
+  auto* first = qobject_cast<EditorWindow*>(subs[0]->widget());
+  auto* second = qobject_cast<EditorWindow*>(subs[1]->widget());
   EXPECT_TRUE(window->menuBar()->actions().contains(first->Menus()->Format()->menuAction()));
   window->MdiArea()->setActiveSubWindow(subs[1]);
   EXPECT_FALSE(window->menuBar()->actions().contains(first->Menus()->Format()->menuAction()));
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, ActiveWindowsMenusStandBetweenFileAndWindows) {
 TEST_F(MainWindowTest, FormatChoicesAreStoredForTheNextWindow) {
   window->show();
   window->OpenFileByName(Path(dir, "a.bin"));  // five bytes: an odd size
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  EditorWindow* editor = window->ActiveEditor();
   editor->Menus()->Action("cmLineSize32")->trigger();
   editor->Menus()->Action("cmOffsetDec")->trigger();
   EXPECT_EQ(editor->Hexed()->BytesPerRow(), 32);
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, FormatChoicesAreStoredForTheNextWindow) {
   window->MdiArea()->closeAllSubWindows();
 
   window->OpenFileByName(Path(dir, "b.bin"));
-  Tmdi_hex_Editor* next = window->ActiveEditor();
+  EditorWindow* next = window->ActiveEditor();
   EXPECT_EQ(next->Hexed()->BytesPerRow(), 32);
   EXPECT_EQ(next->Hexed()->OffsetFormatText(), "a:|");
   EXPECT_TRUE(next->Menus()->Action("cmLineSize32")->isChecked());
@@ -283,8 +283,8 @@ TEST_F(MainWindowTest, FormatChoicesAreStoredForTheNextWindow) {
 
 TEST_F(MainWindowTest, InsertAndAppendAreOneUndoStepEach) {
   window->OpenFileByName(Path(dir, "a.bin"));
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
-  TMPDatavisorEx* hexed = editor->Hexed();
+  EditorWindow* editor = window->ActiveEditor();
+  EditorHexGrid* hexed = editor->Hexed();
   editor->InsertFile(Path(dir, "b.bin"));
   editor->AppendFile(Path(dir, "b.bin"));
   const std::string expected = "betaalphabeta";
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, InsertAndAppendAreOneUndoStepEach) {
 
 TEST_F(MainWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {
   window->OpenFileByName(Path(dir, "a.bin"));
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  EditorWindow* editor = window->ActiveEditor();
   editor->Hexed()->SetSelection(3, 1);
   editor->SaveSelectionAs(Path(dir, "part.bin"));
   EXPECT_EQ(testutil::ReadFile(dir / "part.bin"), (std::vector<uint8_t>{'l', 'p', 'h'}));
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {
 
 TEST_F(MainWindowTest, EditMenuUndoCarriesTheStepName) {
   window->OpenFileByName(Path(dir, "a.bin"));
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  EditorWindow* editor = window->ActiveEditor();
   editor->AppendFile(Path(dir, "b.bin"));
   window->UpdateCommandStates();
   QAction* undo = editor->Menus()->Action("cmUndo");
@@ -335,7 +335,7 @@ TEST_F(MainWindowTest, GridContextMenuSharesTheEditCommands) {
 TEST_F(MainWindowTest, TypingInTheGridShowsTheDocumentModified) {
   window->show();
   window->OpenFileByName(Path(dir, "a.bin"));
-  Tmdi_hex_Editor* editor = window->ActiveEditor();
+  EditorWindow* editor = window->ActiveEditor();
   QTest::keyClick(editor->Hexed(), Qt::Key_7);
   EXPECT_TRUE(editor->Hexed()->Modified());
   bool shown = false;

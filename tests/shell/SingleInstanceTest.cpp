@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include "SingleInstance.h"
-#include "common/QtTestSupport.h"
-#include "common/TempDir.h"
+#include "shell/ui/SingleInstance.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
 
 // Forwarding between two real processes through the single-instance socket.
 namespace {

@@ -1,5 +1,5 @@
-#include "common/TempDir.h"
-#include "core/CRC.h"
+#include "tests/common/TempDir.h"
+#include "sysdata/core/CRC.h"
 
 #include <gtest/gtest.h>
 

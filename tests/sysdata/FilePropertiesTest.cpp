@@ -1,6 +1,6 @@
-#include "common/TempDir.h"
-#include "ui/FilePropertiesDialog.h"
-#include "ui/ShowFileProperties.h"
+#include "tests/common/TempDir.h"
+#include "sysdata/ui/FilePropertiesDialog.h"
+#include "sysdata/ui/ShowFileProperties.h"
 
 #include <gtest/gtest.h>
 

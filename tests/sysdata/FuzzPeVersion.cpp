@@ -1,7 +1,7 @@
 // libFuzzer entry: any bytes as a PE image. Besides staying inside the
 // buffer (the sanitizers watch that), the strings handed to the file panel
 // must be valid UTF-8 whatever the UTF-16 in the file.
-#include "core/PeVersionReader.h"
+#include "sysdata/core/PeVersionReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "common/TempDir.h"
-#include "core/MD5.h"
+#include "tests/common/TempDir.h"
+#include "sysdata/core/MD5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PeImageBuilder.h"
+#include "tests/sysdata/PeImageBuilder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Replays the saved inputs of the PE version fuzzer (its seeds and every
 // input it ever failed on) through the fuzz target's own checks.
-#include "common/TempDir.h"
+#include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PeImageBuilder.h"
-#include "common/TempDir.h"
-#include "core/PeVersionReader.h"
+#include "tests/sysdata/PeImageBuilder.h"
+#include "tests/common/TempDir.h"
+#include "sysdata/core/PeVersionReader.h"
 
 #include <gtest/gtest.h>
 

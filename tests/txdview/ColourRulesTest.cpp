@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "TxdFixtures.h"
-#include "core/ColourRules.h"
-#include "core/PaletteStrip.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "txdview/core/ColourRules.h"
+#include "txdview/core/PaletteStrip.h"
 
-using namespace txd;
+using namespace txdview;
 
 TEST(ColourRules, BrightenAlphaDoublesTheConsoleRangeAndSaturates) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 3}, {64, 127}, {127, 253}, {128, 255},

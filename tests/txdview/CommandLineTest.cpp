@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "TxdFixtures.h"
-#include "common/TempDir.h"
-#include "core/CommandLine.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "tests/common/TempDir.h"
+#include "txdview/core/CommandLine.h"
 
-using namespace txd;
+using namespace txdview;
 using txdtest::Flat;
 namespace fs = std::filesystem;
 
@@ -88,14 +88,20 @@ TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
 
   struct Case { std::vector<std::string> args; int code; std::string message; };
   const Case cases[] = {
-      {{"--list", f.Dict("missing.txd")}, 1, "Cannot open file"},
-      {{"--list", f.Dict("broken.txd")}, 1, "Can't jump to position"},
-      {{"--extract", f.Dict("o"), f.Dict("deep.txd")}, 1, "Unknown palette size detected!!! (32)"},
-      {{"--extract", f.Dict("blocker") + "/sub", f.Dict("gta.v1.txd")}, 1, "Directory cannot be created!"},
-      {{"--extract", "  ", f.Dict("gta.v1.txd")}, 2, "destination folder is empty"},
-      {{"--extract", f.Dict("o"), "--format", "gif", f.Dict("gta.v1.txd")}, 2, "--format takes"},
-      {{"--extract", f.Dict("o")}, 2, "no dictionary given"},
-      {{"--list"}, 2, "usage:"},
+      {.args = {"--list", f.Dict("missing.txd")}, .code = 1, .message = "Cannot open file"},
+      {.args = {"--list", f.Dict("broken.txd")}, .code = 1, .message = "Can't jump to position"},
+      {.args = {"--extract", f.Dict("o"), f.Dict("deep.txd")},
+       .code = 1,
+       .message = "Unknown palette size detected!!! (32)"},
+      {.args = {"--extract", f.Dict("blocker") + "/sub", f.Dict("gta.v1.txd")},
+       .code = 1,
+       .message = "Directory cannot be created!"},
+      {.args = {"--extract", "  ", f.Dict("gta.v1.txd")}, .code = 2, .message = "destination folder is empty"},
+      {.args = {"--extract", f.Dict("o"), "--format", "gif", f.Dict("gta.v1.txd")},
+       .code = 2,
+       .message = "--format takes"},
+      {.args = {"--extract", f.Dict("o")}, .code = 2, .message = "no dictionary given"},
+      {.args = {"--list"}, .code = 2, .message = "usage:"},
   };
   for (const Case& c : cases) {
     const CliRun r = Texpeek(c.args);

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <set>
 
-#include "TxdFixtures.h"
-#include "common/TempDir.h"
-#include "core/ExportRun.h"
-#include "core/SafeFileName.h"
-#include "core/SecondsFormat.h"
-#include "core/TxdErrors.h"
-#include "core/TxdParser.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "tests/common/TempDir.h"
+#include "txdview/core/ExportRun.h"
+#include "txdview/core/SafeFileName.h"
+#include "txdview/core/SecondsFormat.h"
+#include "txdview/core/TxdErrors.h"
+#include "txdview/core/TxdParser.h"
 
-using namespace txd;
+using namespace txdview;
 using txdtest::Flat;
 namespace fs = std::filesystem;
 
@@ -64,10 +64,11 @@ TEST(ExportRun, BitmapsWithAlphasWriteTwoFilesAndCountTextures) {
 TEST(ExportRun, EachFormatWritesItsFilesOnlyForTickedTextures) {
   struct Case { ExportFormat format; bool alphas; std::set<std::string> files; };
   const Case cases[] = {
-      {ExportFormat::Jpeg, true, {"a.jpg", "am.jpg", "c.jpg", "cm.jpg"}},
-      {ExportFormat::Bmp, false, {"a.bmp", "c.bmp"}},
-      {ExportFormat::Tga, true, {"a.tga", "c.tga"}},  // alpha lives inside the 32-bit file
-      {ExportFormat::Png, true, {"a.png", "c.png"}},
+      {.format = ExportFormat::Jpeg, .alphas = true, .files = {"a.jpg", "am.jpg", "c.jpg", "cm.jpg"}},
+      {.format = ExportFormat::Bmp, .alphas = false, .files = {"a.bmp", "c.bmp"}},
+      // alpha lives inside the 32-bit file
+      {.format = ExportFormat::Tga, .alphas = true, .files = {"a.tga", "c.tga"}},
+      {.format = ExportFormat::Png, .alphas = true, .files = {"a.png", "c.png"}},
   };
   for (const Case& c : cases) {
     ExportFixture f({Flat("a", "am"), Flat("b", "bm"), Flat("c", "cm")});

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "common/TempDir.h"
-#include "core/FileAssociation.h"
+#include "tests/common/TempDir.h"
+#include "txdview/core/FileAssociation.h"
 
-using namespace txd;
+using namespace txdview;
 namespace fs = std::filesystem;
 
 namespace {

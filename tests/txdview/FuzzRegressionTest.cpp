@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "FuzzTarget.h"
-#include "TxdFixtures.h"
-#include "common/TempDir.h"
+#include "tests/txdview/FuzzTarget.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "tests/common/TempDir.h"
 
 // Every input the fuzzer ever crashed on stays here and must now run clean.
 TEST(FuzzRegression, EverySavedInputRunsClean) {
@@ -16,7 +16,7 @@ TEST(FuzzRegression, EverySavedInputRunsClean) {
     txdtest::ExerciseDictionary(bytes.data(), bytes.size());
     ++count;
   }
-  const auto sample = txd::sample::BuildSampleDictionary();
+  const auto sample = txdview::sample::BuildSampleDictionary();
   txdtest::ExerciseDictionary(sample.data(), sample.size());
   RecordProperty("inputs", static_cast<int>(count));
 }

@@ -1,29 +1,29 @@
-#include "FuzzTarget.h"
+#include "tests/txdview/FuzzTarget.h"
 
-#include "core/BmpWriter.h"
-#include "core/PaletteStrip.h"
-#include "core/TgaWriter.h"
-#include "core/TxdErrors.h"
-#include "core/TxdParser.h"
+#include "txdview/core/BmpWriter.h"
+#include "txdview/core/PaletteStrip.h"
+#include "txdview/core/TgaWriter.h"
+#include "txdview/core/TxdErrors.h"
+#include "txdview/core/TxdParser.h"
 
 namespace txdtest {
 
 void ExerciseDictionary(const uint8_t* data, size_t size) {
-  txd::MemorySource source(data, size);
-  const txd::DictionaryListing listing = txd::LoadDictionary(source);
-  txd::CurrentTexture texture;
+  txdview::MemorySource source(data, size);
+  const txdview::DictionaryListing listing = txdview::LoadDictionary(source);
+  txdview::CurrentTexture texture;
   // a small pixel cap keeps each run fast; the error path is the same
   constexpr uint64_t kFuzzMaxPixels = uint64_t{1} << 16;
-  for (const txd::TextureEntry& entry : listing.Entries) {
+  for (const txdview::TextureEntry& entry : listing.Entries) {
     for (const bool unswizzle : {true, false}) {
       try {
-        txd::DecodeTexture(source, entry, unswizzle, texture, kFuzzMaxPixels);
-      } catch (const txd::ETxdError&) {
+        txdview::DecodeTexture(source, entry, unswizzle, texture, kFuzzMaxPixels);
+      } catch (const txdview::ETxdError&) {
         continue;
       }
-      txd::EncodeBmp(txd::MakeIndexedImage(texture, unswizzle, true));
-      txd::EncodeTga(texture, unswizzle);
-      txd::MakePaletteStrip(texture, true, true);
+      txdview::EncodeBmp(txdview::MakeIndexedImage(texture, unswizzle, true));
+      txdview::EncodeTga(texture, unswizzle);
+      txdview::MakePaletteStrip(texture, true, true);
     }
   }
 }

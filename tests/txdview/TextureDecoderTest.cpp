@@ -2,11 +2,11 @@
 
 #include <numeric>
 
-#include "TxdFixtures.h"
-#include "core/TxdErrors.h"
-#include "core/TxdParser.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "txdview/core/TxdErrors.h"
+#include "txdview/core/TxdParser.h"
 
-using namespace txd;
+using namespace txdview;
 using txdtest::Raw;
 
 namespace {
@@ -139,7 +139,11 @@ TEST(TextureDecoder, FourBitWithoutFilterTakesLowNibbleFirstAndDropsNothing) {
 
 TEST(TextureDecoder, StoredPicturesComeBackWithTheFilter) {
   struct Case { uint32_t w, h, depth; };
-  for (const Case c : {Case{64, 32, 8}, Case{48, 24, 8}, Case{32, 16, 4}, Case{32, 64, 4}, Case{8, 8, 4}, Case{16, 12, 8}}) {
+  const Case cases[] = {
+      {.w = 64, .h = 32, .depth = 8}, {.w = 48, .h = 24, .depth = 8}, {.w = 32, .h = 16, .depth = 4},
+      {.w = 32, .h = 64, .depth = 4}, {.w = 8, .h = 8, .depth = 4},   {.w = 16, .h = 12, .depth = 8},
+  };
+  for (const Case& c : cases) {
     const auto picture = sample::PatternPicture(c.w, c.h, c.depth, 7);
     const auto d = DecodeFirst(sample::BuildDictionary({sample::StoreSwizzled("p", "", picture)}), true);
     EXPECT_EQ(d.Texture.Pixels, picture.Pixels) << c.w << "x" << c.h << "@" << c.depth;

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "core/TextureDecoder.h"
-#include "tools/SampleDictionary.h"
+#include "txdview/core/TextureDecoder.h"
+#include "txdview/tools/SampleDictionary.h"
 
 namespace txdtest {
 
-using txd::sample::StoredTexture;
+using txdview::sample::StoredTexture;
 
 // A picture whose pixel at (x, y) is f(x, y) and whose palette entry i is
 // (i, 255 - i, i / 2, alpha(i)).
 template <typename F>
-txd::CurrentTexture Picture(uint32_t width, uint32_t height, uint32_t depth, F f) {
-  txd::CurrentTexture p;
+txdview::CurrentTexture Picture(uint32_t width, uint32_t height, uint32_t depth, F f) {
+  txdview::CurrentTexture p;
   p.Width = width;
   p.Height = height;
   p.Depth = depth;
@@ -44,7 +44,7 @@ inline StoredTexture Raw(const std::string& name, const std::string& mask, uint3
 }
 
 inline StoredTexture Flat(const std::string& name, const std::string& mask, uint32_t depth = 8) {
-  return txd::sample::StorePlain(name, mask, Picture(16, 8, depth, [](uint32_t x, uint32_t y) { return (x + y) % 16; }));
+  return txdview::sample::StorePlain(name, mask, Picture(16, 8, depth, [](uint32_t x, uint32_t y) { return (x + y) % 16; }));
 }
 
 }  // namespace txdtest

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "TxdFixtures.h"
-#include "common/TempDir.h"
-#include "core/TxdParser.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "tests/common/TempDir.h"
+#include "txdview/core/TxdParser.h"
 
-using namespace txd;
+using namespace txdview;
 using txdtest::Flat;
 
 namespace {

@@ -13,15 +13,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "TxdFixtures.h"
-#include "common/TempDir.h"
-#include "ui/ImageView.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "tests/common/TempDir.h"
+#include "txdview/ui/ImageView.h"
+#include "txdview/ui/ViewerWindow.h"
+#include "txdview/ui/ExportDialog.h"
 
-using namespace txd;
-using txd::ui::TForm1;
-using txd::ui::TForm2;
+using namespace txdview;
 using txdtest::Flat;
 namespace fs = std::filesystem;
 
@@ -82,53 +80,53 @@ struct ViewerFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(ViewerFixture, StartUpOpensTheFirstExistingFileAndShowsTextureOne) {
-  TForm1 form(Args({"missing.txd", "a.txd", "b.txd"}));
-  EXPECT_TRUE(form.currentFile().endsWith("/a.txd"));
-  EXPECT_EQ(form.windowTitle(), "Texpeek 1.2 - a.txd - 2 texture(s)");
-  ASSERT_EQ(form.lb->count(), 2);
-  EXPECT_EQ(form.lb->item(0)->text(), "1. first / firstm  |  16 x 8 (8bit)");
-  EXPECT_EQ(form.lb->currentRow(), 0);
-  EXPECT_TRUE(form.statusText().startsWith("Texture 1 loaded within ")) << form.statusText().toStdString();
-  EXPECT_TRUE(form.statusText().contains(" seconds. Palette offset: ")) << form.statusText().toStdString();
-  EXPECT_EQ(form.Image1->image().size(), QSize(16, 8));
-  EXPECT_FALSE(form.ImgPal->pixmap().isNull());
-  EXPECT_TRUE(form.EnableFilter1->isChecked());
-  EXPECT_TRUE(form.ba1->isChecked());
-  EXPECT_TRUE(form.ShowPalette1->isChecked());
-  EXPECT_FALSE(form.Stretch1->isChecked());
-  EXPECT_FALSE(form.cbxAlpha->isChecked());
+  ViewerWindow window(Args({"missing.txd", "a.txd", "b.txd"}));
+  EXPECT_TRUE(window.currentFile().endsWith("/a.txd"));
+  EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - a.txd - 2 texture(s)");
+  ASSERT_EQ(window.textureList()->count(), 2);
+  EXPECT_EQ(window.textureList()->item(0)->text(), "1. first / firstm  |  16 x 8 (8bit)");
+  EXPECT_EQ(window.textureList()->currentRow(), 0);
+  EXPECT_TRUE(window.statusText().startsWith("Texture 1 loaded within ")) << window.statusText().toStdString();
+  EXPECT_TRUE(window.statusText().contains(" seconds. Palette offset: ")) << window.statusText().toStdString();
+  EXPECT_EQ(window.imageView()->image().size(), QSize(16, 8));
+  EXPECT_FALSE(window.paletteStrip()->pixmap().isNull());
+  EXPECT_TRUE(window.actions().filter->isChecked());
+  EXPECT_TRUE(window.actions().brightenAlphas->isChecked());
+  EXPECT_TRUE(window.actions().showPalette->isChecked());
+  EXPECT_FALSE(window.actions().stretch->isChecked());
+  EXPECT_FALSE(window.alphaViewBox()->isChecked());
 }
 
 TEST_F(ViewerFixture, WithoutAFileTheCaptionIsPlain) {
-  TForm1 form(Args({"missing.txd"}));
-  EXPECT_EQ(form.windowTitle(), "Texpeek 1.2");
-  EXPECT_EQ(form.statusText(), "Texpeek started and ready...");
+  ViewerWindow window(Args({"missing.txd"}));
+  EXPECT_EQ(window.windowTitle(), "Texpeek 1.2");
+  EXPECT_EQ(window.statusText(), "Texpeek started and ready...");
 }
 
 TEST_F(ViewerFixture, AlphaViewShowsGreyAndThePaletteCanBeHidden) {
-  TForm1 form(Args({"a.txd"}));
-  form.cbxAlpha->click();
-  const QImage shown = form.Image1->image();
+  ViewerWindow window(Args({"a.txd"}));
+  window.alphaViewBox()->click();
+  const QImage shown = window.imageView()->image();
   for (const QRgb c : shown.colorTable()) ASSERT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
-  const QImage strip = form.ImgPal->pixmap().toImage();
+  const QImage strip = window.paletteStrip()->pixmap().toImage();
   EXPECT_EQ(strip.size(), QSize(256, 10));
 
-  form.ShowPalette1->trigger();
-  EXPECT_TRUE(form.Panel2->isHidden());
-  form.Reload1->trigger();
-  EXPECT_TRUE(form.ImgPal->pixmap().isNull());  // left empty while hidden
+  window.actions().showPalette->trigger();
+  EXPECT_TRUE(window.palettePanel()->isHidden());
+  window.actions().reload->trigger();
+  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());  // left empty while hidden
 }
 
 TEST_F(ViewerFixture, UnsupportedDepthLeavesTheViewEmpty) {
   testutil::WriteFile(temp / "c.txd", sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {})}));
-  TForm1 form(Args({"c.txd"}));
+  ViewerWindow window(Args({"c.txd"}));
   QString message;
   AnswerNextBox(&message);
-  form.lb->setCurrentRow(1);
+  window.textureList()->setCurrentRow(1);
   EXPECT_EQ(message, "Texpeek|Unknown palette size detected!!! (16)");
-  EXPECT_TRUE(form.Image1->image().isNull());
-  EXPECT_FALSE(form.cbxAlpha->isEnabled());
-  EXPECT_EQ(form.statusText(), "");
+  EXPECT_TRUE(window.imageView()->image().isNull());
+  EXPECT_FALSE(window.alphaViewBox()->isEnabled());
+  EXPECT_EQ(window.statusText(), "");
 }
 
 TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
@@ -137,38 +135,38 @@ TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
   testutil::WriteFile(temp / "broken.txd", broken);
   QString message;
   AnswerNextBox(&message);
-  TForm1 form(Args({"broken.txd"}));
+  ViewerWindow window(Args({"broken.txd"}));
   EXPECT_TRUE(message.contains("Can't jump to position")) << message.toStdString();
-  EXPECT_EQ(form.statusText(), "ERROR!");
-  EXPECT_EQ(form.lb->count(), 2);
-  EXPECT_EQ(form.lb->currentRow(), -1);
+  EXPECT_EQ(window.statusText(), "ERROR!");
+  EXPECT_EQ(window.textureList()->count(), 2);
+  EXPECT_EQ(window.textureList()->currentRow(), -1);
 
   testutil::WriteFile(temp / "empty.txd", sample::BuildDictionary({}));
-  TForm1 empty(Args({"empty.txd"}));
+  ViewerWindow empty(Args({"empty.txd"}));
   EXPECT_EQ(empty.windowTitle(), "Texpeek 1.2 - empty.txd - 0 texture(s)");
   EXPECT_EQ(empty.statusText(), "empty.txd is empty!");
 }
 
 TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
   EnsureApp();
-  TForm2 dialog({"1. a", "2. b"}, QString::fromStdString((temp / "a.b.txd").string()), nullptr);
-  EXPECT_EQ(dialog.cbx1->text(), "Create sub directory \"/a/\"");
-  EXPECT_EQ(dialog.edtPath->text().toStdString(), temp.path().string());
-  dialog.Button3->click();
+  ExportDialog dialog({"1. a", "2. b"}, QString::fromStdString((temp / "a.b.txd").string()), nullptr);
+  EXPECT_EQ(dialog.subDirBox()->text(), "Create sub directory \"/a/\"");
+  EXPECT_EQ(dialog.destinationEdit()->text().toStdString(), temp.path().string());
+  dialog.invertButton()->click();
   EXPECT_EQ(dialog.checkedFlags(), (std::vector<uint8_t>{0, 0}));
-  dialog.Button1->click();
+  dialog.checkAllButton()->click();
   EXPECT_EQ(dialog.checkedFlags(), (std::vector<uint8_t>{1, 1}));
 
-  dialog.edtPath->setText("  ");
+  dialog.destinationEdit()->setText("  ");
   QString message;
   AnswerNextBox(&message);
-  dialog.Button5->click();
+  dialog.exportButton()->click();
   EXPECT_EQ(message, "Texpeek|Please choose a destination directory!");
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 
-  dialog.edtPath->setText(QString::fromStdString((temp / "new").string()));
+  dialog.destinationEdit()->setText(QString::fromStdString((temp / "new").string()));
   AnswerNextBox(&message, QMessageBox::Yes);
-  dialog.Button5->click();
+  dialog.exportButton()->click();
   EXPECT_TRUE(message.startsWith("Create Directory|" + QString::fromStdString((temp / "new").string()) + "/a/\ndoes not exist."));
   EXPECT_TRUE(fs::is_directory(temp / "new" / "a"));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -176,21 +174,21 @@ TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
 }
 
 TEST_F(ViewerFixture, MassExportWritesFilesAndShowsTheSummary) {
-  TForm1 form(Args({"a.txd"}));
+  ViewerWindow window(Args({"a.txd"}));
   const std::string out = (temp / "out").string();
   OnNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<TForm2*>(w);
+    auto* dialog = qobject_cast<ExportDialog*>(w);
     ASSERT_NE(dialog, nullptr);
-    dialog->edtPath->setText(QString::fromStdString(out));
-    dialog->cbx1->setChecked(false);
+    dialog->destinationEdit()->setText(QString::fromStdString(out));
+    dialog->subDirBox()->setChecked(false);
     fs::create_directories(out);
-    dialog->Button5->click();
+    dialog->exportButton()->click();
   });
-  form.AllTexturesinfile1->trigger();
-  EXPECT_TRUE(form.statusText().startsWith("2 of 2 texture(s) exported within ")) << form.statusText().toStdString();
-  EXPECT_TRUE(form.statusText().endsWith(" seconds to " + QString::fromStdString(out) + "/."));
+  window.actions().exportTextures->trigger();
+  EXPECT_TRUE(window.statusText().startsWith("2 of 2 texture(s) exported within ")) << window.statusText().toStdString();
+  EXPECT_TRUE(window.statusText().endsWith(" seconds to " + QString::fromStdString(out) + "/."));
   EXPECT_TRUE(fs::exists(out + "/first.bmp"));
   EXPECT_TRUE(fs::exists(out + "/firstm.bmp"));
   EXPECT_TRUE(fs::exists(out + "/second_alpha.bmp"));
-  EXPECT_FALSE(form.Image1->image().isNull());  // the selected texture is shown again
+  EXPECT_FALSE(window.imageView()->image().isNull());  // the selected texture is shown again
 }

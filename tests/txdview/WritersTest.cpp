@@ -3,14 +3,14 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "TxdFixtures.h"
-#include "core/BmpWriter.h"
-#include "core/JpegWriter.h"
-#include "core/PngWriter.h"
-#include "core/TgaWriter.h"
-#include "core/TxdErrors.h"
+#include "tests/txdview/TxdFixtures.h"
+#include "txdview/core/BmpWriter.h"
+#include "txdview/core/JpegWriter.h"
+#include "txdview/core/PngWriter.h"
+#include "txdview/core/TgaWriter.h"
+#include "txdview/core/TxdErrors.h"
 
-using namespace txd;
+using namespace txdview;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "BmpWriter.h"
+#include "txdview/core/BmpWriter.h"
 
 #include <cstring>
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
   return out;
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -1,4 +1,4 @@
-#include "ByteSource.h"
+#include "txdview/core/ByteSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "TxdErrors.h"
+#include "txdview/core/TxdErrors.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 constexpr size_t kWindowSize = 64 * 1024;
@@ -92,4 +92,4 @@ size_t FileSource::Read(uint64_t offset, uint8_t* out, size_t count) {
   return got;
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace txd {
+namespace txdview {
 
 // Random-access reading of a dictionary. Bytes past the end read as 0: the
 // format is walked positionally and a short file must never leave
@@ -57,4 +57,4 @@ class FileSource : public ByteSource {
   size_t windowLength_ = 0;
 };
 
-}  // namespace txd
+}  // namespace txdview

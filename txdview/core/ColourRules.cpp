@@ -1,6 +1,6 @@
-#include "ColourRules.h"
+#include "txdview/core/ColourRules.h"
 
-namespace txd {
+namespace txdview {
 
 uint8_t BrightenAlpha(uint8_t alpha) {
   if (alpha == 0) return 0;
@@ -26,4 +26,4 @@ std::array<uint8_t, 4> TgaPixel(const PaletteEntry& entry, bool brighten) {
   return {entry[2], entry[1], entry[0], ShownAlpha(entry[3], brighten)};
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "TextureDecoder.h"
+#include "txdview/core/TextureDecoder.h"
 
-namespace txd {
+namespace txdview {
 
 struct Rgb {
   uint8_t R = 0, G = 0, B = 0;
@@ -32,4 +32,4 @@ IndexPalette BuildIndexPalette(const CurrentTexture& texture, bool alphaView, bo
 // is never replaced by the alpha here.
 std::array<uint8_t, 4> TgaPixel(const PaletteEntry& entry, bool brighten);
 
-}  // namespace txd
+}  // namespace txdview

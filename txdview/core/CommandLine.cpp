@@ -1,13 +1,13 @@
-#include "CommandLine.h"
+#include "txdview/core/CommandLine.h"
 
 #include <filesystem>
 
-#include "ByteSource.h"
-#include "ExportRun.h"
-#include "TxdErrors.h"
-#include "TxdParser.h"
+#include "txdview/core/ByteSource.h"
+#include "txdview/core/ExportRun.h"
+#include "txdview/core/TxdErrors.h"
+#include "txdview/core/TxdParser.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   return Extract(args, out, err);
 }
 
-}  // namespace txd
+}  // namespace txdview

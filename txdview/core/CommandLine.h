@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace txd {
+namespace txdview {
 
 // The headless commands, for scripts and bulk conversion:
 //   texpeek --list FILE...
@@ -17,4 +17,4 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
 
 bool IsHeadlessCommand(const std::vector<std::string>& args);
 
-}  // namespace txd
+}  // namespace txdview

@@ -1,6 +1,6 @@
-#include "ExportFormat.h"
+#include "txdview/core/ExportFormat.h"
 
-namespace txd {
+namespace txdview {
 
 const char* FormatExtension(ExportFormat format) {
   switch (format) {
@@ -32,4 +32,4 @@ std::optional<ExportFormat> FormatFromName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace txd
+}  // namespace txdview

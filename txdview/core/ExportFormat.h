@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace txd {
+namespace txdview {
 
 // Order of the "Export as..." list and of the save dialog's filter.
 enum class ExportFormat : uint8_t { Bmp = 0, Jpeg = 1, Tga = 2, Png = 3 };
@@ -19,4 +19,4 @@ bool WritesAlphaFile(ExportFormat format);
 // "bmp", "jpg" (or "jpeg"), "tga", "png"
 std::optional<ExportFormat> FormatFromName(std::string_view name);
 
-}  // namespace txd
+}  // namespace txdview

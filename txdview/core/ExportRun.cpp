@@ -1,19 +1,19 @@
-#include "ExportRun.h"
+#include "txdview/core/ExportRun.h"
 
 #include <chrono>
 #include <filesystem>
 
-#include "BmpWriter.h"
-#include "FileOutput.h"
-#include "IndexedImage.h"
-#include "JpegWriter.h"
-#include "PngWriter.h"
-#include "SafeFileName.h"
-#include "SecondsFormat.h"
-#include "TgaWriter.h"
-#include "TxdParser.h"
+#include "txdview/core/BmpWriter.h"
+#include "txdview/core/FileOutput.h"
+#include "txdview/core/IndexedImage.h"
+#include "txdview/core/JpegWriter.h"
+#include "txdview/core/PngWriter.h"
+#include "txdview/core/SafeFileName.h"
+#include "txdview/core/SecondsFormat.h"
+#include "txdview/core/TgaWriter.h"
+#include "txdview/core/TxdParser.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::string ExportSummaryLine(size_t exported, size_t listed, int64_t elapsedMs,
          FormatSeconds(elapsedMs, decimalSeparator) + " seconds to " + exportDir + ".";
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "ExportFormat.h"
-#include "TextureDecoder.h"
-#include "TextureEntry.h"
+#include "txdview/core/ByteSource.h"
+#include "txdview/core/ExportFormat.h"
+#include "txdview/core/TextureDecoder.h"
+#include "txdview/core/TextureEntry.h"
 
-namespace txd {
+namespace txdview {
 
 struct ExportSettings {
   bool ExportAlphas = true;    // also write alpha images
@@ -51,4 +51,4 @@ std::string ExportSummaryLine(size_t exported, size_t listed, int64_t elapsedMs,
 std::string ColourFileName(const TextureEntry& entry, size_t index, ExportFormat format);
 std::string AlphaFileName(const TextureEntry& entry, size_t index, ExportFormat format);
 
-}  // namespace txd
+}  // namespace txdview

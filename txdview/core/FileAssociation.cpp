@@ -1,4 +1,4 @@
-#include "FileAssociation.h"
+#include "txdview/core/FileAssociation.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,10 +6,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "FileOutput.h"
-#include "TxdErrors.h"
+#include "txdview/core/FileOutput.h"
+#include "txdview/core/TxdErrors.h"
 
-namespace txd {
+namespace txdview {
 
 namespace fs = std::filesystem;
 
@@ -128,4 +128,4 @@ std::vector<std::vector<std::string>> InstallFileAssociation(const AssociationFo
   return {{"update-mime-database", mimeDir.string()}, {"update-desktop-database", appsDir.string()}};
 }
 
-}  // namespace txd
+}  // namespace txdview

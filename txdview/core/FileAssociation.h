@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace txd {
+namespace txdview {
 
 // The desktop's counterpart of a file-type registration: a MIME type for
 // *.txd, a .desktop entry that opens such files with this program, and the
@@ -31,4 +31,4 @@ std::string WithDefaultHandler(const std::string& mimeappsList);
 std::vector<std::vector<std::string>> InstallFileAssociation(const AssociationFolders& folders,
                                                              const std::string& executablePath);
 
-}  // namespace txd
+}  // namespace txdview

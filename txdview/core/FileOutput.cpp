@@ -1,4 +1,4 @@
-#include "FileOutput.h"
+#include "txdview/core/FileOutput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "TxdErrors.h"
+#include "txdview/core/TxdErrors.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -86,4 +86,4 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
   if (!WriteNewFile(path, bytes)) ReplaceFile(path, bytes);
 }
 
-}  // namespace txd
+}  // namespace txdview

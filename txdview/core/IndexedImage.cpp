@@ -1,6 +1,6 @@
-#include "IndexedImage.h"
+#include "txdview/core/IndexedImage.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::vector<uint8_t> MakeRgbaPixels(const CurrentTexture& texture, bool brighten
   return MakeFourByteRows(texture, [&](uint8_t index) { return table[index]; });
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ColourRules.h"
-#include "TextureDecoder.h"
+#include "txdview/core/ColourRules.h"
+#include "txdview/core/TextureDecoder.h"
 
-namespace txd {
+namespace txdview {
 
 // An 8-bit palettised picture in row order: what the viewer shows and what
 // the bitmap and JPEG exports write.
@@ -26,4 +26,4 @@ IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, boo
 std::vector<uint8_t> MakeRgbaPixels(const CurrentTexture& texture, bool brighten);
 std::vector<uint8_t> MakeBgraPixels(const CurrentTexture& texture, bool brighten);
 
-}  // namespace txd
+}  // namespace txdview

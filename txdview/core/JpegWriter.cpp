@@ -1,4 +1,4 @@
-#include "JpegWriter.h"
+#include "txdview/core/JpegWriter.h"
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <csetjmp>
@@ -8,9 +8,9 @@
 
 #include <jpeglib.h>
 
-#include "TxdErrors.h"
+#include "txdview/core/TxdErrors.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::vector<uint8_t> EncodeJpeg(const IndexedImage& image) {
   return out;
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "IndexedImage.h"
+#include "txdview/core/IndexedImage.h"
 
-namespace txd {
+namespace txdview {
 
 // JFIF of the image's colours at quality 100, every other encoder setting at
 // libjpeg's defaults. Throws EImageWrite when libjpeg refuses the image
 // (e.g. an empty one).
 std::vector<uint8_t> EncodeJpeg(const IndexedImage& image);
 
-}  // namespace txd
+}  // namespace txdview

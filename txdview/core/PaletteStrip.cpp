@@ -1,8 +1,8 @@
-#include "PaletteStrip.h"
+#include "txdview/core/PaletteStrip.h"
 
-#include "ColourRules.h"
+#include "txdview/core/ColourRules.h"
 
-namespace txd {
+namespace txdview {
 
 std::vector<uint8_t> MakePaletteStrip(const CurrentTexture& texture, bool alphaView, bool brighten) {
   std::vector<uint8_t> strip(kPaletteStripWidth * kPaletteStripHeight * 4, 0);
@@ -23,4 +23,4 @@ std::vector<uint8_t> MakePaletteStrip(const CurrentTexture& texture, bool alphaV
   return strip;
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "TextureDecoder.h"
+#include "txdview/core/TextureDecoder.h"
 
-namespace txd {
+namespace txdview {
 
 inline constexpr int kPaletteStripWidth = 256;
 inline constexpr int kPaletteStripHeight = 10;
@@ -15,4 +15,4 @@ inline constexpr int kPaletteStripHeight = 10;
 // row 9 stays transparent.
 std::vector<uint8_t> MakePaletteStrip(const CurrentTexture& texture, bool alphaView, bool brighten);
 
-}  // namespace txd
+}  // namespace txdview

@@ -1,13 +1,13 @@
-#include "PngWriter.h"
+#include "txdview/core/PngWriter.h"
 
 #include <png.h>
 
 #include <string>
 
-#include "IndexedImage.h"
-#include "TxdErrors.h"
+#include "txdview/core/IndexedImage.h"
+#include "txdview/core/TxdErrors.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::vector<uint8_t> EncodePng(const CurrentTexture& texture, bool brighten) {
   return std::move(output.bytes);
 }
 
-}  // namespace txd
+}  // namespace txdview

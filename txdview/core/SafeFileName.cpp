@@ -1,6 +1,6 @@
-#include "SafeFileName.h"
+#include "txdview/core/SafeFileName.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 constexpr size_t kMaxComponent = 255;
@@ -37,4 +37,4 @@ std::string ExportFileName(const std::string& name, size_t entryIndex, const std
   return safe + extension;
 }
 
-}  // namespace txd
+}  // namespace txdview

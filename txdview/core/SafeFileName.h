@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace txd {
+namespace txdview {
 
 // Texture and mask names come from the file and become file names in the
 // export folder. The result never holds a path separator or a control
@@ -17,4 +17,4 @@ std::string SanitizeFileName(const std::string& name, size_t extensionLength);
 std::string ExportFileName(const std::string& name, size_t entryIndex, const std::string& fallbackSuffix,
                            const std::string& extension);
 
-}  // namespace txd
+}  // namespace txdview

@@ -1,6 +1,6 @@
-#include "SecondsFormat.h"
+#include "txdview/core/SecondsFormat.h"
 
-namespace txd {
+namespace txdview {
 
 std::string FormatSeconds(int64_t milliseconds, const std::string& decimalSeparator) {
   // Whole milliseconds need at most three decimals; the fourth never shows.
@@ -12,4 +12,4 @@ std::string FormatSeconds(int64_t milliseconds, const std::string& decimalSepara
   return (negative ? "-" : "") + std::to_string(ms / 1000) + decimalSeparator + fraction;
 }
 
-}  // namespace txd
+}  // namespace txdview

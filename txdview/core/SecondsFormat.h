@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-namespace txd {
+namespace txdview {
 
 // Milliseconds as seconds with two to four decimals ("0.00##"), using the
 // given decimal separator.
 std::string FormatSeconds(int64_t milliseconds, const std::string& decimalSeparator = ".");
 
-}  // namespace txd
+}  // namespace txdview

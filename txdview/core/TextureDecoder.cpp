@@ -1,12 +1,12 @@
-#include "TextureDecoder.h"
+#include "txdview/core/TextureDecoder.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
-#include "TxdErrors.h"
+#include "txdview/core/TxdErrors.h"
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -164,4 +164,4 @@ DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool 
   return offsets;
 }
 
-}  // namespace txd
+}  // namespace txdview

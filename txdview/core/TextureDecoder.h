@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ByteSource.h"
-#include "TextureEntry.h"
+#include "txdview/core/ByteSource.h"
+#include "txdview/core/TextureEntry.h"
 
-namespace txd {
+namespace txdview {
 
 using PaletteEntry = std::array<uint8_t, 4>;  // red, green, blue, alpha (128 = opaque)
 
@@ -48,4 +48,4 @@ void SwapBlockHalves(CurrentTexture& texture);
 void SortColumnSpans(CurrentTexture& texture);
 void ReorderPalette(CurrentTexture& texture);
 
-}  // namespace txd
+}  // namespace txdview

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace txd {
+namespace txdview {
 
 // One listed texture of a dictionary: what the list shows and where its
 // raster header lies. Pixels are read only when the texture is decoded.
@@ -17,4 +17,4 @@ struct TextureEntry {
   uint32_t Depth = 0;
 };
 
-}  // namespace txd
+}  // namespace txdview

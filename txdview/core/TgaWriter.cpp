@@ -1,8 +1,8 @@
-#include "TgaWriter.h"
+#include "txdview/core/TgaWriter.h"
 
-#include "IndexedImage.h"
+#include "txdview/core/IndexedImage.h"
 
-namespace txd {
+namespace txdview {
 
 std::vector<uint8_t> EncodeTga(const CurrentTexture& texture, bool brighten) {
   std::vector<uint8_t> out(18, 0);
@@ -18,4 +18,4 @@ std::vector<uint8_t> EncodeTga(const CurrentTexture& texture, bool brighten) {
   return out;
 }
 
-}  // namespace txd
+}  // namespace txdview

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "TextureDecoder.h"
+#include "txdview/core/TextureDecoder.h"
 
-namespace txd {
+namespace txdview {
 
 // Uncompressed 32-bit Targa, first row at the top, with 8 alpha bits: the
 // palette colours and the (optionally brightened) alpha of every pixel.
 std::vector<uint8_t> EncodeTga(const CurrentTexture& texture, bool brighten);
 
-}  // namespace txd
+}  // namespace txdview

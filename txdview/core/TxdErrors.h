@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace txd {
+namespace txdview {
 
 // Every error of the viewer core is one of these; the message is the text
 // the user sees.
@@ -47,4 +47,4 @@ class EImageWrite : public ETxdError {
   using ETxdError::ETxdError;
 };
 
-}  // namespace txd
+}  // namespace txdview

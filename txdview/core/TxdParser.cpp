@@ -1,8 +1,8 @@
-#include "TxdParser.h"
+#include "txdview/core/TxdParser.h"
 
 #include <optional>
 
-namespace txd {
+namespace txdview {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::string WindowCaption(const std::string& fileName, uint32_t count) {
 
 std::string EmptyDictionaryStatus(const std::string& fileName) { return fileName + " is empty!"; }
 
-}  // namespace txd
+}  // namespace txdview

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "TextureEntry.h"
+#include "txdview/core/ByteSource.h"
+#include "txdview/core/TextureEntry.h"
 
-namespace txd {
+namespace txdview {
 
 // The outcome of walking a dictionary's texture records.
 struct DictionaryListing {
@@ -34,4 +34,4 @@ std::string WindowCaption(const std::string& fileName);
 std::string WindowCaption(const std::string& fileName, uint32_t count);
 std::string EmptyDictionaryStatus(const std::string& fileName);
 
-}  // namespace txd
+}  // namespace txdview

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "SampleDictionary.h"
-#include "core/FileOutput.h"
+#include "txdview/tools/SampleDictionary.h"
+#include "txdview/core/FileOutput.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -21,18 +21,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make_sample_txd: COUNT must be 1 to 65535\n");
       return 2;
     }
-    std::vector<txd::sample::StoredTexture> textures;
+    std::vector<txdview::sample::StoredTexture> textures;
     for (int i = 0; i < count; ++i) {
       const uint32_t depth = i % 2 == 0 ? 8 : 4;
-      textures.push_back(txd::sample::StoreSwizzled("tex" + std::to_string(i), i % 3 == 0 ? "" : "mask" + std::to_string(i),
-                                                    txd::sample::PatternPicture(64, 64, depth, static_cast<uint32_t>(i))));
+      textures.push_back(txdview::sample::StoreSwizzled("tex" + std::to_string(i), i % 3 == 0 ? "" : "mask" + std::to_string(i),
+                                                    txdview::sample::PatternPicture(64, 64, depth, static_cast<uint32_t>(i))));
     }
-    bytes = txd::sample::BuildDictionary(textures);
+    bytes = txdview::sample::BuildDictionary(textures);
   } else {
-    bytes = txd::sample::BuildSampleDictionary();
+    bytes = txdview::sample::BuildSampleDictionary();
   }
   try {
-    txd::WriteFileBytes(argv[1], bytes);
+    txdview::WriteFileBytes(argv[1], bytes);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_txd: %s\n", e.what());
     return 1;

@@ -1,8 +1,8 @@
-#include "SampleDictionary.h"
+#include "txdview/tools/SampleDictionary.h"
 
 #include <cmath>
 
-namespace txd::sample {
+namespace txdview::sample {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::vector<uint8_t> BuildSampleDictionary() {
   });
 }
 
-}  // namespace txd::sample
+}  // namespace txdview::sample

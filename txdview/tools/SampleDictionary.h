@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/TextureDecoder.h"
+#include "txdview/core/TextureDecoder.h"
 
-namespace txd::sample {
+namespace txdview::sample {
 
 // One texture record as it is stored: image and palette bytes exactly as
 // they lie in the file.
@@ -40,4 +40,4 @@ CurrentTexture PatternPicture(uint32_t width, uint32_t height, uint32_t depth, u
 // The dictionary shipped in samples/.
 std::vector<uint8_t> BuildSampleDictionary();
 
-}  // namespace txd::sample
+}  // namespace txdview::sample

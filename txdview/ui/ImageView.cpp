@@ -1,8 +1,8 @@
-#include "ImageView.h"
+#include "txdview/ui/ImageView.h"
 
 #include <QPainter>
 
-namespace txd::ui {
+namespace txdview {
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 
@@ -32,4 +32,4 @@ void ImageView::paintEvent(QPaintEvent*) {
   }
 }
 
-}  // namespace txd::ui
+}  // namespace txdview

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QWidget>
 
-namespace txd::ui {
+namespace txdview {
 
-// Image1: shows the picture centred at its size, or stretched to fill the
+// The texture picture: shown centred at its size, or stretched to fill the
 // widget without keeping proportions.
 class ImageView : public QWidget {
   Q_OBJECT
@@ -27,4 +27,4 @@ class ImageView : public QWidget {
   bool stretch_ = false;
 };
 
-}  // namespace txd::ui
+}  // namespace txdview

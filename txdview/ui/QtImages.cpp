@@ -1,12 +1,12 @@
-#include "QtImages.h"
+#include "txdview/ui/QtImages.h"
 
 #include <QFile>
 
 #include <cstring>
 
-#include "core/PaletteStrip.h"
+#include "txdview/core/PaletteStrip.h"
 
-namespace txd::ui {
+namespace txdview {
 
 QImage ToQImage(const IndexedImage& image) {
   if (image.Empty()) return {};
@@ -35,4 +35,4 @@ QString FromNativePath(const std::string& path) { return QFile::decodeName(QByte
 
 QString FromCoreText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-}  // namespace txd::ui
+}  // namespace txdview

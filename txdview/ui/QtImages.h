@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/IndexedImage.h"
-#include "core/TextureDecoder.h"
+#include "txdview/core/IndexedImage.h"
+#include "txdview/core/TextureDecoder.h"
 
-namespace txd::ui {
+namespace txdview {
 
 // Core pictures as QImages (deep copies; the core data may change after).
 QImage ToQImage(const IndexedImage& image);
@@ -20,4 +20,4 @@ QString FromNativePath(const std::string& path);
 // Texts of the file (names) and messages: UTF-8, with stray bytes replaced.
 QString FromCoreText(const std::string& text);
 
-}  // namespace txd::ui
+}  // namespace txdview

@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "CellPaintRules.h"
+#include "engine/core/CellPaintRules.h"
 
 using engine::CellColors;
 using engine::DataCellColors;
 using engine::DataCellFacts;
 using engine::ResolvedColors;
-using engine::TMPHColors;
+using engine::GridColors;
 
 namespace {
 
 ResolvedColors Palette() {
   ResolvedColors c;
-  c.value[TMPHColors::OddColumn] = 0x0000FF;
-  c.value[TMPHColors::EvenColumn] = 0x000080;
-  c.value[TMPHColors::Background] = 0xE0E0E0;
-  c.value[TMPHColors::ActiveFieldBackground] = 0xFFFFFF;
-  c.value[TMPHColors::ChangedText] = 0x800000;
-  c.value[TMPHColors::ChangedBackground] = 0xFFFFA8;
+  c.value[GridColors::OddColumn] = 0x0000FF;
+  c.value[GridColors::EvenColumn] = 0x000080;
+  c.value[GridColors::Background] = 0xE0E0E0;
+  c.value[GridColors::ActiveFieldBackground] = 0xFFFFFF;
+  c.value[GridColors::ChangedText] = 0x800000;
+  c.value[GridColors::ChangedBackground] = 0xFFFFA8;
   c.fontColor = 0x101010;
   return c;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ChangeMarks.h"
+#include "engine/core/ChangeMarks.h"
 
 TEST(ChangeMarks, SetGrowsOnlyForTrueBits) {
   engine::ChangeMarks marks;

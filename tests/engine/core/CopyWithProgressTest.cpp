@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "CopyWithProgress.h"
-#include "EngineErrors.h"
-#include "MemoryStream.h"
+#include "engine/core/CopyWithProgress.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/MemoryStream.h"
 
 using namespace engine;
 
 namespace {
 
 std::vector<int> Percents(int64_t size) {
-  TMPHMemoryStream source;
-  TMPHMemoryStream dest;
+  MemoryStream source;
+  MemoryStream dest;
   source.SetSize(size);
   std::vector<int> seen;
-  CopyWithProgress(source, dest, -1, pkSave, "n",
-                   [&](TMPHProgressKind, const std::string&, int pct, bool&) { seen.push_back(pct); });
+  CopyWithProgress(source, dest, -1, ProgressKind::Save, "n",
+                   [&](ProgressKind, const std::string&, int pct, bool&) { seen.push_back(pct); });
   EXPECT_EQ(dest.Size(), size);
   return seen;
 }
@@ -42,12 +42,12 @@ TEST(CopyWithProgress, ReportsEachPercentAtMostOnceOnLargeCopies) {
 }
 
 TEST(CopyWithProgress, CancelRaisesAndStops) {
-  TMPHMemoryStream source;
-  TMPHMemoryStream dest;
+  MemoryStream source;
+  MemoryStream dest;
   source.SetSize(61440 * 10);
   int calls = 0;
   try {
-    CopyWithProgress(source, dest, -1, pkLoad, "n", [&](TMPHProgressKind, const std::string&, int, bool& cancel) {
+    CopyWithProgress(source, dest, -1, ProgressKind::Load, "n", [&](ProgressKind, const std::string&, int, bool& cancel) {
       cancel = ++calls == 3;
     });
     FAIL();
@@ -59,8 +59,8 @@ TEST(CopyWithProgress, CancelRaisesAndStops) {
 }
 
 TEST(CopyWithProgress, ShortSourceRaisesReadError) {
-  TMPHMemoryStream source;
-  TMPHMemoryStream dest;
+  MemoryStream source;
+  MemoryStream dest;
   source.SetSize(100);
-  EXPECT_THROW(CopyWithProgress(source, dest, 200, pkLoad, "n", nullptr), EReadError);
+  EXPECT_THROW(CopyWithProgress(source, dest, 200, ProgressKind::Load, "n", nullptr), EReadError);
 }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DocumentProbe.h"
-#include "EngineErrors.h"
-#include "ScratchMount.h"
-#include "common/TempDir.h"
+#include "tests/engine/core/DocumentProbe.h"
+#include "engine/core/EngineErrors.h"
+#include "tests/engine/core/ScratchMount.h"
+#include "tests/common/TempDir.h"
 
 using namespace engine;
 using testutil::PatternBytes;
@@ -79,7 +79,7 @@ TEST(DocumentBuffer, LoadReportsProgressUnderTheFileName) {
   doc.LoadFromFile((dir / "a.bin").string());
   EXPECT_EQ(Contents(doc), bytes);
   EXPECT_EQ(doc.progress, std::vector<int>{100});
-  EXPECT_EQ(doc.kinds, std::vector<TMPHProgressKind>{pkLoad});
+  EXPECT_EQ(doc.kinds, std::vector<ProgressKind>{ProgressKind::Load});
   EXPECT_EQ(doc.names.front(), (dir / "a.bin").string());
   EXPECT_EQ(doc.busyShown, 1);
   EXPECT_EQ(doc.busyRestored, 1);
@@ -160,7 +160,7 @@ TEST(DocumentBuffer, MarkingSaveTakesTheNameAndCleansTheDocument) {
   EXPECT_FALSE(doc.FileIsReadOnly());
   EXPECT_FALSE(doc.IsByteChanged(2));
   EXPECT_EQ(doc.undoEmptied, undoBefore + 1);
-  EXPECT_EQ(doc.kinds.back(), pkSave);
+  EXPECT_EQ(doc.kinds.back(), ProgressKind::Save);
   EXPECT_EQ(doc.names.back(), target);
   // A plain save keeps the document as it was.
   doc.AppendBytes("!", 1);

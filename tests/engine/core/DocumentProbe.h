@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "DocumentBuffer.h"
+#include "engine/core/DocumentBuffer.h"
 
 // A document that records what it tells its control, so tests can see the
 // notifications and the busy cursor without a widget.
 class DocumentProbe : public engine::DocumentBuffer {
  public:
   DocumentProbe() {
-    OnProgress = [this](engine::TMPHProgressKind kind, const std::string& name, int pct, bool& cancel) {
+    OnProgress = [this](engine::ProgressKind kind, const std::string& name, int pct, bool& cancel) {
       progress.push_back(pct);
       kinds.push_back(kind);
       names.push_back(name);
@@ -20,7 +20,7 @@ class DocumentProbe : public engine::DocumentBuffer {
   }
 
   std::vector<int> progress;
-  std::vector<engine::TMPHProgressKind> kinds;
+  std::vector<engine::ProgressKind> kinds;
   std::vector<std::string> names;
   int cancelAtCall = 0;
   int changes = 0;

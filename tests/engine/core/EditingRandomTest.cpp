@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "EditorProbe.h"
-#include "EngineErrors.h"
-#include "MemoryStream.h"
-#include "Translation.h"
+#include "tests/engine/core/EditorProbe.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Translation.h"
 
 namespace {
 
@@ -133,9 +133,9 @@ class RandomRun {
         if (size == 0) break;
         const int32_t a = Pick(0, size - 1);
         const int32_t b = Pick(a, size - 1);
-        const int to = Pick(0, 4);
-        const int from = Pick(0, 4);
-        engine::TMPHMemoryStream copy;
+        const auto to = static_cast<engine::TranslationKind>(Pick(0, 4));
+        const auto from = static_cast<engine::TranslationKind>(Pick(0, 4));
+        engine::MemoryStream copy;
         copy.SetSize(size);
         std::copy(before.begin(), before.end(), copy.Memory());
         if (engine::ConvertRange(copy, a, b, to, from, [] {})) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "HexEditor.h"
+#include "engine/core/HexEditor.h"
 
 // An editing grid without a widget: fixed metrics, given bytes, and helpers
 // to place the caret and type.
@@ -26,7 +26,7 @@ class EditorProbe : public engine::HexEditor {
     if (lowNibble) ++cell.col;
     MoveColRow(cell.col, cell.row);
   }
-  int64_t Pos() const { return PositionAtKeepField(Col(), Row()); }
+  int64_t Pos() const { return PositionAt(Col(), Row()); }
   bool OnLowNibble() const { return !Geometry().IsCharCol(Col()) && (Col() - engine::kFirstHexCol) % 2 == 1; }
   void Type(const std::u32string& text) {
     for (const char32_t ch : text) KeyChar(ch);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GridGeometry.h"
+#include "engine/core/GridGeometry.h"
 
 using engine::ColumnWidthInputs;
 using engine::ColumnWidths;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GridNavigator.h"
-#include "GridProbe.h"
+#include "engine/core/GridNavigator.h"
+#include "tests/engine/core/GridProbe.h"
 
 using engine::GridCell;
 using engine::GridNavigator;
@@ -10,19 +10,15 @@ using engine::NavKey;
 
 namespace {
 
-// A grid with a navigator; keys set the input state as the widget would.
+// A grid with a navigator.
 struct Nav {
   explicit Nav(int size, int clientRows = 4) : g(size, clientRows), nav(g) {}
-  void Key(NavKey key, InputState mods = {}, int digit = -1) {
-    g.SetInputState(mods);
-    nav.KeyDown(key, mods, digit);
-    g.SetInputState({});
-  }
+  void Key(NavKey key, InputState mods = {}, int digit = -1) { nav.KeyDown(key, mods, digit); }
   void ShiftKey(NavKey key) {
     Key(NavKey::Shift, {.shift = true});
     Key(key, {.shift = true});
   }
-  int64_t Pos() { return g.PositionAtKeepField(g.Col(), g.Row()); }
+  int64_t Pos() { return g.PositionAt(g.Col(), g.Row()); }
   GridProbe g;
   GridNavigator nav;
 };
@@ -185,26 +181,25 @@ TEST(Mouse, PressDragAndClickOnTheSelection) {
   const engine::GridViewport& v = n.g.Viewport();
   const auto at = [&](int col, int64_t row) { return v.CellRect(col, row); };
   // Press on byte 1, drag to byte 5 of the next row.
+  const InputState left{.leftButton = true};
   auto r = at(4, 2);
-  n.g.SetInputState({.leftButton = true});
-  EXPECT_TRUE(n.nav.MousePress(r.left + 1, r.top + 1, true, false).gridHandled);
+  EXPECT_TRUE(n.nav.MousePress(r.left + 1, r.top + 1, left, false).gridHandled);
   r = at(12, 3);
-  n.nav.MouseMove(r.left + 1, r.top + 1, true);
-  n.nav.MouseRelease(r.left + 1, r.top + 1);
-  n.g.SetInputState({});
+  n.nav.MouseMove(r.left + 1, r.top + 1, left);
+  n.nav.MouseRelease(r.left + 1, r.top + 1, left);
   EXPECT_EQ(n.g.Selection().low, 1);
   EXPECT_EQ(n.g.Selection().high, 21);
   // A click on the selection without moving clears it and moves the caret there.
   r = at(8, 2);
-  EXPECT_TRUE(n.nav.MousePress(r.left + 1, r.top + 1, true, false).onSelection);
+  EXPECT_TRUE(n.nav.MousePress(r.left + 1, r.top + 1, left, false).onSelection);
   EXPECT_TRUE(n.nav.ClickPending());
   EXPECT_TRUE(n.nav.ArrowCursorAt(r.left + 1, r.top + 1, {}));
-  n.nav.MouseRelease(r.left + 1, r.top + 1);
+  n.nav.MouseRelease(r.left + 1, r.top + 1, {});
   EXPECT_EQ(n.g.SelCount(), 0);
   EXPECT_EQ(n.g.CaretPosition(), 3);
   // Double-click selects the byte under the pointer.
   r = at(36, 3);
-  n.nav.MousePress(r.left + 1, r.top + 1, true, true);
+  n.nav.MousePress(r.left + 1, r.top + 1, left, true);
   n.nav.DoubleClick(r.left + 1, r.top + 1);
   EXPECT_EQ(n.g.SelCount(), 1);
   EXPECT_TRUE(n.g.IsSelected(17));
@@ -225,12 +220,12 @@ TEST(Mouse, InsertModeSnapsToTheNearerGap) {
 TEST(Mouse, TimerScrollsWhileSelectingBelowTheGrid) {
   Nav n(16 * 20, 4);
   const auto r = n.g.Viewport().CellRect(2, 2);
-  n.g.SetInputState({.leftButton = true});
-  n.nav.MousePress(r.left + 1, r.top + 1, true, false);
-  EXPECT_TRUE(n.nav.SelectingTimer(r.left + 1, n.g.Viewport().ClientHeight() + 5));
+  const InputState left{.leftButton = true};
+  n.nav.MousePress(r.left + 1, r.top + 1, left, false);
+  EXPECT_TRUE(n.nav.SelectingTimer(r.left + 1, n.g.Viewport().ClientHeight() + 5, left));
   EXPECT_EQ(n.g.TopRow(), 3);
   EXPECT_EQ(n.g.Row(), 6);
   EXPECT_GT(n.g.SelCount(), 0);
-  n.nav.MouseRelease(r.left + 1, 500);
-  EXPECT_FALSE(n.nav.SelectingTimer(r.left + 1, 500));
+  n.nav.MouseRelease(r.left + 1, 500, {});
+  EXPECT_FALSE(n.nav.SelectingTimer(r.left + 1, 500, {}));
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "HexGrid.h"
+#include "engine/core/HexGrid.h"
 
 // A grid without a widget: fixed text metrics, a client area of a few rows,
 // and counters for what it asks its widget to do.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GridViewport.h"
+#include "engine/core/GridViewport.h"
 
 using engine::GridCell;
 using engine::GridViewport;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "EditorProbe.h"
-#include "EngineErrors.h"
+#include "tests/engine/core/EditorProbe.h"
+#include "engine/core/EngineErrors.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -92,7 +92,7 @@ TEST(TypingRules, ReadOnlyViewIgnoresTyping) {
 
 TEST(TypingRules, CharacterFieldTypesThroughTheTranslation) {
   EditorProbe e({0x00, 0x00});
-  e.SetTranslation(engine::tkBCD);
+  e.SetTranslation(engine::TranslationKind::Ebcdic);
   e.Place(0, true);
   e.Type(U"A");
   EXPECT_EQ(e.Bytes()[0], 0xC1);  // EBCDIC "A"
@@ -100,10 +100,10 @@ TEST(TypingRules, CharacterFieldTypesThroughTheTranslation) {
 
 TEST(TypingRules, UnicodeModeWritesUtf16Units) {
   EditorProbe e({0x00, 0x00, 0x00, 0x00});
-  e.SetTranslation(engine::tkDos8);
+  e.SetTranslation(engine::TranslationKind::Oem850);
   e.SetUnicodeChars(true);
-  EXPECT_EQ(e.Translation(), engine::tkAsIs);
-  EXPECT_THROW(e.SetTranslation(engine::tkMac), engine::EMPDatavisor);
+  EXPECT_EQ(e.Translation(), engine::TranslationKind::AsIs);
+  EXPECT_THROW(e.SetTranslation(engine::TranslationKind::Mac), engine::EMPDatavisor);
   e.Place(0, true);
   e.Type(U"\u20AC");
   EXPECT_EQ(e.Bytes(), (Bytes{0xAC, 0x20, 0x00, 0x00}));
@@ -365,11 +365,11 @@ TEST(EditingCommands, ConvertRangeIsOneUndoStep) {
   EditorProbe e({'A', 'B', 'C'});
   int changes = 0;
   e.OnChange = [&] { ++changes; };
-  EXPECT_TRUE(e.ConvertRange(0, 1, "", engine::tkBCD, engine::tkAsIs));
+  EXPECT_TRUE(e.ConvertRange(0, 1, "", engine::TranslationKind::Ebcdic, engine::TranslationKind::AsIs));
   EXPECT_EQ(e.Bytes(), (Bytes{0xC1, 0xC2, 'C'}));
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(e.ModifiedFlag());
-  EXPECT_FALSE(e.ConvertRange(0, 3, "", engine::tkBCD, engine::tkAsIs));
+  EXPECT_FALSE(e.ConvertRange(0, 3, "", engine::TranslationKind::Ebcdic, engine::TranslationKind::AsIs));
   EXPECT_EQ(e.UndoDescription(), "Convert");
   e.Undo();
   EXPECT_EQ(e.Bytes(), (Bytes{'A', 'B', 'C'}));

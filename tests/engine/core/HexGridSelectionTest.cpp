@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "EngineErrors.h"
-#include "GridNavigator.h"
-#include "GridProbe.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/GridNavigator.h"
+#include "tests/engine/core/GridProbe.h"
 
 using engine::EMPDatavisor;
 using engine::GridCell;
@@ -55,8 +55,7 @@ TEST(CellAdmission, SeparatorIsRefusedAndAClickThereGoesToTheLastHexColumn) {
   GridProbe g(64);
   EXPECT_FALSE(g.MoveColRow(34, 3));
   EXPECT_EQ(Current(g), (GridCell{2, 2}));
-  g.SetInputState({.leftButton = true});
-  EXPECT_FALSE(g.MoveColRow(34, 3));
+  EXPECT_FALSE(g.MoveColRow(34, 3, {.leftButton = true}));
   EXPECT_EQ(Current(g), (GridCell{33, 3}));
 }
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "EngineErrors.h"
-#include "GridProbe.h"
+#include "engine/core/EngineErrors.h"
+#include "tests/engine/core/GridProbe.h"
 
 using engine::EMPDatavisor;
 
@@ -73,7 +73,7 @@ TEST(LayoutProperties, BytesPerRowKeepsCaretFieldNibbleAndSelection) {
   g.SetBytesPerRow(8);
   EXPECT_EQ(g.Col(), 7);
   EXPECT_EQ(g.Row(), 4);
-  EXPECT_EQ(g.PositionAtKeepField(g.Col(), g.Row()), 18);
+  EXPECT_EQ(g.PositionAt(g.Col(), g.Row()), 18);
   EXPECT_EQ(g.SelCount(), 11);
   EXPECT_EQ(g.RowCount(), 2 + 13);
   g.MoveColRow(g.CellOf(99, true).col, g.CellOf(99, true).row);
@@ -95,13 +95,13 @@ TEST(LayoutProperties, ASelectionOfWholeUnitsSurvivesAUnitChange) {
 
 TEST(LayoutProperties, CaretShapeFollowsTheModes) {
   GridProbe g(10);
-  EXPECT_EQ(g.EffectiveCaretKind(), engine::ckFull);
+  EXPECT_EQ(g.EffectiveCaretKind(), engine::CaretKind::Full);
   g.SetInsertMode(true);
-  EXPECT_EQ(g.EffectiveCaretKind(), engine::ckLeft);
+  EXPECT_EQ(g.EffectiveCaretKind(), engine::CaretKind::Left);
   g.SetReadOnlyView(true);
-  EXPECT_EQ(g.EffectiveCaretKind(), engine::ckBottom);
-  g.SetCaretKind(engine::ckFull);
-  EXPECT_EQ(g.EffectiveCaretKind(), engine::ckFull);
+  EXPECT_EQ(g.EffectiveCaretKind(), engine::CaretKind::Bottom);
+  g.SetCaretKind(engine::CaretKind::Full);
+  EXPECT_EQ(g.EffectiveCaretKind(), engine::CaretKind::Full);
   g.SetRulerNumberBase(17);
   EXPECT_EQ(g.RulerNumberBase(), 16);
 }

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "EngineErrors.h"
-#include "MemoryStream.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/MemoryStream.h"
 
 using engine::EMPDatavisor;
-using engine::TMPHMemoryStream;
+using engine::MemoryStream;
 
 TEST(MemoryStream, SetSizeKeepsBytesAndWriteGrows) {
-  TMPHMemoryStream s;
+  MemoryStream s;
   s.Write("abcdef", 6);
   s.SetSize(3);
   s.SetSize(5000);
@@ -22,7 +22,7 @@ TEST(MemoryStream, SetSizeKeepsBytesAndWriteGrows) {
 }
 
 TEST(MemoryStream, CheckRangeAcceptsEndEqualToSize) {
-  TMPHMemoryStream s;
+  MemoryStream s;
   s.SetSize(10);
   EXPECT_NO_THROW(s.CheckRange(10));
   EXPECT_THROW(s.CheckRange(11), EMPDatavisor);
@@ -35,7 +35,7 @@ TEST(MemoryStream, CheckRangeAcceptsEndEqualToSize) {
 }
 
 TEST(MemoryStream, MoveBytesHandlesOverlapBothWays) {
-  TMPHMemoryStream s;
+  MemoryStream s;
   s.Write("0123456789", 10);
   s.MoveBytes(0, 2, 6);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Memory()), 10), "0101234589");
@@ -44,7 +44,7 @@ TEST(MemoryStream, MoveBytesHandlesOverlapBothWays) {
 }
 
 TEST(MemoryStream, WriteAtChecksRangeAndKeepsPosition) {
-  TMPHMemoryStream s;
+  MemoryStream s;
   s.Write("0123456789", 10);
   s.SetPosition(3);
   s.WriteAt("ab", 8, 2);
@@ -56,7 +56,7 @@ TEST(MemoryStream, WriteAtChecksRangeAndKeepsPosition) {
 }
 
 TEST(MemoryStream, RefusesSizesBeyondSignedThirtyTwoBits) {
-  TMPHMemoryStream s;
+  MemoryStream s;
   s.Write("abc", 3);
   EXPECT_THROW(s.SetSize(int64_t{1} << 31), EMPDatavisor);
   EXPECT_EQ(s.Size(), 3);

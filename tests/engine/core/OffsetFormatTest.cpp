@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EngineErrors.h"
-#include "GridProbe.h"
-#include "OffsetFormat.h"
-#include "RulerTexts.h"
+#include "engine/core/EngineErrors.h"
+#include "tests/engine/core/GridProbe.h"
+#include "engine/core/OffsetFormat.h"
+#include "engine/core/RulerTexts.h"
 
 using engine::EMPDatavisor;
 using engine::OffsetFormat;

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "DocumentProbe.h"
-#include "EngineErrors.h"
-#include "ScratchMount.h"
-#include "common/TempDir.h"
+#include "tests/engine/core/DocumentProbe.h"
+#include "engine/core/EngineErrors.h"
+#include "tests/engine/core/ScratchMount.h"
+#include "tests/common/TempDir.h"
 
 using namespace engine;
 using testutil::PatternBytes;

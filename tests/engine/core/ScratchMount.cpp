@@ -1,4 +1,4 @@
-#include "ScratchMount.h"
+#include "tests/engine/core/ScratchMount.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "MemoryStream.h"
-#include "Translation.h"
-#include "TranslationCodePages.h"
-#include "TranslationTables.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Translation.h"
+#include "engine/core/TranslationCodePages.h"
+#include "engine/core/TranslationTables.h"
 
 using namespace engine;
 
@@ -20,12 +20,12 @@ std::vector<uint8_t> AllBytes() {
   return bytes;
 }
 
-void Fill(TMPHMemoryStream& store, const std::vector<uint8_t>& bytes) {
+void Fill(MemoryStream& store, const std::vector<uint8_t>& bytes) {
   store.SetSize(static_cast<int64_t>(bytes.size()));
   store.WriteAt(bytes.data(), 0, static_cast<int64_t>(bytes.size()));
 }
 
-std::vector<uint8_t> Contents(const TMPHMemoryStream& store) {
+std::vector<uint8_t> Contents(const MemoryStream& store) {
   return {store.Memory(), store.Memory() + store.Size()};
 }
 
@@ -82,49 +82,49 @@ TEST(TranslationTables, BestFitForCharactersWithoutCounterpart) {
 }
 
 TEST(Translation, ByteToDisplay) {
-  struct Case { int kind; uint8_t byte; uint8_t mask; uint8_t shown; };
+  struct Case { TranslationKind kind; uint8_t byte; uint8_t mask; uint8_t shown; };
   const Case cases[] = {
-      {tkAsIs, 0x41, '.', 'A'},
-      {tkAsIs, 0x0A, '.', '.'},
-      {tkAsIs, 0x0A, 0, 0x0A},     // no mask: shown as it is
-      {tkAsIs, 0x81, '.', 0x81},   // undefined in 1252, yet not below 32
-      {tkDos8, 0x82, '.', 0xE9},   // OEM e acute
-      {tkDos8, 0xE9, '.', 0xDA},   // OEM U acute
-      {tkDos8, 0xC4, '.', '-'},    // box drawing through best fit
-      {tkASCII, 0xE9, '.', '.'},
-      {tkASCII, 0xE9, '*', '*'},
-      {tkASCII, 0x41, '.', 'A'},
-      {tkMac, 0x80, '.', 0xC4},
-      {tkBCD, 0x40, '.', ' '},
-      {tkBCD, 0xC1, '.', 'A'},
-      {tkBCD, 0x25, '.', '.'},     // EBCDIC line feed is a control code
-      {tkCustom, 0x7E, '.', 0x7E},
-      {6, 0x41, '.', '.'},
-      {6, 0x41, 0, 0},
+      {TranslationKind::AsIs, 0x41, '.', 'A'},
+      {TranslationKind::AsIs, 0x0A, '.', '.'},
+      {TranslationKind::AsIs, 0x0A, 0, 0x0A},     // no mask: shown as it is
+      {TranslationKind::AsIs, 0x81, '.', 0x81},   // undefined in 1252, yet not below 32
+      {TranslationKind::Oem850, 0x82, '.', 0xE9},   // OEM e acute
+      {TranslationKind::Oem850, 0xE9, '.', 0xDA},   // OEM U acute
+      {TranslationKind::Oem850, 0xC4, '.', '-'},    // box drawing through best fit
+      {TranslationKind::Ascii7, 0xE9, '.', '.'},
+      {TranslationKind::Ascii7, 0xE9, '*', '*'},
+      {TranslationKind::Ascii7, 0x41, '.', 'A'},
+      {TranslationKind::Mac, 0x80, '.', 0xC4},
+      {TranslationKind::Ebcdic, 0x40, '.', ' '},
+      {TranslationKind::Ebcdic, 0xC1, '.', 'A'},
+      {TranslationKind::Ebcdic, 0x25, '.', '.'},     // EBCDIC line feed is a control code
+      {TranslationKind::Custom, 0x7E, '.', 0x7E},
+      {TranslationKind{6}, 0x41, '.', '.'},
+      {TranslationKind{6}, 0x41, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ByteToDisplay(c.kind, c.byte, c.mask), c.shown) << "kind " << c.kind << " byte " << int(c.byte);
+    EXPECT_EQ(ByteToDisplay(c.kind, c.byte, c.mask), c.shown) << "kind " << int(c.kind) << " byte " << int(c.byte);
   }
 }
 
 TEST(Translation, TypedToByteRefusesWhatMapsToControlCodes) {
-  struct Case { int kind; uint8_t typed; std::optional<uint8_t> stored; };
+  struct Case { TranslationKind kind; uint8_t typed; std::optional<uint8_t> stored; };
   const Case cases[] = {
-      {tkAsIs, 'A', 'A'},
-      {tkAsIs, 0x1F, std::nullopt},
-      {tkDos8, 0xE9, 0x82},
-      {tkDos8, 0x80, 'E'},           // euro sign through best fit
-      {tkDos8, 0x1B, std::nullopt},
-      {tkASCII, 0xE9, std::nullopt},
-      {tkASCII, 'z', 'z'},
-      {tkMac, 0xE9, 0x8E},
-      {tkBCD, 'A', 0xC1},
-      {tkBCD, 0xA1, std::nullopt},   // maps to EBCDIC 15
-      {tkCustom, 0xFF, 0xFF},
-      {6, 'A', std::nullopt},
+      {TranslationKind::AsIs, 'A', 'A'},
+      {TranslationKind::AsIs, 0x1F, std::nullopt},
+      {TranslationKind::Oem850, 0xE9, 0x82},
+      {TranslationKind::Oem850, 0x80, 'E'},           // euro sign through best fit
+      {TranslationKind::Oem850, 0x1B, std::nullopt},
+      {TranslationKind::Ascii7, 0xE9, std::nullopt},
+      {TranslationKind::Ascii7, 'z', 'z'},
+      {TranslationKind::Mac, 0xE9, 0x8E},
+      {TranslationKind::Ebcdic, 'A', 0xC1},
+      {TranslationKind::Ebcdic, 0xA1, std::nullopt},   // maps to EBCDIC 15
+      {TranslationKind::Custom, 0xFF, 0xFF},
+      {TranslationKind{6}, 'A', std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TypedToByte(c.kind, c.typed), c.stored) << "kind " << c.kind << " typed " << int(c.typed);
+    EXPECT_EQ(TypedToByte(c.kind, c.typed), c.stored) << "kind " << int(c.kind) << " typed " << int(c.typed);
   }
 }
 
@@ -139,90 +139,90 @@ TEST(Translation, TypedUnicodeGoesThroughWindows1252) {
   EXPECT_EQ(UnicodeToAnsi(U'\U0001F600'), std::nullopt);
   for (int b = 0; b < 256; ++b) EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(static_cast<uint8_t>(b))), b);
 
-  EXPECT_EQ(TypedUnicodeToByte(tkDos8, U'\u00E9'), 0x82);
-  EXPECT_EQ(TypedUnicodeToByte(tkBCD, U'A'), 0xC1);
-  EXPECT_EQ(TypedUnicodeToByte(tkAsIs, U'\u4E2D'), std::nullopt);
+  EXPECT_EQ(TypedUnicodeToByte(TranslationKind::Oem850, U'\u00E9'), 0x82);
+  EXPECT_EQ(TypedUnicodeToByte(TranslationKind::Ebcdic, U'A'), 0xC1);
+  EXPECT_EQ(TypedUnicodeToByte(TranslationKind::AsIs, U'\u4E2D'), std::nullopt);
 }
 
 TEST(Translation, AnsiToSetAndBackByKind) {
   const std::vector<uint8_t> all = AllBytes();
-  for (int kind : {tkMac, tkBCD, tkCustom}) {
+  for (TranslationKind kind : {TranslationKind::Mac, TranslationKind::Ebcdic, TranslationKind::Custom}) {
     std::vector<uint8_t> set(256), back(256);
     AnsiToSet(kind, all.data(), set.data(), 256);
     SetToAnsi(kind, set.data(), back.data(), 256);
-    EXPECT_EQ(back, all) << "kind " << kind;
+    EXPECT_EQ(back, all) << "kind " << int(kind);
   }
 
   std::vector<uint8_t> dest(3, 0xEE);
   const uint8_t source[3] = {'A', '|', 0xC4};
-  AnsiToSet(tkAsIs, source, dest.data(), 3);
+  AnsiToSet(TranslationKind::AsIs, source, dest.data(), 3);
   EXPECT_EQ(dest, std::vector<uint8_t>({'A', '|', 0xC4}));
 
   dest.assign(3, 0xEE);
-  AnsiToSet(6, source, dest.data(), 3);
+  AnsiToSet(TranslationKind{6}, source, dest.data(), 3);
   EXPECT_EQ(dest, std::vector<uint8_t>(3, 0xEE)) << "kinds above 5 leave dest alone";
 
-  AnsiToSet(0x80 | tkBCD, source, dest.data(), 3);  // only the low 7 bits select
+  AnsiToSet(TranslationKind{0x80 | static_cast<uint8_t>(TranslationKind::Ebcdic)}, source, dest.data(), 3);  // only the low 7 bits select
   EXPECT_EQ(dest, std::vector<uint8_t>({0xC1, 0x20, 0x44}));
 
   std::vector<uint8_t> inPlace = {0xC1, 0x20};
-  SetToAnsi(tkBCD, inPlace.data(), inPlace.data(), 2);
+  SetToAnsi(TranslationKind::Ebcdic, inPlace.data(), inPlace.data(), 2);
   EXPECT_EQ(inPlace, std::vector<uint8_t>({'A', '|'}));
 
   std::vector<uint8_t> oem = {0xE9, 'x'};
-  AnsiToSet(tkASCII, oem.data(), oem.data(), 2);  // converts like the OEM set
+  AnsiToSet(TranslationKind::Ascii7, oem.data(), oem.data(), 2);  // converts like the OEM set
   EXPECT_EQ(oem, std::vector<uint8_t>({0x82, 'x'}));
 }
 
 TEST(Translation, RangeHelpersCheckBoundsBeforeChanging) {
-  TMPHMemoryStream store;
+  MemoryStream store;
   Fill(store, {'A', 'B', 'C', 'D'});
-  TranslateRangeFromAnsi(store, tkBCD, 1, 2);
+  TranslateRangeFromAnsi(store, TranslationKind::Ebcdic, 1, 2);
   EXPECT_EQ(Contents(store), std::vector<uint8_t>({'A', 0xC2, 0xC3, 'D'}));
-  TranslateRangeToAnsi(store, tkBCD, 1, 2);
+  TranslateRangeToAnsi(store, TranslationKind::Ebcdic, 1, 2);
   EXPECT_EQ(Contents(store), std::vector<uint8_t>({'A', 'B', 'C', 'D'}));
-  TranslateRangeFromAnsi(store, tkBCD, 4, 0);  // an empty range at the end is fine
+  TranslateRangeFromAnsi(store, TranslationKind::Ebcdic, 4, 0);  // an empty range at the end is fine
 
   for (auto helper : {&TranslateRangeFromAnsi, &TranslateRangeToAnsi}) {
     try {
-      helper(store, tkBCD, 2, 3);
+      helper(store, TranslationKind::Ebcdic, 2, 3);
       ADD_FAILURE() << "range beyond the data accepted";
     } catch (const EMPDatavisor& e) {
       EXPECT_STREQ(e.what(), kOutOfBoundsMessage);
     }
-    EXPECT_THROW(helper(store, tkMac, -1, 2), EMPDatavisor);
+    EXPECT_THROW(helper(store, TranslationKind::Mac, -1, 2), EMPDatavisor);
     EXPECT_EQ(Contents(store), std::vector<uint8_t>({'A', 'B', 'C', 'D'}));
   }
-  TranslateRangeFromAnsi(store, tkAsIs, 2, 3);  // kind 0 does nothing at all
+  TranslateRangeFromAnsi(store, TranslationKind::AsIs, 2, 3);  // kind 0 does nothing at all
 }
 
 TEST(Translation, ConvertRangeConvertsOnlyTheRangeAndAsksForUndoFirst) {
-  TMPHMemoryStream store;
+  MemoryStream store;
   Fill(store, {'A', '|', 0xE9, 'Z'});
   int undoSteps = 0;
   const auto record = [&] {
     EXPECT_EQ(Contents(store), std::vector<uint8_t>({'A', '|', 0xE9, 'Z'})) << "undo sees the old bytes";
     ++undoSteps;
   };
-  EXPECT_TRUE(ConvertRange(store, 0, 2, tkBCD, tkAsIs, record));
+  EXPECT_TRUE(ConvertRange(store, 0, 2, TranslationKind::Ebcdic, TranslationKind::AsIs, record));
   EXPECT_EQ(undoSteps, 1);
   EXPECT_EQ(Contents(store), std::vector<uint8_t>({0xC1, 0x20, EbcdicTable().fromAnsi[0xE9], 'Z'}));
 
   // EBCDIC to Mac in one call equals the two steps through ANSI.
-  EXPECT_TRUE(ConvertRange(store, 0, 3, tkMac, tkBCD, nullptr));
+  EXPECT_TRUE(ConvertRange(store, 0, 3, TranslationKind::Mac, TranslationKind::Ebcdic, nullptr));
   const uint8_t expectedZ = MacTable().fromAnsi[EbcdicTable().toAnsi['Z']];
   EXPECT_EQ(Contents(store), std::vector<uint8_t>({'A', '|', 0x8E, expectedZ}));
 }
 
 TEST(Translation, ConvertRangeIgnoresEmptyEqualAndOutOfRangeRequests) {
-  struct Case { const char* what; int32_t start; int32_t end; int to; int from; };
+  struct Case { const char* what; int32_t start; int32_t end; TranslationKind to; TranslationKind from; };
   const Case cases[] = {
-      {"same set", 0, 3, tkMac, tkMac},
-      {"end before start", 2, 1, tkBCD, tkAsIs},
-      {"end at the size", 0, 4, tkBCD, tkAsIs},
-      {"negative start", -1, 2, tkBCD, tkAsIs},
+      {"same set", 0, 3, TranslationKind::Mac, TranslationKind::Mac},
+      {"end before start", 2, 1, TranslationKind::Ebcdic, TranslationKind::AsIs},
+      {"end at the size", 0, 4, TranslationKind::Ebcdic, TranslationKind::AsIs},
+      {"negative start", -1, 2, TranslationKind::Ebcdic, TranslationKind::AsIs},
   };
-  TMPHMemoryStream store;
+  MemoryStream store;
   Fill(store, {'a', 'b', 'c', 'd'});
   for (const Case& c : cases) {
     bool asked = false;
@@ -233,17 +233,17 @@ TEST(Translation, ConvertRangeIgnoresEmptyEqualAndOutOfRangeRequests) {
 }
 
 TEST(Translation, ConvertRangeRefusedByUndoLeavesBytes) {
-  TMPHMemoryStream store;
+  MemoryStream store;
   Fill(store, {'a', 'b'});
-  EXPECT_THROW(ConvertRange(store, 0, 1, tkBCD, tkAsIs, [] { throw EMPDatavisor("Cannot update undo storage"); }),
+  EXPECT_THROW(ConvertRange(store, 0, 1, TranslationKind::Ebcdic, TranslationKind::AsIs, [] { throw EMPDatavisor("Cannot update undo storage"); }),
                EMPDatavisor);
   EXPECT_EQ(Contents(store), std::vector<uint8_t>({'a', 'b'}));
 }
 
 TEST(Translation, Captions) {
-  EXPECT_STREQ(TranslationMenuText(tkASCII), "ASCII 7 bit");
-  EXPECT_STREQ(TranslationConvertListText(tkASCII), "ASCII 7 Bit");
-  EXPECT_STREQ(TranslationMenuText(tkBCD), "EBCDIC Codepage 038");
-  EXPECT_STREQ(TranslationConvertListText(tkDos8), "OEM Codepage 850");
-  EXPECT_STREQ(TranslationMenuText(tkCustom), "");
+  EXPECT_STREQ(TranslationMenuText(TranslationKind::Ascii7), "ASCII 7 bit");
+  EXPECT_STREQ(TranslationConvertListText(TranslationKind::Ascii7), "ASCII 7 Bit");
+  EXPECT_STREQ(TranslationMenuText(TranslationKind::Ebcdic), "EBCDIC Codepage 038");
+  EXPECT_STREQ(TranslationConvertListText(TranslationKind::Oem850), "OEM Codepage 850");
+  EXPECT_STREQ(TranslationMenuText(TranslationKind::Custom), "");
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <random>
 
-#include "UndoStorageTestDocument.h"
+#include "tests/engine/core/UndoStorageTestDocument.h"
 
 using namespace engine;
 using undo_test::TestDocument;
@@ -43,7 +43,7 @@ TEST(UndoStorageRoundTrip, EveryKindUndoesAndRedoes) {
        {0x13, 0x45, 0x60}},
       {"nibble delete of the last byte", {0x12, 0x34}, [](TestDocument& d) { d.DeleteNibble(1, true); },
        {0x12, 0x40}},
-      {"convert", {'A', '|', 'z'}, [](TestDocument& d) { d.Convert(0, 1, tkBCD, tkAsIs); }, {0xC1, 0x20, 'z'}},
+      {"convert", {'A', '|', 'z'}, [](TestDocument& d) { d.Convert(0, 1, TranslationKind::Ebcdic, TranslationKind::AsIs); }, {0xC1, 0x20, 'z'}},
   };
   for (const Step& s : steps) {
     TestDocument doc(s.before);
@@ -126,7 +126,7 @@ TEST(UndoStorageRoundTrip, RandomSequencesUndoToTheOriginal) {
         case 4: doc.Append(bytes(1 + pick(5))); break;
         case 5: doc.InsertNibble(pick(size), random() % 2 == 0); break;
         case 6: doc.DeleteNibble(pick(size), random() % 2 == 0); break;
-        case 7: { const int32_t a = pick(size); doc.Convert(a, a + pick(size - a), pick(6), pick(6)); break; }
+        case 7: { const int32_t a = pick(size); doc.Convert(a, a + pick(size - a), engine::TranslationKind(pick(6)), engine::TranslationKind(pick(6))); break; }
         case 8: {
           if (!doc.undo.CanUndo()) continue;
           const std::vector<uint8_t> now = doc.Bytes();

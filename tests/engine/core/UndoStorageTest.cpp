@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "EngineErrors.h"
-#include "UndoStorageRecord.h"
-#include "UndoStorageTestDocument.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/UndoStorageRecord.h"
+#include "tests/engine/core/UndoStorageTestDocument.h"
 
 using namespace engine;
 using undo_test::TestDocument;
@@ -24,7 +24,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 TEST(UndoStorageRecord, LayoutOfARecordWithDescriptionAndSelection) {
   TestDocument doc({0x10, 0x11, 0x12, 0x13});
   doc.view = {.caretPosition = 2, .lowNibble = true, .charField = false, .insertMode = true,
-              .unicodeChars = true, .unicodeBigEndian = true, .modified = false, .translation = tkBCD,
+              .unicodeChars = true, .unicodeBigEndian = true, .modified = false, .translation = static_cast<uint8_t>(TranslationKind::Ebcdic),
               .bytesPerUnit = 2, .hasSelection = true, .selection = {1, 2, 2}};
   doc.SetChangeMark(2, true);
   doc.ChangeBytes(1, {0xAA, 0xBB}, "Typing");
@@ -39,7 +39,7 @@ TEST(UndoStorageRecord, LayoutOfARecordWithDescriptionAndSelection) {
   EXPECT_EQ(ReadInt(r + 12), 1);   // position
   EXPECT_EQ(ReadInt(r + 16), 2);   // count
   EXPECT_EQ(ReadInt(r + 20), 0);   // old count
-  EXPECT_EQ(r[24], tkBCD);
+  EXPECT_EQ(r[24], static_cast<uint8_t>(TranslationKind::Ebcdic));
   EXPECT_EQ(ReadInt(r + 25), 2);   // bytes per unit
   EXPECT_EQ(r[29], 0x11);          // the old bytes
   EXPECT_EQ(r[30], 0x12);
@@ -62,8 +62,8 @@ TEST(UndoStorageRecord, SizesByKind) {
       {"replace of nothing", [](TestDocument& d) { d.Replace(0, 0, {9}); }, 34},
       {"append keeps no data", [](TestDocument& d) { d.Append({1, 2}); }, 34},
       {"nibble insert keeps one byte", [](TestDocument& d) { d.InsertNibble(2, true); }, 34},
-      {"conversion keeps the range", [](TestDocument& d) { d.Convert(0, 4, tkBCD, tkAsIs); }, 38},
-      {"conversion with a description", [](TestDocument& d) { d.Convert(0, 0, tkBCD, tkAsIs, "To EBCDIC"); }, 47},
+      {"conversion keeps the range", [](TestDocument& d) { d.Convert(0, 4, TranslationKind::Ebcdic, TranslationKind::AsIs); }, 38},
+      {"conversion with a description", [](TestDocument& d) { d.Convert(0, 0, TranslationKind::Ebcdic, TranslationKind::AsIs, "To EBCDIC"); }, 47},
   };
   for (const Case& c : cases) {
     TestDocument doc({1, 2, 3, 4, 5});
@@ -161,24 +161,24 @@ TEST(UndoStorage, RedoOnlyBetweenAnUndoAndTheNextChange) {
 }
 
 TEST(UndoStorage, Admission) {
-  struct Case { const char* what; std::vector<uint8_t> bytes; bool noSizeChange; TMPHUndoKind kind; int32_t count;
+  struct Case { const char* what; std::vector<uint8_t> bytes; bool noSizeChange; UndoKind kind; int32_t count;
                 int32_t oldCount; bool admitted; };
-  using K = TMPHUndoKind;
+  using K = UndoKind;
   const Case cases[] = {
-      {"change on an empty buffer", {}, false, K::ukChangeBytes, 1, 0, false},
-      {"insert on an empty buffer", {}, false, K::ukInsertBuffer, 1, 0, true},
-      {"append on an empty buffer", {}, false, K::ukAppendBuffer, 1, 0, true},
-      {"all data saved on an empty buffer", {}, false, K::ukAllDataSaved, 0, 0, true},
-      {"group on an empty buffer with too few records", {}, false, K::ukGroup, 1, 0, false},
-      {"change with no size change", {1}, true, K::ukChangeBytes, 1, 0, true},
-      {"convert with no size change", {1}, true, K::ukConvert, 1, 0, true},
-      {"remove with no size change", {1}, true, K::ukRemoveData, 1, 0, false},
-      {"insert with no size change", {1}, true, K::ukInsertBuffer, 1, 0, false},
-      {"append with no size change", {1}, true, K::ukAppendBuffer, 1, 0, false},
-      {"nibble insert with no size change", {1}, true, K::ukInsertNibble, 0, 0, false},
-      {"nibble delete with no size change", {1}, true, K::ukDeleteNibble, 0, 0, false},
-      {"same-size replace with no size change", {1}, true, K::ukReplace, 1, 1, true},
-      {"growing replace with no size change", {1}, true, K::ukReplace, 2, 1, false},
+      {"change on an empty buffer", {}, false, K::ChangeBytes, 1, 0, false},
+      {"insert on an empty buffer", {}, false, K::InsertBuffer, 1, 0, true},
+      {"append on an empty buffer", {}, false, K::AppendBuffer, 1, 0, true},
+      {"all data saved on an empty buffer", {}, false, K::AllDataSaved, 0, 0, true},
+      {"group on an empty buffer with too few records", {}, false, K::Group, 1, 0, false},
+      {"change with no size change", {1}, true, K::ChangeBytes, 1, 0, true},
+      {"convert with no size change", {1}, true, K::Convert, 1, 0, true},
+      {"remove with no size change", {1}, true, K::RemoveData, 1, 0, false},
+      {"insert with no size change", {1}, true, K::InsertBuffer, 1, 0, false},
+      {"append with no size change", {1}, true, K::AppendBuffer, 1, 0, false},
+      {"nibble insert with no size change", {1}, true, K::InsertNibble, 0, 0, false},
+      {"nibble delete with no size change", {1}, true, K::DeleteNibble, 0, 0, false},
+      {"same-size replace with no size change", {1}, true, K::Replace, 1, 1, true},
+      {"growing replace with no size change", {1}, true, K::Replace, 2, 1, false},
   };
   for (const Case& c : cases) {
     TestDocument doc(c.bytes);
@@ -193,8 +193,8 @@ TEST(UndoStorage, Admission) {
   // A group on a buffer emptied meanwhile is admitted when enough records exist.
   TestDocument doc({1, 2});
   doc.Remove(0, 2);
-  EXPECT_TRUE(doc.undo.Admits(TMPHUndoKind::ukGroup, 1, 0));
-  EXPECT_FALSE(doc.undo.Admits(TMPHUndoKind::ukGroup, 2, 0));
+  EXPECT_TRUE(doc.undo.Admits(UndoKind::Group, 1, 0));
+  EXPECT_FALSE(doc.undo.Admits(UndoKind::Group, 2, 0));
 }
 
 TEST(UndoStorage, RangesBeyondTheDataAreRefusedBeforeRecording) {
@@ -202,10 +202,10 @@ TEST(UndoStorage, RangesBeyondTheDataAreRefusedBeforeRecording) {
   doc.ChangeBytes(0, {5});
   doc.undo.Undo();
   ASSERT_TRUE(doc.undo.CanRedo());
-  using K = TMPHUndoKind;
-  for (auto [kind, position, oldCount, count] : {std::tuple{K::ukChangeBytes, 2, 0, 2}, {K::ukRemoveData, 0, 0, 4},
-                                                 {K::ukReplace, 1, 3, 1}, {K::ukInsertBuffer, 4, 0, 1},
-                                                 {K::ukDeleteNibble, 3, 0, 0}, {K::ukConvert, -1, 0, 1}}) {
+  using K = UndoKind;
+  for (auto [kind, position, oldCount, count] : {std::tuple{K::ChangeBytes, 2, 0, 2}, {K::RemoveData, 0, 0, 4},
+                                                 {K::Replace, 1, 3, 1}, {K::InsertBuffer, 4, 0, 1},
+                                                 {K::DeleteNibble, 3, 0, 0}, {K::Convert, -1, 0, 1}}) {
     EXPECT_EQ(ErrorOf([&] { doc.undo.CreateUndo(kind, position, "", oldCount, count); }), kOutOfBoundsMessage);
   }
   EXPECT_TRUE(doc.undo.CanRedo()) << "nothing changed";
@@ -217,7 +217,7 @@ TEST(UndoStorage, Descriptions) {
   EXPECT_EQ(doc.undo.UndoDescription(), "No Undo");
   doc.Remove(0, 1);
   EXPECT_EQ(doc.undo.UndoDescription(), "Remove Data");
-  doc.Convert(0, 1, tkMac, tkBCD, "To Mac");
+  doc.Convert(0, 1, TranslationKind::Mac, TranslationKind::Ebcdic, "To Mac");
   EXPECT_EQ(doc.undo.UndoDescription(), "To Mac");
   doc.readOnlyView = true;
   EXPECT_EQ(doc.undo.UndoDescription(), "No Undo");
@@ -261,7 +261,7 @@ TEST(UndoStorage, OpenGroupSuspendsRecordingAndAWrittenGroupEmptiesTheHistory) {
   doc.undo.BeginGroup();
   doc.undo.BeginGroup();
   doc.modified = false;
-  doc.undo.CreateUndo(TMPHUndoKind::ukChangeBytes, 1, "", 0, 1);
+  doc.undo.CreateUndo(UndoKind::ChangeBytes, 1, "", 0, 1);
   EXPECT_TRUE(doc.modified) << "admitted steps mark the document even in a group";
   EXPECT_EQ(doc.undo.RecordCount(), 1);
   EXPECT_FALSE(doc.undo.CanUndo());

@@ -7,21 +7,21 @@
 #include <cstring>
 #include <vector>
 
-#include "MemoryStream.h"
-#include "Translation.h"
-#include "UndoStorage.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Translation.h"
+#include "engine/core/UndoStorage.h"
 
 namespace undo_test {
 
-using engine::TMPHUndoKind;
+using engine::UndoKind;
 
-class TestDocument : public engine::TMPHUndoDocument {
+class TestDocument : public engine::UndoDocument {
  public:
   TestDocument() : undo(*this) {}
   explicit TestDocument(const std::vector<uint8_t>& bytes) : undo(*this) { SetBytes(bytes); }
 
-  engine::TMPHMemoryStream store;
-  engine::TMPHUndoStorage undo;
+  engine::MemoryStream store;
+  engine::UndoStorage undo;
   std::vector<bool> marks;
   engine::UndoViewState view;
   engine::UndoBookmarks bookmarks{};
@@ -92,33 +92,33 @@ class TestDocument : public engine::TMPHUndoDocument {
 
   // --- the commands as the editing code drives the storage ---
   void ChangeBytes(int32_t p, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
-    undo.CreateUndo(TMPHUndoKind::ukChangeBytes, p, desc, 0, int32_t(bytes.size()));
+    undo.CreateUndo(UndoKind::ChangeBytes, p, desc, 0, int32_t(bytes.size()));
     WriteBytes(bytes.data(), p, int32_t(bytes.size()));
     for (size_t i = 0; i < bytes.size(); ++i) SetChangeMark(p + int32_t(i), true);
   }
   void Remove(int32_t p, int32_t count) {
     TruncateChangeMarks(p);
-    undo.CreateUndo(TMPHUndoKind::ukRemoveData, p, "", 0, count);
+    undo.CreateUndo(UndoKind::RemoveData, p, "", 0, count);
     RemoveRange(p, p + count, -1, -1);
   }
   void Insert(int32_t p, const std::vector<uint8_t>& bytes) {
-    undo.CreateUndo(TMPHUndoKind::ukInsertBuffer, p, "", 0, int32_t(bytes.size()));
+    undo.CreateUndo(UndoKind::InsertBuffer, p, "", 0, int32_t(bytes.size()));
     InsertRoom(bytes.data(), int32_t(bytes.size()), p);
     TruncateChangeMarks(p);
   }
   void Replace(int32_t p, int32_t oldCount, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
-    undo.CreateUndo(TMPHUndoKind::ukReplace, p, desc, oldCount, int32_t(bytes.size()));
+    undo.CreateUndo(UndoKind::Replace, p, desc, oldCount, int32_t(bytes.size()));
     RemoveRange(p, p + oldCount, -1, -1);
     InsertRoom(bytes.data(), int32_t(bytes.size()), p);
     TruncateChangeMarks(p);
   }
   void Append(const std::vector<uint8_t>& bytes) {
-    undo.CreateUndo(TMPHUndoKind::ukAppendBuffer, DataSize(), "", 0, int32_t(bytes.size()));
+    undo.CreateUndo(UndoKind::AppendBuffer, DataSize(), "", 0, int32_t(bytes.size()));
     TruncateChangeMarks(DataSize());
     InsertRoom(bytes.data(), int32_t(bytes.size()), DataSize());
   }
   void InsertNibble(int32_t p, bool atHigh) {
-    undo.CreateUndo(TMPHUndoKind::ukInsertNibble, p, "", 0, 0);
+    undo.CreateUndo(UndoKind::InsertNibble, p, "", 0, 0);
     const uint8_t high = store.Memory()[p] >> 4;
     const uint8_t lastLow = store.Memory()[DataSize() - 1] & 0x0F;
     uint8_t carry = 0;
@@ -133,7 +133,7 @@ class TestDocument : public engine::TMPHUndoDocument {
     TruncateChangeMarks(p);
   }
   void DeleteNibble(int32_t p, bool atHigh) {
-    undo.CreateUndo(TMPHUndoKind::ukDeleteNibble, p, "", 0, 0);
+    undo.CreateUndo(UndoKind::DeleteNibble, p, "", 0, 0);
     const uint8_t high = store.Memory()[p] >> 4;
     uint8_t* d = store.Memory();
     for (int32_t i = p; i + 1 < DataSize(); ++i) d[i] = uint8_t(d[i] << 4 | d[i + 1] >> 4);
@@ -141,9 +141,9 @@ class TestDocument : public engine::TMPHUndoDocument {
     if (!atHigh) d[p] = uint8_t(high << 4 | (d[p] & 0x0F));
     TruncateChangeMarks(p);
   }
-  void Convert(int32_t start, int32_t end, int to, int from, const std::string& desc = "") {
+  void Convert(int32_t start, int32_t end, engine::TranslationKind to, engine::TranslationKind from, const std::string& desc = "") {
     engine::ConvertRange(store, start, end, to, from, [&] {
-      undo.CreateUndo(TMPHUndoKind::ukConvert, start, desc, 0, end - start + 1);
+      undo.CreateUndo(UndoKind::Convert, start, desc, 0, end - start + 1);
     });
   }
 };

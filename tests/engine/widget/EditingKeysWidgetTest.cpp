@@ -4,16 +4,16 @@
 #include <QTest>
 #include <vector>
 
-#include "MPDatavisorEx.h"
-#include "common/QtTestSupport.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "tests/common/QtTestSupport.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class ShownControl : public TMPDatavisorEx {
+class ShownControl : public EditorHexGrid {
  public:
-  using TCustomMPDatavisor::DisplayChar;
+  using HexGridWidget::DisplayChar;
 };
 
 // A shown, focused control; keys go through Qt's key events.
@@ -32,7 +32,7 @@ class EditingKeysWidget : public ::testing::Test {
   }
   Bytes Data() const { return {hexed.DataPointer(), hexed.DataPointer() + hexed.DataSize()}; }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&hexed, key, mods); }
-  int64_t Pos() const { return hexed.PositionAtKeepField(hexed.Col(), hexed.Row()); }
+  int64_t Pos() const { return hexed.PositionAt(hexed.Col(), hexed.Row()); }
 
   QApplication& app_ = testutil::EnsureApplication();
   ShownControl hexed;
@@ -76,7 +76,7 @@ TEST_F(EditingKeysWidget, DeleteInOverwriteModeNeedsCtrl) {
 TEST_F(EditingKeysWidget, ARefusedUndoStepIsReportedNotThrown) {
   Fill({1, 2, 3});
   hexed.SetNoSizeChange(true);
-  QSignalSpy errors(&hexed, &TCustomMPDatavisor::editError);
+  QSignalSpy errors(&hexed, &HexGridWidget::editError);
   Key(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(errors.count(), 1);
   EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Cannot update undo storage"));
@@ -93,14 +93,14 @@ TEST_F(EditingKeysWidget, CtrlLettersAreNotTyped) {
 
 TEST_F(EditingKeysWidget, TypingEmitsChangedAndFollowsTheTranslation) {
   Fill({0x00});
-  QSignalSpy changes(&hexed, &TCustomMPDatavisor::changed);
-  hexed.SetTranslation(engine::tkBCD);
+  QSignalSpy changes(&hexed, &HexGridWidget::changed);
+  hexed.SetTranslation(engine::TranslationKind::Ebcdic);
   Key(Qt::Key_Tab);
   QTest::keyClicks(&hexed, "A");
   EXPECT_EQ(Data(), Bytes{0xC1});
   EXPECT_EQ(changes.count(), 1);
   EXPECT_EQ(hexed.DisplayChar(0xC1), u'A');
-  hexed.SetTranslation(engine::tkAsIs);
+  hexed.SetTranslation(engine::TranslationKind::AsIs);
   EXPECT_EQ(hexed.DisplayChar(0xC1), u'\u00C1');
 }
 

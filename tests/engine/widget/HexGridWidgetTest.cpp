@@ -8,18 +8,18 @@
 #include <map>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "MPDatavisorEx.h"
-#include "common/QtTestSupport.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "tests/common/QtTestSupport.h"
 
 using engine::GridCell;
 using engine::MakeColor;
-using engine::TMPHColors;
+using engine::GridColors;
 
 namespace {
 
 // A shown, focused control holding bytes 0, 1, 2, ... in a fixed-size window.
-class HexGridWidget : public ::testing::Test {
+class GridWidget : public ::testing::Test {
  protected:
   void SetUp() override {
     testutil::EnsureApplication();
@@ -43,7 +43,7 @@ class HexGridWidget : public ::testing::Test {
     QTest::keyRelease(&hexed, Qt::Key_Shift, Qt::NoModifier);
   }
   QPoint Inside(int col, int64_t row) const { return hexed.CellRectOf(col, row).topLeft() + QPoint(1, 2); }
-  int64_t Pos() const { return hexed.PositionAtKeepField(hexed.Col(), hexed.Row()); }
+  int64_t Pos() const { return hexed.PositionAt(hexed.Col(), hexed.Row()); }
   QImage Render(bool focused = true) {
     QImage image(hexed.viewport()->size(), QImage::Format_RGB32);
     QPainter painter(&image);
@@ -53,14 +53,14 @@ class HexGridWidget : public ::testing::Test {
   }
 
   QApplication& app_ = testutil::EnsureApplication();  // before any widget
-  TMPDatavisorEx hexed;
+  EditorHexGrid hexed;
 };
 
 QRgb Rgb(engine::Rgb c) { return 0xFF000000u | c; }
 
 }  // namespace
 
-TEST_F(HexGridWidget, ArrowsStopAtTheLastByteUnlessInsertMode) {
+TEST_F(GridWidget, ArrowsStopAtTheLastByteUnlessInsertMode) {
   Fill(20);
   Key(Qt::Key_End, Qt::ControlModifier);
   Key(Qt::Key_Right);
@@ -73,7 +73,7 @@ TEST_F(HexGridWidget, ArrowsStopAtTheLastByteUnlessInsertMode) {
   EXPECT_EQ(Pos(), 20);
 }
 
-TEST_F(HexGridWidget, ShiftArrowSelectsWholeUnits) {
+TEST_F(GridWidget, ShiftArrowSelectsWholeUnits) {
   Fill(64);
   hexed.SetBytesPerUnit(4);
   Key(Qt::Key_Insert);
@@ -88,9 +88,9 @@ TEST_F(HexGridWidget, ShiftArrowSelectsWholeUnits) {
   EXPECT_EQ(hexed.Selection().low % 4, 0);
 }
 
-TEST_F(HexGridWidget, CtrlShiftDigitSetsAndClearsABookmark) {
+TEST_F(GridWidget, CtrlShiftDigitSetsAndClearsABookmark) {
   Fill(200);
-  QSignalSpy bookmarks(&hexed, &TCustomMPDatavisor::bookmarkChanged);
+  QSignalSpy bookmarks(&hexed, &HexGridWidget::bookmarkChanged);
   hexed.SetSelStart(70);
   Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(hexed.Bookmarks()[3].position, 70);
@@ -102,7 +102,7 @@ TEST_F(HexGridWidget, CtrlShiftDigitSetsAndClearsABookmark) {
   EXPECT_EQ(bookmarks.count(), 2);
 }
 
-TEST_F(HexGridWidget, PageDownOnTheLastPageKeepsTheColumn) {
+TEST_F(GridWidget, PageDownOnTheLastPageKeepsTheColumn) {
   Fill(16 * 100 + 5);
   hexed.MoveColRow(9, 2);
   for (int i = 0; i < 20; ++i) Key(Qt::Key_PageDown);
@@ -113,7 +113,7 @@ TEST_F(HexGridWidget, PageDownOnTheLastPageKeepsTheColumn) {
   EXPECT_EQ(hexed.verticalScrollBar()->value(), hexed.verticalScrollBar()->maximum());
 }
 
-TEST_F(HexGridWidget, TabSwitchesFieldsAndKeepsTheFocus) {
+TEST_F(GridWidget, TabSwitchesFieldsAndKeepsTheFocus) {
   Fill(40);
   Key(Qt::Key_Tab);
   EXPECT_TRUE(hexed.InCharField());
@@ -122,9 +122,9 @@ TEST_F(HexGridWidget, TabSwitchesFieldsAndKeepsTheFocus) {
   EXPECT_FALSE(hexed.InCharField());
 }
 
-TEST_F(HexGridWidget, DragSelectsAndAClickOnTheSelectionClearsIt) {
+TEST_F(GridWidget, DragSelectsAndAClickOnTheSelectionClearsIt) {
   Fill(100);
-  QSignalSpy selection(&hexed, &TCustomMPDatavisor::selectionChanged);
+  QSignalSpy selection(&hexed, &HexGridWidget::selectionChanged);
   QTest::mousePress(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(4, 2));
   QTest::mouseMove(hexed.viewport(), Inside(12, 3));
   QMouseEvent move(QEvent::MouseMove, QPointF(Inside(12, 3)), hexed.viewport()->mapToGlobal(QPointF(Inside(12, 3))),
@@ -144,18 +144,18 @@ TEST_F(HexGridWidget, DragSelectsAndAClickOnTheSelectionClearsIt) {
   EXPECT_EQ(hexed.CaretPosition(), 3);
 }
 
-TEST_F(HexGridWidget, DoubleClickSelectsTheByteAndFiresAfterwards) {
+TEST_F(GridWidget, DoubleClickSelectsTheByteAndFiresAfterwards) {
   Fill(100);
-  QSignalSpy doubles(&hexed, &TMPDatavisorEx::doubleClicked);
+  QSignalSpy doubles(&hexed, &EditorHexGrid::doubleClicked);
   int selectedWhenFired = -1;
-  QObject::connect(&hexed, &TMPDatavisorEx::doubleClicked, [&] { selectedWhenFired = hexed.SelCount(); });
+  QObject::connect(&hexed, &EditorHexGrid::doubleClicked, [&] { selectedWhenFired = hexed.SelCount(); });
   QTest::mouseDClick(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(40, 3));
   EXPECT_EQ(doubles.count(), 1);
   EXPECT_EQ(selectedWhenFired, 1);
   EXPECT_TRUE(hexed.IsSelected(21));
 }
 
-TEST_F(HexGridWidget, WheelPagesAndZooms) {
+TEST_F(GridWidget, WheelPagesAndZooms) {
   Fill(16 * 200);
   const QPoint at = Inside(4, 2);
   const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
@@ -174,13 +174,13 @@ TEST_F(HexGridWidget, WheelPagesAndZooms) {
   EXPECT_EQ(hexed.CharWidth(), QFontMetrics(hexed.font()).horizontalAdvance(QLatin1Char('w')));
 }
 
-TEST_F(HexGridWidget, ColoursOfChangedSelectedAndActiveCells) {
+TEST_F(GridWidget, ColoursOfChangedSelectedAndActiveCells) {
   Fill(64);
-  TMPHColors& c = hexed.Colors();
-  c.Set(TMPHColors::ActiveFieldBackground, MakeColor(250, 250, 240));
-  c.Set(TMPHColors::Background, MakeColor(230, 230, 230));
-  c.Set(TMPHColors::ChangedBackground, MakeColor(255, 255, 168));
-  c.Set(TMPHColors::CursorFrame, MakeColor(0, 0, 128));
+  GridColors& c = hexed.Colors();
+  c.Set(GridColors::ActiveFieldBackground, MakeColor(250, 250, 240));
+  c.Set(GridColors::Background, MakeColor(230, 230, 230));
+  c.Set(GridColors::ChangedBackground, MakeColor(255, 255, 168));
+  c.Set(GridColors::CursorFrame, MakeColor(0, 0, 128));
   hexed.SetChangeMark(5, true);
   hexed.MoveColRow(2, 2);  // caret on byte 0 in the hex field
   hexed.SetSelection(16, 19);
@@ -212,12 +212,12 @@ TEST_F(HexGridWidget, ColoursOfChangedSelectedAndActiveCells) {
   EXPECT_EQ(qGreen(g), qBlue(g));
 }
 
-TEST_F(HexGridWidget, OffsetAndRulerShowTheCaretRowAndColumn) {
+TEST_F(GridWidget, OffsetAndRulerShowTheCaretRowAndColumn) {
   Fill(64);
   hexed.SetShowRuler(true);
-  TMPHColors& c = hexed.Colors();
-  c.Set(TMPHColors::CurrentOffsetBackground, MakeColor(10, 20, 30));
-  c.Set(TMPHColors::OffsetBackGround, MakeColor(200, 200, 200));
+  GridColors& c = hexed.Colors();
+  c.Set(GridColors::CurrentOffsetBackground, MakeColor(10, 20, 30));
+  c.Set(GridColors::OffsetBackGround, MakeColor(200, 200, 200));
   hexed.MoveColRow(6, 3);
   const QImage image = Render();
   const QRect caretOffset = hexed.CellRectOf(0, 3), otherOffset = hexed.CellRectOf(0, 2);
@@ -234,7 +234,7 @@ TEST_F(HexGridWidget, OffsetAndRulerShowTheCaretRowAndColumn) {
   EXPECT_GT(called, 64 * 3);
 }
 
-TEST_F(HexGridWidget, BookmarkBitmapMustBe200By10) {
+TEST_F(GridWidget, BookmarkBitmapMustBe200By10) {
   EXPECT_THROW(hexed.SetBookmarkBitmap(QImage(100, 10, QImage::Format_RGB32)), engine::EMPDatavisor);
   EXPECT_FALSE(hexed.BookmarkBitmap().IsCustom());
   QImage strip(200, 10, QImage::Format_RGB32);
@@ -245,7 +245,7 @@ TEST_F(HexGridWidget, BookmarkBitmapMustBe200By10) {
   EXPECT_FALSE(hexed.BookmarkBitmap().IsCustom());
 }
 
-TEST_F(HexGridWidget, OffsetPopupMenuOnlyOverTheGutterAndRuler) {
+TEST_F(GridWidget, OffsetPopupMenuOnlyOverTheGutterAndRuler) {
   Fill(64);
   hexed.SetShowRuler(true);
   QMenu menu;
@@ -265,7 +265,7 @@ TEST_F(HexGridWidget, OffsetPopupMenuOnlyOverTheGutterAndRuler) {
   menu.hide();
 }
 
-TEST_F(HexGridWidget, CellTextsOfNibblesCharactersAndUnicode) {
+TEST_F(GridWidget, CellTextsOfNibblesCharactersAndUnicode) {
   const unsigned char bytes[] = {0x4F, 0x0A, 0x80, 'A', 0x41, 0x04};
   hexed.NewDocument("t");
   hexed.AppendBytes(bytes, sizeof bytes);

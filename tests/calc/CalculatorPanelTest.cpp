@@ -1,6 +1,6 @@
-#include "core/CalcHistory.h"
-#include "ui/CalculatorFrame.h"
-#include "ui/CategoryButtons.h"
+#include "calc/core/CalcHistory.h"
+#include "calc/ui/CalculatorPanel.h"
+#include "calc/ui/CategoryButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -28,102 +28,103 @@ QApplication& App() {
   return *app;
 }
 
-class CalculatorFrameTest : public ::testing::Test {
+class CalculatorPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    frame = std::make_unique<calc::TfrmCalculator>();
-    frame->resize(200, 500);
-    frame->CreateCalculator();
+    panel = std::make_unique<calc::CalculatorPanel>();
+    panel->resize(200, 500);
+    panel->CreateCalculator();
   }
 
   QStringList History() const {
     QStringList lines;
-    for (int i = 0; i < frame->Box->count(); ++i) lines << frame->Box->item(i)->text();
+    for (int i = 0; i < panel->HistoryList()->count(); ++i) lines << panel->HistoryList()->item(i)->text();
     return lines;
   }
 
+  // Kinds by number: the numbers are what history lines store.
   static QString Line(int kind, const QString& text) {
-    return QString::fromStdString(calc::MakeHistoryLine(kind, text.toStdString()));
+    return QString::fromStdString(calc::MakeHistoryLine(static_cast<calc::LineKind>(kind), text.toStdString()));
   }
 
   void Enter(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    frame->CmdLine->setText(text);
-    QTest::keyRelease(frame->CmdLine, Qt::Key_Return, modifiers);
+    panel->CommandLine()->setText(text);
+    QTest::keyRelease(panel->CommandLine(), Qt::Key_Return, modifiers);
   }
 
   calc::GradientButton* ButtonCaptioned(const QString& caption) const {
-    for (auto* button : frame->catbut->findChildren<calc::GradientButton*>())
+    for (auto* button : panel->Categories()->Buttons())
       if (button->text() == caption) return button;
     return nullptr;
   }
 
-  std::unique_ptr<calc::TfrmCalculator> frame;
+  std::unique_ptr<calc::CalculatorPanel> panel;
 };
 
-TEST_F(CalculatorFrameTest, EnterRunsTheLineAndKeepsItSelected) {
+TEST_F(CalculatorPanelTest, EnterRunsTheLineAndKeepsItSelected) {
   Enter("2**10");
   EXPECT_EQ(History(), QStringList({Line(4, "2**10"), Line(7, "10000000000"), Line(6, "400"), Line(5, "1024")}));
-  EXPECT_EQ(frame->CmdLine->selectedText(), "2**10");
-  EXPECT_TRUE(frame->Box->selectedItems().isEmpty());
-  EXPECT_EQ(frame->Box->currentRow(), 3);
+  EXPECT_EQ(panel->CommandLine()->selectedText(), "2**10");
+  EXPECT_TRUE(panel->HistoryList()->selectedItems().isEmpty());
+  EXPECT_EQ(panel->HistoryList()->currentRow(), 3);
 
   Enter("-1");
   EXPECT_EQ(History().mid(4), QStringList({Line(4, "-1"), Line(7, QString(64, '1')),
                                            Line(6, "FFFFFFFFFFFFFFFF"), Line(5, "-1")}));
 }
 
-TEST_F(CalculatorFrameTest, OnlyPlainEnterRuns) {
+TEST_F(CalculatorPanelTest, OnlyPlainEnterRuns) {
   Enter("1", Qt::ShiftModifier);
   Enter("1", Qt::ControlModifier);
   Enter("1", Qt::AltModifier);
-  frame->CmdLine->setText("1");
-  QTest::keyRelease(frame->CmdLine, Qt::Key_A);
-  EXPECT_EQ(frame->Box->count(), 0);
+  panel->CommandLine()->setText("1");
+  QTest::keyRelease(panel->CommandLine(), Qt::Key_A);
+  EXPECT_EQ(panel->HistoryList()->count(), 0);
 
   // Enter released in the history list runs the command line too.
-  QTest::keyRelease(frame->Box, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(frame->Box->count(), 4);
+  QTest::keyRelease(panel->HistoryList(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(panel->HistoryList()->count(), 4);
 }
 
-TEST_F(CalculatorFrameTest, ErrorsAndCommands) {
+TEST_F(CalculatorPanelTest, ErrorsAndCommands) {
   Enter("");
   EXPECT_EQ(History(), QStringList({Line(4, ""), Line(2, "Syntax error.")}));
-  frame->Box->clear();
+  panel->HistoryList()->clear();
 
   Enter("x = 3");
   Enter("list");
-  EXPECT_EQ(frame->CmdLine->text(), "");
+  EXPECT_EQ(panel->CommandLine()->text(), "");
   EXPECT_EQ(History().last(), Line(3, "x=" + QLocale::system().toString(3.0, 'f', 2)));
   Enter("clear");
-  EXPECT_EQ(frame->CmdLine->text(), "");
-  const int count = frame->Box->count();
+  EXPECT_EQ(panel->CommandLine()->text(), "");
+  const int count = panel->HistoryList()->count();
   Enter("list");
-  EXPECT_EQ(frame->Box->count(), count + 1);
+  EXPECT_EQ(panel->HistoryList()->count(), count + 1);
   EXPECT_EQ(History().last(), Line(3, "No variable defined"));
 }
 
-TEST_F(CalculatorFrameTest, ButtonsInsertIntoTheCommandLine) {
-  frame->show();
-  frame->CmdLine->setText("2*");
+TEST_F(CalculatorPanelTest, ButtonsInsertIntoTheCommandLine) {
+  panel->show();
+  panel->CommandLine()->setText("2*");
   calc::GradientButton* sin = ButtonCaptioned("sin");
   ASSERT_NE(sin, nullptr);
   sin->click();
-  EXPECT_EQ(frame->CmdLine->text(), "2*sin(");
-  EXPECT_EQ(frame->CmdLine->cursorPosition(), 6);
+  EXPECT_EQ(panel->CommandLine()->text(), "2*sin(");
+  EXPECT_EQ(panel->CommandLine()->cursorPosition(), 6);
 
   ButtonCaptioned("&&")->click();
-  EXPECT_EQ(frame->CmdLine->text(), "2*sin(&");
+  EXPECT_EQ(panel->CommandLine()->text(), "2*sin(&");
   ButtonCaptioned("list")->click();
-  EXPECT_EQ(frame->CmdLine->text(), "list");
-  EXPECT_EQ(frame->Box->count(), 0);  // the command still waits for Enter
+  EXPECT_EQ(panel->CommandLine()->text(), "list");
+  EXPECT_EQ(panel->HistoryList()->count(), 0);  // the command still waits for Enter
   EXPECT_EQ(ButtonCaptioned("cotgh")->toolTip(), QString::fromUtf8("hyperbolický cotangens"));
 }
 
-TEST_F(CalculatorFrameTest, CategoriesStartCollapsed) {
-  frame->show();
-  EXPECT_EQ(frame->catbut->height(), 149);
-  const auto headers = frame->catbut->findChildren<QToolButton*>();
+TEST_F(CalculatorPanelTest, CategoriesStartCollapsed) {
+  panel->show();
+  EXPECT_EQ(panel->Categories()->height(), 149);
+  const auto& headers = panel->Categories()->Headers();
   ASSERT_EQ(headers.size(), 8);
   for (auto* header : headers) EXPECT_FALSE(header->isChecked());
   EXPECT_FALSE(ButtonCaptioned("sin")->isVisible());
@@ -131,11 +132,11 @@ TEST_F(CalculatorFrameTest, CategoriesStartCollapsed) {
   EXPECT_TRUE(ButtonCaptioned("sin")->isVisible());
 }
 
-TEST_F(CalculatorFrameTest, DoubleClickEditsALineIntoTheCommandLine) {
+TEST_F(CalculatorPanelTest, DoubleClickEditsALineIntoTheCommandLine) {
   Enter("2**10");
   Enter("7");  // lines 0-3 and 4-7
-  frame->Box->setCurrentRow(4);
-  frame->Box->item(4)->setSelected(true);
+  panel->HistoryList()->setCurrentRow(4);
+  panel->HistoryList()->item(4)->setSelected(true);
 
   QString prompt, title, initial;
   QTimer::singleShot(0, [&] {
@@ -147,25 +148,25 @@ TEST_F(CalculatorFrameTest, DoubleClickEditsALineIntoTheCommandLine) {
     dialog->setTextValue("7*6");
     dialog->accept();
   });
-  frame->BoxDblClick();
+  panel->RecallHistoryLine();
   EXPECT_EQ(prompt, "Line #4");
   EXPECT_EQ(title, "Calculator");
   EXPECT_EQ(initial, "7");
-  EXPECT_EQ(frame->CmdLine->text(), "7*6");
-  EXPECT_EQ(frame->Box->count(), 8);  // edited, not run
+  EXPECT_EQ(panel->CommandLine()->text(), "7*6");
+  EXPECT_EQ(panel->HistoryList()->count(), 8);  // edited, not run
 }
 
 // The painted colours of each line kind, read back from a rendering.
-TEST_F(CalculatorFrameTest, LinesArePaintedByKind) {
-  frame->Box->addItem(Line(4, "1/0"));
-  frame->Box->addItem(Line(2, "Floating point division by zero"));
-  frame->Box->addItem(Line(3, "x=1.00"));
-  frame->Box->addItem(Line(5, "1024"));
-  frame->show();
-  QImage image(frame->Box->viewport()->size(), QImage::Format_RGB32);
-  frame->Box->viewport()->render(&image);
+TEST_F(CalculatorPanelTest, LinesArePaintedByKind) {
+  panel->HistoryList()->addItem(Line(4, "1/0"));
+  panel->HistoryList()->addItem(Line(2, "Floating point division by zero"));
+  panel->HistoryList()->addItem(Line(3, "x=1.00"));
+  panel->HistoryList()->addItem(Line(5, "1024"));
+  panel->show();
+  QImage image(panel->HistoryList()->viewport()->size(), QImage::Format_RGB32);
+  panel->HistoryList()->viewport()->render(&image);
 
-  auto rowRect = [&](int row) { return frame->Box->visualItemRect(frame->Box->item(row)); };
+  auto rowRect = [&](int row) { return panel->HistoryList()->visualItemRect(panel->HistoryList()->item(row)); };
   EXPECT_EQ(rowRect(0).height(), 17);
   // Background far right of the text.
   EXPECT_EQ(image.pixelColor(rowRect(0).right() - 2, rowRect(0).center().y()), QColor(0xFF, 0xEF, 0xDF));

@@ -3,23 +3,23 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 
-#include "BookmarkImages.h"
-#include "GridNavigator.h"
-#include "GridPainter.h"
-#include "HexEditor.h"
+#include "engine/widget/BookmarkImages.h"
+#include "engine/core/GridNavigator.h"
+#include "engine/widget/GridPainter.h"
+#include "engine/core/HexEditor.h"
 
 // The hex-grid control. The document, its layout, caret, selection and
 // navigation rules live in the plain C++ HexGrid; this widget paints it,
 // scrolls it, draws the caret and turns Qt events into grid and editing
 // commands (HexEditor).
-class TCustomMPDatavisor : public QAbstractScrollArea, public engine::HexEditor {
+class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   Q_OBJECT
 
  public:
-  explicit TCustomMPDatavisor(QWidget* parent = nullptr);
-  ~TCustomMPDatavisor() override;
+  explicit HexGridWidget(QWidget* parent = nullptr);
+  ~HexGridWidget() override;
 
-  TMPHDrawCellEvent OnDrawCell;
+  DrawCellEvent OnDrawCell;
 
   // The bookmark images; a null image restores the built-in ones.
   void SetBookmarkBitmap(const QImage& strip);

@@ -1,4 +1,4 @@
-#include "MPDatavisor.h"
+#include "engine/widget/HexGridWidget.h"
 
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -13,8 +13,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "EngineErrors.h"
-#include "Translation.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/Translation.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ engine::NavKey NavKeyOf(const QKeyEvent* event, int& digit) {
 
 }  // namespace
 
-TCustomMPDatavisor::TCustomMPDatavisor(QWidget* parent) : QAbstractScrollArea(parent), navigator_(*this) {
+HexGridWidget::HexGridWidget(QWidget* parent) : QAbstractScrollArea(parent), navigator_(*this) {
   SetCreateBackup(false);
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
@@ -69,12 +69,12 @@ TCustomMPDatavisor::TCustomMPDatavisor(QWidget* parent) : QAbstractScrollArea(pa
   viewport()->setAutoFillBackground(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  Colors().OnChange = [this](engine::TMPHColors::Index) {
+  Colors().OnChange = [this](engine::GridColors::Index) {
     ResolveColors();
     viewport()->update();
   };
   ResolveColors();
-  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TCustomMPDatavisor::VerticalAction);
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &HexGridWidget::VerticalAction);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (!syncingBars_) SetTopRow(engine::ScrollRangeMap(Viewport().MaxTopRow() - engine::kFirstDataRow).FromBar(value) + engine::kFirstDataRow);
   });
@@ -92,31 +92,33 @@ TCustomMPDatavisor::TCustomMPDatavisor(QWidget* parent) : QAbstractScrollArea(pa
       selectTimer_.stop();
       return;
     }
-    navigator_.SelectingTimer(lastMouse_.x(), lastMouse_.y());
+    // The timer runs only between a left press and its release.
+    engine::InputState input = InputOf(QGuiApplication::keyboardModifiers(), Qt::LeftButton);
+    navigator_.SelectingTimer(lastMouse_.x(), lastMouse_.y(), input);
   });
   UpdateMetrics();
   NewDocument("");
 }
 
-TCustomMPDatavisor::~TCustomMPDatavisor() {
+HexGridWidget::~HexGridWidget() {
   // A destroyed control must not leave the application busy.
   while (BusyDepth() > 0) PopBusyCursor();
 }
 
 // --- document and grid hooks ---
 
-void TCustomMPDatavisor::Changed() {
+void HexGridWidget::Changed() {
   engine::HexEditor::Changed();
   emit changed();
 }
 
-void TCustomMPDatavisor::ShowBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+void HexGridWidget::ShowBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
-void TCustomMPDatavisor::RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+void HexGridWidget::RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
 
-void TCustomMPDatavisor::Invalidate() { viewport()->update(); }
+void HexGridWidget::Invalidate() { viewport()->update(); }
 
-void TCustomMPDatavisor::InvalidateCells(int colFrom, int64_t rowFrom, int colTo, int64_t rowTo) {
+void HexGridWidget::InvalidateCells(int colFrom, int64_t rowFrom, int colTo, int64_t rowTo) {
   const engine::GridViewport& view = Viewport();
   if (rowFrom > rowTo) std::swap(rowFrom, rowTo);
   const int64_t first = std::max(rowFrom, rowFrom >= engine::kFirstDataRow ? view.TopRow() : rowFrom);
@@ -130,7 +132,7 @@ void TCustomMPDatavisor::InvalidateCells(int colFrom, int64_t rowFrom, int colTo
   viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), static_cast<int>(bottom - top)));
 }
 
-void TCustomMPDatavisor::PostSelectionChanged() {
+void HexGridWidget::PostSelectionChanged() {
   QMetaObject::invokeMethod(
       this,
       [this] {
@@ -140,43 +142,43 @@ void TCustomMPDatavisor::PostSelectionChanged() {
       Qt::QueuedConnection);
 }
 
-void TCustomMPDatavisor::GridChanged() { UpdateScrollBars(); }
+void HexGridWidget::GridChanged() { UpdateScrollBars(); }
 
-void TCustomMPDatavisor::ScrollChanged() {
+void HexGridWidget::ScrollChanged() {
   UpdateScrollBars();
   emit topLeftChanged();
 }
 
-void TCustomMPDatavisor::CaretChanged() {
+void HexGridWidget::CaretChanged() {
   if (hasFocus()) RestartCaretBlink();
 }
 
-void TCustomMPDatavisor::BookmarkChanged() {
+void HexGridWidget::BookmarkChanged() {
   engine::HexEditor::BookmarkChanged();
   emit bookmarkChanged();
 }
 
-char16_t TCustomMPDatavisor::DisplayChar(uint8_t byte) const {
+char16_t HexGridWidget::DisplayChar(uint8_t byte) const {
   // The byte in the character set of the field, shown as Windows-1252 text.
   const uint8_t ansi = engine::ByteToDisplay(Translation(), byte, 0);
   return engine::IsNonDisplayable(ansi) ? MaskChar() : engine::AnsiToUnicode(ansi);
 }
 
-void TCustomMPDatavisor::SetBookmarkBitmap(const QImage& strip) {
+void HexGridWidget::SetBookmarkBitmap(const QImage& strip) {
   bookmarkImages_.SetStrip(strip);
   viewport()->update(QRect(0, 0, Viewport().ColWidth(0), viewport()->height()));
 }
 
 // --- metrics, colours, scroll bars ---
 
-void TCustomMPDatavisor::UpdateMetrics() {
+void HexGridWidget::UpdateMetrics() {
   const QFontMetrics metrics(font());
   SetTextMetrics(metrics.horizontalAdvance(QLatin1Char('w')), metrics.height());
 }
 
-void TCustomMPDatavisor::ResolveColors() {
+void HexGridWidget::ResolveColors() {
   const QPalette& pal = palette();
-  const auto resolve = [&](engine::TColor c) -> engine::Rgb {
+  const auto resolve = [&](engine::ColorValue c) -> engine::Rgb {
     if (!engine::IsSystemColor(c)) return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     switch (static_cast<engine::SystemColor>(c & 0xFF)) {
       case engine::SystemColor::Window: return ToRgb(pal.color(QPalette::Base));
@@ -187,13 +189,13 @@ void TCustomMPDatavisor::ResolveColors() {
     }
     return 0;
   };
-  for (int i = 0; i < engine::TMPHColors::Count; ++i) {
-    resolved_.value[i] = resolve(Colors().Get(static_cast<engine::TMPHColors::Index>(i)));
+  for (int i = 0; i < engine::GridColors::Count; ++i) {
+    resolved_.value[i] = resolve(Colors().Get(static_cast<engine::GridColors::Index>(i)));
   }
   resolved_.fontColor = ToRgb(pal.color(QPalette::Text));
 }
 
-void TCustomMPDatavisor::UpdateScrollBars() {
+void HexGridWidget::UpdateScrollBars() {
   const engine::GridViewport& view = Viewport();
   syncingBars_ = true;
   const engine::ScrollRangeMap rows(view.MaxTopRow() - engine::kFirstDataRow);
@@ -212,7 +214,7 @@ void TCustomMPDatavisor::UpdateScrollBars() {
 }
 
 // Line and page steps move by exact rows even when the bar's range is scaled.
-void TCustomMPDatavisor::VerticalAction(int action) {
+void HexGridWidget::VerticalAction(int action) {
   const engine::GridViewport& view = Viewport();
   int64_t top = view.TopRow();
   switch (action) {
@@ -231,14 +233,14 @@ void TCustomMPDatavisor::VerticalAction(int action) {
   syncingBars_ = false;
 }
 
-void TCustomMPDatavisor::scrollContentsBy(int, int) {}
+void HexGridWidget::scrollContentsBy(int, int) {}
 
-QRect TCustomMPDatavisor::CellRectOf(int col, int64_t row) const {
+QRect HexGridWidget::CellRectOf(int col, int64_t row) const {
   const engine::PixelRect r = Viewport().CellRect(col, row);
   return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-void TCustomMPDatavisor::RestartCaretBlink() {
+void HexGridWidget::RestartCaretBlink() {
   caretOn_ = true;
   caretBlink_.start();
   viewport()->update();
@@ -246,7 +248,7 @@ void TCustomMPDatavisor::RestartCaretBlink() {
 
 // --- painting ---
 
-void TCustomMPDatavisor::PaintGrid(QPainter& painter, const QRect& clip, bool withCaret) {
+void HexGridWidget::PaintGrid(QPainter& painter, const QRect& clip, bool withCaret) {
   PaintContext ctx;
   ctx.colors = &resolved_;
   ctx.buttonHighlight = palette().color(QPalette::Light);
@@ -261,19 +263,19 @@ void TCustomMPDatavisor::PaintGrid(QPainter& painter, const QRect& clip, bool wi
   if (withCaret) gridPainter.PaintCaret(painter);
 }
 
-void TCustomMPDatavisor::paintEvent(QPaintEvent* event) {
+void HexGridWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   PaintGrid(painter, event->rect(), hasFocus() && caretOn_);
 }
 
-void TCustomMPDatavisor::resizeEvent(QResizeEvent* event) {
+void HexGridWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   SetClientSize(viewport()->width(), viewport()->height());
   // The caret is placed again once the resize has settled.
   QMetaObject::invokeMethod(this, [this] { UpdateCaret(); }, Qt::QueuedConnection);
 }
 
-void TCustomMPDatavisor::changeEvent(QEvent* event) {
+void HexGridWidget::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     UpdateMetrics();
@@ -285,20 +287,20 @@ void TCustomMPDatavisor::changeEvent(QEvent* event) {
 
 // --- focus ---
 
-void TCustomMPDatavisor::focusInEvent(QFocusEvent* event) {
+void HexGridWidget::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   SetFocused(true);
   UpdateCaret();
   RestartCaretBlink();
 }
 
-void TCustomMPDatavisor::focusOutEvent(QFocusEvent* event) {
+void HexGridWidget::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   caretBlink_.stop();
   SetFocused(false);
 }
 
-bool TCustomMPDatavisor::focusNextPrevChild(bool next) {
+bool HexGridWidget::focusNextPrevChild(bool next) {
   // With WantTabs the Tab key switches fields instead of moving the focus.
   if (WantTabs()) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
@@ -306,12 +308,12 @@ bool TCustomMPDatavisor::focusNextPrevChild(bool next) {
 
 // --- keyboard ---
 
-engine::InputState TCustomMPDatavisor::InputOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const {
+engine::InputState HexGridWidget::InputOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const {
   return {mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier),
           buttons.testFlag(Qt::LeftButton)};
 }
 
-void TCustomMPDatavisor::keyPressEvent(QKeyEvent* event) {
+void HexGridWidget::keyPressEvent(QKeyEvent* event) {
   int digit = -1;
   const engine::NavKey key = NavKeyOf(event, digit);
   Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -319,7 +321,6 @@ void TCustomMPDatavisor::keyPressEvent(QKeyEvent* event) {
   // Backtab is Shift+Tab.
   if (event->key() == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
   const engine::InputState input = InputOf(mods, QGuiApplication::mouseButtons());
-  SetInputState(input);
   bool handled = false;
   try {
     handled = navigator_.KeyDown(key, input, digit);
@@ -328,16 +329,13 @@ void TCustomMPDatavisor::keyPressEvent(QKeyEvent* event) {
                             input);
     }
     if (!handled && !input.ctrl && !input.alt && !event->text().isEmpty()) {
-      SetInputState({});
       for (const char32_t ch : event->text().toUcs4()) KeyChar(ch);
       handled = true;
     }
   } catch (const engine::EMPDatavisor& error) {
-    SetInputState({});
     ReportError(QString::fromStdString(error.what()));
     handled = true;
   }
-  SetInputState({});
   if (handled) {
     event->accept();
   } else {
@@ -345,11 +343,11 @@ void TCustomMPDatavisor::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void TCustomMPDatavisor::SendRightKey() { navigator_.KeyDown(engine::NavKey::Right, engine::InputState{}); }
+void HexGridWidget::SendRightKey() { navigator_.KeyDown(engine::NavKey::Right, engine::InputState{}); }
 
-void TCustomMPDatavisor::ReportError(const QString& text) {
+void HexGridWidget::ReportError(const QString& text) {
   // An exception must not cross Qt's event loop: the owner shows it, or the control does.
-  if (isSignalConnected(QMetaMethod::fromSignal(&TCustomMPDatavisor::editError))) {
+  if (isSignalConnected(QMetaMethod::fromSignal(&HexGridWidget::editError))) {
     emit editError(text);
   } else {
     QMessageBox::critical(this, QStringLiteral("Datavisor"), text);
@@ -358,53 +356,49 @@ void TCustomMPDatavisor::ReportError(const QString& text) {
 
 // --- mouse ---
 
-void TCustomMPDatavisor::mousePressEvent(QMouseEvent* event) {
+void HexGridWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   lastMouse_ = pos;
   const bool left = event->button() == Qt::LeftButton;
-  SetInputState(InputOf(event->modifiers(), event->buttons()));
-  const engine::PressResult result = navigator_.MousePress(pos.x(), pos.y(), left, false);
-  SetInputState({});
+  engine::InputState input = InputOf(event->modifiers(), event->buttons());
+  input.leftButton = left;
+  const engine::PressResult result = navigator_.MousePress(pos.x(), pos.y(), input, false);
   if (!hasFocus()) setFocus(Qt::MouseFocusReason);
   if (left && result.gridHandled) selectTimer_.start();
   event->accept();
 }
 
-void TCustomMPDatavisor::mouseMoveEvent(QMouseEvent* event) {
+void HexGridWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   lastMouse_ = pos;
   const engine::InputState input = InputOf(event->modifiers(), event->buttons());
   viewport()->setCursor(navigator_.ArrowCursorAt(pos.x(), pos.y(), input) ? Qt::ArrowCursor : Qt::IBeamCursor);
-  SetInputState(input);
-  navigator_.MouseMove(pos.x(), pos.y(), input.leftButton);
-  SetInputState({});
+  navigator_.MouseMove(pos.x(), pos.y(), input);
 }
 
-void TCustomMPDatavisor::mouseReleaseEvent(QMouseEvent* event) {
+void HexGridWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  SetInputState(InputOf(event->modifiers(), event->buttons()));
-  navigator_.MouseRelease(pos.x(), pos.y());
-  SetInputState({});
+  navigator_.MouseRelease(pos.x(), pos.y(), InputOf(event->modifiers(), event->buttons()));
   selectTimer_.stop();
 }
 
-void TCustomMPDatavisor::mouseDoubleClickEvent(QMouseEvent* event) {
+void HexGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const bool left = event->button() == Qt::LeftButton;
-  SetInputState(InputOf(event->modifiers(), event->buttons()));
-  navigator_.MousePress(pos.x(), pos.y(), left, true);
+  engine::InputState input = InputOf(event->modifiers(), event->buttons());
+  input.leftButton = left;
+  navigator_.MousePress(pos.x(), pos.y(), input, true);
   if (left) navigator_.DoubleClick(pos.x(), pos.y());
-  SetInputState({});
   event->accept();
 }
 
-bool TCustomMPDatavisor::viewportEvent(QEvent* event) {
+bool HexGridWidget::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
 // --- wheel ---
 
-void TCustomMPDatavisor::wheelEvent(QWheelEvent* event) {
+void HexGridWidget::wheelEvent(QWheelEvent* event) {
   wheelRemainder_ += event->angleDelta().y();
   const int notches = wheelRemainder_ / 120;
   wheelRemainder_ -= notches * 120;
@@ -414,7 +408,7 @@ void TCustomMPDatavisor::wheelEvent(QWheelEvent* event) {
   if (!navigator_.Wheel(notches, InputOf(mods, Qt::NoButton))) ZoomFont(notches);
 }
 
-void TCustomMPDatavisor::ZoomFont(int notches) {
+void HexGridWidget::ZoomFont(int notches) {
   QFont f = font();
   int size = f.pointSize();
   for (int i = 0; i < std::abs(notches); ++i) {

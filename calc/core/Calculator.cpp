@@ -1,6 +1,6 @@
-#include "core/ExprCalc.h"
+#include "calc/core/Calculator.h"
 
-#include "core/CalcRandom.h"
+#include "calc/core/CalcRandom.h"
 
 #include <algorithm>
 
@@ -17,43 +17,43 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TCalculator::TCalculator() { SeedRandomFromClock(); }
+Calculator::Calculator() { SeedRandomFromClock(); }
 
-double TCalculator::Result() {
+double Calculator::Result() {
   double value = 0;
-  Evaluate(expression_, value, [this](TIdentKind kind, const std::string& name, double& v) {
+  Evaluate(expression_, value, [this](IdentKind kind, const std::string& name, double& v) {
     return ResolveIdentifier(kind, name, v);
   });
   return value;
 }
 
-bool TCalculator::ResolveIdentifier(TIdentKind kind, const std::string& name, double& value) {
+bool Calculator::ResolveIdentifier(IdentKind kind, const std::string& name, double& value) {
   if (StandardIdentifier(kind, name, value)) return true;
   switch (kind) {
-    case TIdentKind::ikValue: value = GetVariable(name); return true;
-    case TIdentKind::ikAssign: SetVariable(name, value); return true;
-    case TIdentKind::ikCall: return false;
+    case IdentKind::Value: value = GetVariable(name); return true;
+    case IdentKind::Assign: SetVariable(name, value); return true;
+    case IdentKind::Call: return false;
   }
   return false;
 }
 
-void TCalculator::SetVariable(const std::string& name, double value) {
+void Calculator::SetVariable(const std::string& name, double value) {
   for (std::string_view reserved : ReservedNames)
     if (EqualsIgnoringCase(reserved, name)) throw NameConflictError(name);
-  auto it = std::find_if(variables_.begin(), variables_.end(), [&](const TCalcVariable& v) { return v.Name == name; });
+  auto it = std::find_if(variables_.begin(), variables_.end(), [&](const CalcVariable& v) { return v.Name == name; });
   if (it != variables_.end())
     it->Value = value;
   else
     variables_.push_back({name, value});
 }
 
-double TCalculator::GetVariable(const std::string& name) const {
-  auto it = std::find_if(variables_.begin(), variables_.end(), [&](const TCalcVariable& v) { return v.Name == name; });
+double Calculator::GetVariable(const std::string& name) const {
+  auto it = std::find_if(variables_.begin(), variables_.end(), [&](const CalcVariable& v) { return v.Name == name; });
   if (it == variables_.end()) throw UnknownNameError(name);
   return it->Value;
 }
 
-bool TCalculator::GetVariableAt(int index, TCalcVariable& variable) const {
+bool Calculator::GetVariableAt(int index, CalcVariable& variable) const {
   if (index < 0 || index >= VariableCount()) return false;
   variable = variables_[static_cast<size_t>(index)];
   return true;

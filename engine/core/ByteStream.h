@@ -7,9 +7,9 @@ namespace engine {
 enum class SeekOrigin { Begin, Current, End };
 
 // A byte stream with a size and a position, as used by load and save.
-class TStream {
+class ByteStream {
  public:
-  virtual ~TStream() = default;
+  virtual ~ByteStream() = default;
 
   // Transfers at most count bytes; returns how many moved.
   virtual int64_t Read(void* buffer, int64_t count) = 0;

@@ -2,7 +2,7 @@
 // parentheses as the precedence rules allow (plus some spare ones), and
 // their value is computed here from the tree with plain C++ arithmetic.
 // The evaluator must agree bit for bit, or fail with the same message.
-#include "core/ExprCalc.h"
+#include "calc/core/Calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 struct Node {
-  enum Kind { Leaf, Unary, Binary } kind = Leaf;
+  enum class Kind { Leaf, Unary, Binary } kind = Kind::Leaf;
   std::string op;  // operator spelling
   double value = 0;
   std::string literal;
@@ -25,8 +25,8 @@ struct Node {
 
 // Binding levels, loosest first: bit, comparison, sum, term, unary, power, primary.
 int LevelOf(const Node& n) {
-  if (n.kind == Node::Leaf) return 6;
-  if (n.kind == Node::Unary) return 4;
+  if (n.kind == Node::Kind::Leaf) return 6;
+  if (n.kind == Node::Kind::Unary) return 4;
   const std::string& op = n.op;
   if (op == "|" || op == "^" || op == "&" || op == "<<" || op == ">>") return 0;
   if (op == "<" || op == "<=" || op == "==" || op == "<>" || op == "!=" || op == ">=" || op == ">") return 1;
@@ -44,7 +44,7 @@ class Generator {
     const int pick = Pick(depth <= 0 ? 1 : 10);
     if (pick == 0) return MakeLeaf();
     if (pick == 1) {
-      node->kind = Node::Unary;
+      node->kind = Node::Kind::Unary;
       static const char* ops[] = {"-", "+", "~", "!"};
       node->op = ops[Pick(4)];
       node->left = Make(depth - 1);
@@ -52,7 +52,7 @@ class Generator {
     }
     static const char* ops[] = {"+", "-", "*", "/", "%", "%%", "**", "|", "^", "&", "<<", ">>",
                                 "<", "<=", "==", "<>", "!=", ">=", ">", "+", "-", "*"};
-    node->kind = Node::Binary;
+    node->kind = Node::Kind::Binary;
     node->op = ops[Pick(sizeof ops / sizeof *ops)];
     node->left = Make(depth - 1);
     node->right = Make(depth - 1);
@@ -96,9 +96,9 @@ std::string Wrapped(const Node& child, bool needed, Generator& g) {
 }
 
 std::string Print(const Node& n, Generator& g) {
-  if (n.kind == Node::Leaf) return n.literal;
+  if (n.kind == Node::Kind::Leaf) return n.literal;
   const int level = LevelOf(n);
-  if (n.kind == Node::Unary) {
+  if (n.kind == Node::Kind::Unary) {
     // A prefix takes a unary or a power; the blank keeps "- -" from reading as one token.
     return n.op + " " + Wrapped(*n.left, LevelOf(*n.left) < 4, g);
   }
@@ -127,9 +127,9 @@ int64_t ToInt(double v) {
 }
 
 double Compute(const Node& n) {
-  if (n.kind == Node::Leaf) return n.value;
+  if (n.kind == Node::Kind::Leaf) return n.value;
   const double x = Compute(*n.left);
-  if (n.kind == Node::Unary) {
+  if (n.kind == Node::Kind::Unary) {
     if (n.op == "-") return -x;
     if (n.op == "+") return x;
     if (n.op == "!") return x == 0;
@@ -191,7 +191,7 @@ Outcome Evaluated(const std::string& text) {
   }
 }
 
-TEST(ExprCalcReference, GeneratedExpressionsMatchTheReference) {
+TEST(CalculatorReference, GeneratedExpressionsMatchTheReference) {
   Generator generator(20240607);
   int values = 0;
   for (int i = 0; i < 20000; ++i) {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QSignalSpy>
 
-#include "MPDatavisorEx.h"
-#include "common/QtTestSupport.h"
-#include "common/TempDir.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ QApplication& App() { return testutil::EnsureApplication(); }
 
 TEST(MPDatavisorWidget, StartsUntitledAndSignalsLoads) {
   App();
-  TMPDatavisorEx hexed;
+  EditorHexGrid hexed;
   EXPECT_EQ(hexed.FileName(), "Untitled");
   EXPECT_TRUE(hexed.CreateBackup());
   testutil::TempDir dir;
   testutil::WriteFile(dir / "a.bin", std::string("hello"));
-  QSignalSpy spy(&hexed, &TCustomMPDatavisor::changed);
+  QSignalSpy spy(&hexed, &HexGridWidget::changed);
   hexed.LoadFromFile((dir / "a.bin").string());
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(hexed.DataSize(), 5);
@@ -28,10 +28,10 @@ TEST(MPDatavisorWidget, StartsUntitledAndSignalsLoads) {
 
 TEST(MPDatavisorWidget, BusyCursorIsBalancedEvenWhenALoadFails) {
   App();
-  TMPDatavisorEx hexed;
+  EditorHexGrid hexed;
   testutil::TempDir dir;
   testutil::WriteFile(dir / "a.bin", testutil::PatternBytes(200000));
-  hexed.OnProgress = [](engine::TMPHProgressKind, const std::string&, int, bool& cancel) {
+  hexed.OnProgress = [](engine::ProgressKind, const std::string&, int, bool& cancel) {
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     cancel = true;
   };

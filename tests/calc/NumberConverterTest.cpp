@@ -1,4 +1,4 @@
-#include "core/NumConv.h"
+#include "calc/core/NumberConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,43 +6,49 @@
 
 namespace {
 
-using calc::TNumConv;
+using calc::NumberConverter;
 
 std::string Converted(int from, int to, const std::string& value) {
-  TNumConv conv;
+  NumberConverter conv;
   conv.SetConvertFrom(from);
   conv.SetConvertTo(to);
   conv.SetValue(value);
   return conv.Convert() ? conv.Result() : "error: " + conv.ErrorMessage();
 }
 
-TEST(NumConv, Conversions) {
+TEST(NumberConverter, Conversions) {
   struct Case {
     int from, to;
     const char* value;
     const char* result;
   } cases[] = {
-      {10, 2, "255", "11111111"},
-      {16, 10, "ff", "255"},
-      {36, 10, "Z", "35"},
-      {10, 36, "35", "Z"},
-      {10, 2, "0", "0"},
-      {10, 16, "00000000000000000000000000", "0"},
-      {2, 10, "1010", "10"},
-      {10, 16, "9223372036854775807", "7FFFFFFFFFFFFFFF"},
-      {10, 2, "9223372036854775807", "111111111111111111111111111111111111111111111111111111111111111"},
-      {36, 10, "1Y2P0IJ32E8E7", "9223372036854775807"},
+      {.from = 10, .to = 2, .value = "255", .result = "11111111"},
+      {.from = 16, .to = 10, .value = "ff", .result = "255"},
+      {.from = 36, .to = 10, .value = "Z", .result = "35"},
+      {.from = 10, .to = 36, .value = "35", .result = "Z"},
+      {.from = 10, .to = 2, .value = "0", .result = "0"},
+      {.from = 10, .to = 16, .value = "00000000000000000000000000", .result = "0"},
+      {.from = 2, .to = 10, .value = "1010", .result = "10"},
+      {.from = 10, .to = 16, .value = "9223372036854775807", .result = "7FFFFFFFFFFFFFFF"},
+      {.from = 10,
+       .to = 2,
+       .value = "9223372036854775807",
+       .result = "111111111111111111111111111111111111111111111111111111111111111"},
+      {.from = 36, .to = 10, .value = "1Y2P0IJ32E8E7", .result = "9223372036854775807"},
       // Negative decimal text gives the 64-bit two's complement.
-      {10, 16, "-1", "FFFFFFFFFFFFFFFF"},
-      {10, 2, "-2", "1111111111111111111111111111111111111111111111111111111111111110"},
-      {10, 16, "-9223372036854775808", "8000000000000000"},
-      {10, 10, "-5", "18446744073709551611"},
+      {.from = 10, .to = 16, .value = "-1", .result = "FFFFFFFFFFFFFFFF"},
+      {.from = 10,
+       .to = 2,
+       .value = "-2",
+       .result = "1111111111111111111111111111111111111111111111111111111111111110"},
+      {.from = 10, .to = 16, .value = "-9223372036854775808", .result = "8000000000000000"},
+      {.from = 10, .to = 10, .value = "-5", .result = "18446744073709551611"},
   };
   for (const auto& c : cases) EXPECT_EQ(Converted(c.from, c.to, c.value), c.result) << c.value;
 }
 
-TEST(NumConv, SuccessMessageAndValueStoredUpperCase) {
-  TNumConv conv;
+TEST(NumberConverter, SuccessMessageAndValueStoredUpperCase) {
+  NumberConverter conv;
   conv.SetConvertFrom(16);
   conv.SetConvertTo(10);
   conv.SetValue("ff");
@@ -52,29 +58,32 @@ TEST(NumConv, SuccessMessageAndValueStoredUpperCase) {
   EXPECT_EQ(conv.ErrorMessage(), "Sucess!");
 }
 
-TEST(NumConv, ErrorMessages) {
+TEST(NumberConverter, ErrorMessages) {
   struct Case {
     int from, to;
     const char* value;
     const char* message;
   } cases[] = {
-      {2, 10, "102", "102 Not a Real Value of 2. Numerical System!\r"},
-      {10, 99, "5", "Output Numerical System Number Error!\rOutput Numerical System Not Defined!!\r"},
+      {.from = 2, .to = 10, .value = "102", .message = "102 Not a Real Value of 2. Numerical System!\r"},
+      {.from = 10,
+       .to = 99,
+       .value = "5",
+       .message = "Output Numerical System Number Error!\rOutput Numerical System Not Defined!!\r"},
       // The bad base is the first input, so the next setter starts a new cycle and drops error 1.
-      {1, 10, "5", "Input Numerical System Not Defined!\r"},
-      {10, 2, "", "Input Value Error!\rInput Value for Conversion Not Defined!\r"},
-      {10, 2, "9223372036854775808", "Integer Overflow! Input Value Too Large!\r"},
-      {10, 2, "-9223372036854775809", "Integer Overflow! Input Value Too Large!\r"},
-      {36, 10, "ZZZZZZZZZZZZZ", "Integer Overflow! Input Value Too Large!\r"},
-      {10, 2, "1.5", "1.5 Not a Real Value of 10. Numerical System!\r"},
-      {10, 2, " 5", " 5 Not a Real Value of 10. Numerical System!\r"},
-      {10, 2, "5-", "5- Not a Real Value of 10. Numerical System!\r"},
-      {10, 2, "-", "- Not a Real Value of 10. Numerical System!\r"},
-      {16, 2, "1:", "1: Not a Real Value of 16. Numerical System!\r"},
-      {16, 2, "\xC3\xA9", "\xC3\xA9 Not a Real Value of 16. Numerical System!\r"},
+      {.from = 1, .to = 10, .value = "5", .message = "Input Numerical System Not Defined!\r"},
+      {.from = 10, .to = 2, .value = "", .message = "Input Value Error!\rInput Value for Conversion Not Defined!\r"},
+      {.from = 10, .to = 2, .value = "9223372036854775808", .message = "Integer Overflow! Input Value Too Large!\r"},
+      {.from = 10, .to = 2, .value = "-9223372036854775809", .message = "Integer Overflow! Input Value Too Large!\r"},
+      {.from = 36, .to = 10, .value = "ZZZZZZZZZZZZZ", .message = "Integer Overflow! Input Value Too Large!\r"},
+      {.from = 10, .to = 2, .value = "1.5", .message = "1.5 Not a Real Value of 10. Numerical System!\r"},
+      {.from = 10, .to = 2, .value = " 5", .message = " 5 Not a Real Value of 10. Numerical System!\r"},
+      {.from = 10, .to = 2, .value = "5-", .message = "5- Not a Real Value of 10. Numerical System!\r"},
+      {.from = 10, .to = 2, .value = "-", .message = "- Not a Real Value of 10. Numerical System!\r"},
+      {.from = 16, .to = 2, .value = "1:", .message = "1: Not a Real Value of 16. Numerical System!\r"},
+      {.from = 16, .to = 2, .value = "\xC3\xA9", .message = "\xC3\xA9 Not a Real Value of 16. Numerical System!\r"},
   };
   for (const auto& c : cases) {
-    TNumConv conv;
+    NumberConverter conv;
     conv.SetConvertFrom(c.from);
     conv.SetConvertTo(c.to);
     conv.SetValue(c.value);
@@ -84,21 +93,21 @@ TEST(NumConv, ErrorMessages) {
   }
 }
 
-TEST(NumConv, FreshConverterAndPartialInputs) {
-  TNumConv fresh;
+TEST(NumberConverter, FreshConverterAndPartialInputs) {
+  NumberConverter fresh;
   EXPECT_EQ(fresh.Result(), "");
   EXPECT_EQ(fresh.ErrorMessage(),
             "Input Value for Conversion Not Defined!\rOutput Numerical System Not Defined!!\r"
             "Input Numerical System Not Defined!\r");
 
-  TNumConv onlyValue;
+  NumberConverter onlyValue;
   onlyValue.SetValue("5");
   EXPECT_EQ(onlyValue.Result(), "");
   EXPECT_EQ(onlyValue.ErrorMessage(), "Output Numerical System Not Defined!!\rInput Numerical System Not Defined!\r");
 }
 
-TEST(NumConv, FirstSetterOfANewCycleDiscardsOldErrors) {
-  TNumConv conv;
+TEST(NumberConverter, FirstSetterOfANewCycleDiscardsOldErrors) {
+  NumberConverter conv;
   conv.SetConvertFrom(1);   // error 1, no set-flag on
   conv.SetConvertFrom(10);  // still no flag on: a new cycle drops error 1
   conv.SetConvertTo(2);
@@ -107,8 +116,8 @@ TEST(NumConv, FirstSetterOfANewCycleDiscardsOldErrors) {
   EXPECT_EQ(conv.Result(), "110");
 }
 
-TEST(NumConv, TooLongValueKeepsThePreviousOne) {
-  TNumConv conv;
+TEST(NumberConverter, TooLongValueKeepsThePreviousOne) {
+  NumberConverter conv;
   conv.SetConvertFrom(10);
   conv.SetConvertTo(2);
   conv.SetValue("3");
@@ -120,8 +129,8 @@ TEST(NumConv, TooLongValueKeepsThePreviousOne) {
   EXPECT_EQ(conv.Value(), std::string(28, '0'));
 }
 
-TEST(NumConv, FailedConversionStaysFailedUntilMessageRead) {
-  TNumConv conv;
+TEST(NumberConverter, FailedConversionStaysFailedUntilMessageRead) {
+  NumberConverter conv;
   conv.SetConvertFrom(2);
   conv.SetConvertTo(10);
   conv.SetValue("2");
@@ -140,8 +149,8 @@ TEST(NumConv, FailedConversionStaysFailedUntilMessageRead) {
 
 // Found by fuzzing: once the messages of a failure are read, the cached
 // empty result must not count as a success.
-TEST(NumConv, ReadMessagesDoNotTurnAFailureIntoSuccess) {
-  TNumConv conv;
+TEST(NumberConverter, ReadMessagesDoNotTurnAFailureIntoSuccess) {
+  NumberConverter conv;
   conv.SetValue("12");
   EXPECT_FALSE(conv.Convert());
   EXPECT_NE(conv.ErrorMessage(), "Sucess!");
@@ -149,8 +158,8 @@ TEST(NumConv, ReadMessagesDoNotTurnAFailureIntoSuccess) {
   EXPECT_EQ(conv.Result(), "");
 }
 
-TEST(NumConv, CachedResultAndOverflowEndsTheCycle) {
-  TNumConv conv;
+TEST(NumberConverter, CachedResultAndOverflowEndsTheCycle) {
+  NumberConverter conv;
   conv.SetConvertFrom(10);
   conv.SetConvertTo(16);
   conv.SetValue("255");

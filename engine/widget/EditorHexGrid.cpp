@@ -1,18 +1,18 @@
-#include "MPDatavisorEx.h"
+#include "engine/widget/EditorHexGrid.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 
-TMPDatavisorEx::TMPDatavisorEx(QWidget* parent) : TCustomMPDatavisor(parent) {
+EditorHexGrid::EditorHexGrid(QWidget* parent) : HexGridWidget(parent) {
   SetCreateBackup(true);
 }
 
-void TMPDatavisorEx::mouseDoubleClickEvent(QMouseEvent* event) {
-  TCustomMPDatavisor::mouseDoubleClickEvent(event);
+void EditorHexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  HexGridWidget::mouseDoubleClickEvent(event);
   emit doubleClicked();
 }
 
-void TMPDatavisorEx::contextMenuEvent(QContextMenuEvent* event) {
+void EditorHexGrid::contextMenuEvent(QContextMenuEvent* event) {
   if (offsetPopupMenu_) {
     const engine::GridViewport& view = Viewport();
     const QPoint at = viewport()->mapFromGlobal(event->globalPos());
@@ -23,5 +23,5 @@ void TMPDatavisorEx::contextMenuEvent(QContextMenuEvent* event) {
       return;
     }
   }
-  TCustomMPDatavisor::contextMenuEvent(event);
+  HexGridWidget::contextMenuEvent(event);
 }

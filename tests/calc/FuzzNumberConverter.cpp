@@ -1,14 +1,14 @@
 // Drives the converter with arbitrary setter sequences: it must never throw
 // or misbehave, and a successful result must round-trip to the same value.
-#include "core/NumConv.h"
+#include "calc/core/NumberConverter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-int FuzzNumConvOne(const uint8_t* data, size_t size) {
-  calc::TNumConv conv;
+int FuzzNumberConverterOne(const uint8_t* data, size_t size) {
+  calc::NumberConverter conv;
   size_t pos = 0;
   while (pos < size) {
     const uint8_t op = data[pos++];
@@ -31,7 +31,7 @@ int FuzzNumConvOne(const uint8_t* data, size_t size) {
           // Back to the source base, the digits must come out unchanged
           // (up to leading zeros and the sign form of negatives).
           if (from >= 2 && to >= 2 && value[0] != '-') {
-            calc::TNumConv back;
+            calc::NumberConverter back;
             back.SetConvertFrom(to);
             back.SetConvertTo(from);
             back.SetValue(result);
@@ -52,5 +52,5 @@ int FuzzNumConvOne(const uint8_t* data, size_t size) {
 }
 
 #ifndef DV_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzNumConvOne(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzNumberConverterOne(data, size); }
 #endif

@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "txdview/ui/ViewerWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,22 +22,22 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ImageView.h"
-#include "QtImages.h"
-#include "TForm2.h"
-#include "core/BmpWriter.h"
-#include "core/ByteSource.h"
-#include "core/FileAssociation.h"
-#include "core/FileOutput.h"
-#include "core/JpegWriter.h"
-#include "core/PngWriter.h"
-#include "core/SafeFileName.h"
-#include "core/SecondsFormat.h"
-#include "core/TgaWriter.h"
-#include "core/TxdErrors.h"
-#include "core/TxdParser.h"
+#include "txdview/ui/ImageView.h"
+#include "txdview/ui/QtImages.h"
+#include "txdview/ui/ExportDialog.h"
+#include "txdview/core/BmpWriter.h"
+#include "txdview/core/ByteSource.h"
+#include "txdview/core/FileAssociation.h"
+#include "txdview/core/FileOutput.h"
+#include "txdview/core/JpegWriter.h"
+#include "txdview/core/PngWriter.h"
+#include "txdview/core/SafeFileName.h"
+#include "txdview/core/SecondsFormat.h"
+#include "txdview/core/TgaWriter.h"
+#include "txdview/core/TxdErrors.h"
+#include "txdview/core/TxdParser.h"
 
-namespace txd::ui {
+namespace txdview {
 
 namespace {
 
@@ -65,98 +65,103 @@ QString SaveFilter() {
 
 }  // namespace
 
-TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
+ViewerWindow::ViewerWindow(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
   QApplication::setApplicationName(kTitle);
   buildLayout();
   buildMenus();
-  FormCreate(arguments);
+  OpenStartupFile(arguments);
 }
 
-void TForm1::buildLayout() {
+void ViewerWindow::buildLayout() {
   auto* left = new QWidget(this);
-  lb = new QListWidget(left);
-  Panel2 = new QWidget(left);
-  Panel2->setFixedHeight(12);
-  ImgPal = new QLabel(Panel2);
-  ImgPal->setGeometry(1, 1, 256, 10);
-  cbxAlpha = new QCheckBox("Draw &Alpha Channel", left);
+  textureList_ = new QListWidget(left);
+  palettePanel_ = new QWidget(left);
+  palettePanel_->setFixedHeight(12);
+  paletteStrip_ = new QLabel(palettePanel_);
+  paletteStrip_->setGeometry(1, 1, 256, 10);
+  alphaViewBox_ = new QCheckBox("Draw &Alpha Channel", left);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->setSpacing(2);
-  leftLayout->addWidget(lb, 1);
-  leftLayout->addWidget(Panel2);
-  leftLayout->addWidget(cbxAlpha);
+  leftLayout->addWidget(textureList_, 1);
+  leftLayout->addWidget(palettePanel_);
+  leftLayout->addWidget(alphaViewBox_);
 
-  sbx = new QScrollArea(this);
-  sbx->setWidgetResizable(true);
-  sbx->setAlignment(Qt::AlignCenter);
-  Image1 = new ImageView(sbx);
-  sbx->setWidget(Image1);
+  imageScroll_ = new QScrollArea(this);
+  imageScroll_->setWidgetResizable(true);
+  imageScroll_->setAlignment(Qt::AlignCenter);
+  imageView_ = new ImageView(imageScroll_);
+  imageScroll_->setWidget(imageView_);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(left);
-  splitter->addWidget(sbx);
+  splitter->addWidget(imageScroll_);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({258, 800});
   splitter->setChildrenCollapsible(false);
   left->setMinimumWidth(258);
   setCentralWidget(splitter);
 
-  status = new QLabel(this);
-  statusBar()->addWidget(status, 1);
+  statusLabel_ = new QLabel(this);
+  statusBar()->addWidget(statusLabel_, 1);
   statusBar()->setSizeGripEnabled(false);
 
-  connect(lb, &QListWidget::currentRowChanged, this, &TForm1::lbClick);
-  connect(cbxAlpha, &QCheckBox::clicked, this, &TForm1::cbxAlphaClick);
+  // A new selection and a new alpha choice both just redraw the texture.
+  connect(textureList_, &QListWidget::currentRowChanged, this, &ViewerWindow::ShowTexture);
+  connect(alphaViewBox_, &QCheckBox::clicked, this, &ViewerWindow::ShowTexture);
   resize(1024, 700);
 }
 
-void TForm1::buildMenus() {
+void ViewerWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  Open1 = file->addAction("&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), this, &TForm1::Open1Click);
-  file->setDefaultAction(Open1);
+  actions_.open =
+      file->addAction("&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), this, &ViewerWindow::OpenDictionary);
+  file->setDefaultAction(actions_.open);
   QMenu* extract = file->addMenu("E&xtract");
-  SaveImage1 = extract->addAction("&Actual Image...", QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                                  &TForm1::SaveImage1Click);
-  AllTexturesinfile1 = extract->addAction("&Several Textures...", QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                                          &TForm1::AllTexturesinfile1Click);
+  actions_.saveImage =
+      extract->addAction("&Actual Image...", QKeySequence(Qt::CTRL | Qt::Key_S), this, &ViewerWindow::SaveImage);
+  actions_.exportTextures = extract->addAction("&Several Textures...", QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                                               &ViewerWindow::ExportTextures);
   file->addSeparator();
-  Exit1 = file->addAction("&Exit", QKeySequence(Qt::CTRL | Qt::Key_X), this, &TForm1::Exit1Click);
+  actions_.exit = file->addAction("&Exit", QKeySequence(Qt::CTRL | Qt::Key_X), this, &ViewerWindow::close);
 
+  // Reload, filter and brightening take effect by decoding the texture again.
   QMenu* options = menuBar()->addMenu("&Options");
-  Reload1 = options->addAction("&Reload", QKeySequence(Qt::CTRL | Qt::Key_R), this, &TForm1::Reload1Click);
-  options->setDefaultAction(Reload1);
+  actions_.reload =
+      options->addAction("&Reload", QKeySequence(Qt::CTRL | Qt::Key_R), this, &ViewerWindow::ShowTexture);
+  options->setDefaultAction(actions_.reload);
   options->addSeparator();
-  Stretch1 = options->addAction("&Stretch Image", this, &TForm1::Stretch1Click);
-  Stretch1->setCheckable(true);
-  EnableFilter1 = options->addAction("&Enable Filter", QKeySequence(Qt::CTRL | Qt::Key_F), this,
-                                     &TForm1::EnableFilter1Click);
-  EnableFilter1->setCheckable(true);
-  EnableFilter1->setChecked(true);
-  ba1 = options->addAction("&Brighten Alphas", this, &TForm1::ba1Click);
-  ba1->setCheckable(true);
-  ba1->setChecked(true);
+  actions_.stretch = options->addAction("&Stretch Image", this, &ViewerWindow::SetImageStretched);
+  actions_.stretch->setCheckable(true);
+  actions_.filter =
+      options->addAction("&Enable Filter", QKeySequence(Qt::CTRL | Qt::Key_F), this, &ViewerWindow::ShowTexture);
+  actions_.filter->setCheckable(true);
+  actions_.filter->setChecked(true);
+  actions_.brightenAlphas = options->addAction("&Brighten Alphas", this, &ViewerWindow::ShowTexture);
+  actions_.brightenAlphas->setCheckable(true);
+  actions_.brightenAlphas->setChecked(true);
   options->addSeparator();
-  ShowPalette1 = options->addAction("Show &Palette", this, &TForm1::ShowPalette1Click);
-  ShowPalette1->setCheckable(true);
-  ShowPalette1->setChecked(true);
+  actions_.showPalette = options->addAction("Show &Palette", this, &ViewerWindow::SetPaletteVisible);
+  actions_.showPalette->setCheckable(true);
+  actions_.showPalette->setChecked(true);
   options->addSeparator();
-  RegisterFileType1 = options->addAction("&Register &File Type", this, &TForm1::RegisterFileType1Click);
+  actions_.registerFileType =
+      options->addAction("&Register &File Type", this, &ViewerWindow::RegisterFileType);
 
   QMenu* help = menuBar()->addMenu("&Help");
-  About1 = help->addAction("&About...", this, &TForm1::About1Click);
-  help->setDefaultAction(About1);
+  actions_.about = help->addAction("&About...", this, &ViewerWindow::ShowAbout);
+  help->setDefaultAction(actions_.about);
 }
 
-void TForm1::FormCreate(const QStringList& arguments) {
+void ViewerWindow::OpenStartupFile(const QStringList& arguments) {
   setStatus("Texpeek started and ready...");
-  CurrentFile.clear();
+  currentFile_.clear();
   for (auto it = arguments.crbegin(); it != arguments.crend(); ++it) {
-    if (QFileInfo(*it).isFile()) CurrentFile = *it;  // the first existing one wins
+    if (QFileInfo(*it).isFile()) currentFile_ = *it;  // the first existing one wins
   }
-  if (!CurrentFile.isEmpty()) {
-    setWindowTitle(FromCoreText(WindowCaption(ToNativePath(QFileInfo(CurrentFile).fileName()))));
-    openFolder_ = QFileInfo(CurrentFile).absolutePath();
+  if (!currentFile_.isEmpty()) {
+    setWindowTitle(FromCoreText(WindowCaption(ToNativePath(QFileInfo(currentFile_).fileName()))));
+    openFolder_ = QFileInfo(currentFile_).absolutePath();
     LoadDictionary();
   } else {
     setWindowTitle(FromCoreText(WindowCaption()));
@@ -171,45 +176,45 @@ void TForm1::FormCreate(const QStringList& arguments) {
       Qt::QueuedConnection);
 }
 
-QString TForm1::statusText() const { return status->text(); }
+QString ViewerWindow::statusText() const { return statusLabel_->text(); }
 
-void TForm1::setStatus(const QString& text) { status->setText(text); }
+void ViewerWindow::setStatus(const QString& text) { statusLabel_->setText(text); }
 
-void TForm1::showError(const QString& text) { QMessageBox::critical(this, kTitle, text); }
+void ViewerWindow::showError(const QString& text) { QMessageBox::critical(this, kTitle, text); }
 
-bool TForm1::hasSelection() const { return lb->count() > 0 && lb->currentRow() >= 0; }
+bool ViewerWindow::hasSelection() const { return textureList_->count() > 0 && textureList_->currentRow() >= 0; }
 
-void TForm1::clearView() {
-  Image1->setImage({});
+void ViewerWindow::clearView() {
+  imageView_->setImage({});
   shownImage_.reset();
-  ImgPal->clear();
+  paletteStrip_->clear();
   setStatus({});
 }
 
-void TForm1::LoadDictionary() {
+void ViewerWindow::LoadDictionary() {
   {
-    const QSignalBlocker block(lb);
-    lb->clear();
+    const QSignalBlocker block(textureList_);
+    textureList_->clear();
   }
   clearView();
   entries_.clear();
-  ExportChecked.clear();
+  exportChecked_.clear();
 
   DictionaryListing listing;
   try {
-    FileSource source(ToNativePath(CurrentFile));
-    listing = txd::LoadDictionary(source);
+    FileSource source(ToNativePath(currentFile_));
+    listing = txdview::LoadDictionary(source);
   } catch (const std::exception& e) {
     showError(FromCoreText(e.what()));
     return;
   }
-  const std::string fileName = ToNativePath(QFileInfo(CurrentFile).fileName());
-  ExportChecked.assign(listing.Count, 0);
+  const std::string fileName = ToNativePath(QFileInfo(currentFile_).fileName());
+  exportChecked_.assign(listing.Count, 0);
   setWindowTitle(FromCoreText(WindowCaption(fileName, listing.Count)));
   entries_ = std::move(listing.Entries);
   {
-    const QSignalBlocker block(lb);
-    for (const TextureEntry& entry : entries_) lb->addItem(FromCoreText(entry.ListLine));
+    const QSignalBlocker block(textureList_);
+    for (const TextureEntry& entry : entries_) textureList_->addItem(FromCoreText(entry.ListLine));
   }
   if (!listing.Error.empty()) {
     setStatus("ERROR!");
@@ -221,13 +226,13 @@ void TForm1::LoadDictionary() {
     return;
   }
   {
-    const QSignalBlocker block(lb);
-    lb->setCurrentRow(0);
+    const QSignalBlocker block(textureList_);
+    textureList_->setCurrentRow(0);
   }
   ShowTexture();
 }
 
-void TForm1::ShowTexture() {
+void ViewerWindow::ShowTexture() {
   clearView();
   if (!hasSelection()) return;
   // let the cleared areas repaint before the decode keeps the thread busy
@@ -235,26 +240,26 @@ void TForm1::ShowTexture() {
   QElapsedTimer timer;
   timer.start();
 
-  const int index = lb->currentRow();
+  const int index = textureList_->currentRow();
   DecodeOffsets offsets;
-  cbxAlpha->setEnabled(false);
+  alphaViewBox_->setEnabled(false);
   try {
-    FileSource source(ToNativePath(CurrentFile));
-    offsets = DecodeTexture(source, entries_[static_cast<size_t>(index)], EnableFilter1->isChecked(),
-                            CurrentTexture_);
-    const bool alphaView = cbxAlpha->isChecked();
-    const bool brighten = ba1->isChecked();
-    if (ShowPalette1->isChecked()) {
-      ImgPal->setPixmap(QPixmap::fromImage(PaletteStripImage(CurrentTexture_, alphaView, brighten)));
+    FileSource source(ToNativePath(currentFile_));
+    offsets = DecodeTexture(source, entries_[static_cast<size_t>(index)], actions_.filter->isChecked(),
+                            texture_);
+    const bool alphaView = alphaViewBox_->isChecked();
+    const bool brighten = actions_.brightenAlphas->isChecked();
+    if (actions_.showPalette->isChecked()) {
+      paletteStrip_->setPixmap(QPixmap::fromImage(PaletteStripImage(texture_, alphaView, brighten)));
     }
-    shownImage_ = MakeIndexedImage(CurrentTexture_, alphaView, brighten);
-    Image1->setImage(ToQImage(*shownImage_));
+    shownImage_ = MakeIndexedImage(texture_, alphaView, brighten);
+    imageView_->setImage(ToQImage(*shownImage_));
   } catch (const std::exception& e) {
     clearView();
     showError(ErrorText(e));
     return;
   }
-  cbxAlpha->setEnabled(true);
+  alphaViewBox_->setEnabled(true);
 
   const std::string seconds = FormatSeconds(timer.elapsed(), QLocale().decimalPoint().toStdString());
   setStatus(QString("Texture %1 loaded within %2 seconds. Palette offset: %3; Image offset: %4")
@@ -264,31 +269,29 @@ void TForm1::ShowTexture() {
                 .arg(offsets.ImageOffset));
 }
 
-void TForm1::setOpenedCaption() {
-  setWindowTitle(FromCoreText(WindowCaption(ToNativePath(QFileInfo(CurrentFile).fileName()))));
+void ViewerWindow::setOpenedCaption() {
+  setWindowTitle(FromCoreText(WindowCaption(ToNativePath(QFileInfo(currentFile_).fileName()))));
 }
 
-void TForm1::Open1Click() {
+void ViewerWindow::OpenDictionary() {
   QFileDialog dialog(this, QString(), openFolder_, "GTA3 Texture Dictionaries (*.txd)");
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::ReadOnly, false);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  CurrentFile = dialog.selectedFiles().first();
+  currentFile_ = dialog.selectedFiles().first();
   openFolder_ = dialog.directory().absolutePath();
   setOpenedCaption();
   LoadDictionary();
 }
 
-void TForm1::Exit1Click() { close(); }
-
-void TForm1::SaveImage1Click() {
+void ViewerWindow::SaveImage() {
   if (!hasSelection()) return;
-  const TextureEntry& entry = entries_[static_cast<size_t>(lb->currentRow())];
+  const TextureEntry& entry = entries_[static_cast<size_t>(textureList_->currentRow())];
   const std::string proposal =
-      SanitizeFileName(cbxAlpha->isChecked() ? entry.AlphaName : entry.Name, 4);
+      SanitizeFileName(alphaViewBox_->isChecked() ? entry.AlphaName : entry.Name, 4);
 
-  QFileDialog dialog(this, QString(), QFileInfo(CurrentFile).absolutePath(), SaveFilter());
+  QFileDialog dialog(this, QString(), QFileInfo(currentFile_).absolutePath(), SaveFilter());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(FromNativePath(proposal));
@@ -309,14 +312,14 @@ void TForm1::SaveImage1Click() {
     QMessageBox::information(this, kTitle, "No texture is shown, so no file was written.");
     return;
   }
-  const bool brighten = ba1->isChecked();
+  const bool brighten = actions_.brightenAlphas->isChecked();
   try {
     std::vector<uint8_t> bytes;
     switch (format) {
       case ExportFormat::Bmp: bytes = EncodeBmp(*shownImage_); break;
       case ExportFormat::Jpeg: bytes = EncodeJpeg(*shownImage_); break;
-      case ExportFormat::Tga: bytes = EncodeTga(CurrentTexture_, brighten); break;
-      case ExportFormat::Png: bytes = EncodePng(CurrentTexture_, brighten); break;
+      case ExportFormat::Tga: bytes = EncodeTga(texture_, brighten); break;
+      case ExportFormat::Png: bytes = EncodePng(texture_, brighten); break;
     }
     WriteFileBytes(ToNativePath(path), bytes);
   } catch (const std::exception& e) {
@@ -324,27 +327,27 @@ void TForm1::SaveImage1Click() {
   }
 }
 
-void TForm1::AllTexturesinfile1Click() {
+void ViewerWindow::ExportTextures() {
   if (!hasSelection()) return;
   std::vector<std::string> lines;
   for (const TextureEntry& entry : entries_) lines.push_back(entry.ListLine);
   std::vector<uint8_t> checked;
   {
-    TForm2 dialog(lines, CurrentFile, this);
+    ExportDialog dialog(lines, currentFile_, this);
     if (dialog.exec() != QDialog::Accepted) return;
     checked = dialog.checkedFlags();
-    ExportSettings_ = dialog.exportSettings();
+    exportSettings_ = dialog.exportSettings();
   }
-  std::copy(checked.begin(), checked.end(), ExportChecked.begin());
-  ExportTextures(checked, ExportSettings_);
+  std::copy(checked.begin(), checked.end(), exportChecked_.begin());
+  RunExport(checked, exportSettings_);
 }
 
-void TForm1::ExportTextures(const std::vector<uint8_t>& checked, const ExportSettings& settings) {
+void ViewerWindow::RunExport(const std::vector<uint8_t>& checked, const ExportSettings& settings) {
   clearView();
   ExportResult result;
   try {
     BusyCursor busy;
-    FileSource source(ToNativePath(CurrentFile));
+    FileSource source(ToNativePath(currentFile_));
     const auto ask = [this](const std::string& path) {
       QGuiApplication::restoreOverrideCursor();
       const auto answer = QMessageBox::question(this, "Overwrite existing file?",
@@ -353,7 +356,7 @@ void TForm1::ExportTextures(const std::vector<uint8_t>& checked, const ExportSet
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
       return answer == QMessageBox::Yes;
     };
-    result = txd::ExportTextures(source, entries_, checked, settings, ask, CurrentTexture_);
+    result = txdview::ExportTextures(source, entries_, checked, settings, ask, texture_);
   } catch (const std::exception& e) {
     // the run ends here; files already written stay
     showError(ErrorText(e));
@@ -364,22 +367,14 @@ void TForm1::ExportTextures(const std::vector<uint8_t>& checked, const ExportSet
                                            QLocale().decimalPoint().toStdString())));
 }
 
-void TForm1::Reload1Click() { ShowTexture(); }
-
-void TForm1::Stretch1Click() {
-  Image1->setStretch(Stretch1->isChecked());
-  Image1->updateGeometry();
+void ViewerWindow::SetImageStretched(bool stretched) {
+  imageView_->setStretch(stretched);
+  imageView_->updateGeometry();
 }
 
-void TForm1::EnableFilter1Click() { ShowTexture(); }
+void ViewerWindow::SetPaletteVisible(bool visible) { palettePanel_->setVisible(visible); }
 
-void TForm1::ba1Click() { ShowTexture(); }
-
-void TForm1::ShowPalette1Click() { Panel2->setVisible(ShowPalette1->isChecked()); }
-
-void TForm1::RegisterFileType1Click() { RegisterFileType(); }
-
-void TForm1::RegisterFileType() {
+void ViewerWindow::RegisterFileType() {
   const auto answer = QMessageBox::question(this, "Register File Type",
                                             "Do you want to associate Texpeek with the file extension .txd?",
                                             QMessageBox::Yes | QMessageBox::No);
@@ -399,7 +394,7 @@ void TForm1::RegisterFileType() {
   }
 }
 
-void TForm1::About1Click() {
+void ViewerWindow::ShowAbout() {
   QMessageBox::information(this, kTitle,
                            "Texpeek\n"
                            "Version 1.2\n"
@@ -413,8 +408,4 @@ void TForm1::About1Click() {
                            "Thanks to everyone who documented the PS2 texture formats.");
 }
 
-void TForm1::lbClick() { ShowTexture(); }
-
-void TForm1::cbxAlphaClick() { ShowTexture(); }
-
-}  // namespace txd::ui
+}  // namespace txdview

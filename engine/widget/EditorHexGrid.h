@@ -3,18 +3,18 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "MPDatavisor.h"
+#include "engine/widget/HexGridWidget.h"
 
 
 // The control the editor window creates: backs up the previous file when a
 // modified document is saved under its own name, fires OnDblClick after the
 // byte under the pointer is selected, and offers a popup menu for the offset
 // column and the ruler.
-class TMPDatavisorEx : public TCustomMPDatavisor {
+class EditorHexGrid : public HexGridWidget {
   Q_OBJECT
 
  public:
-  explicit TMPDatavisorEx(QWidget* parent = nullptr);
+  explicit EditorHexGrid(QWidget* parent = nullptr);
 
   QMenu* OffsetPopupMenu() const { return offsetPopupMenu_; }
   // The menu is dropped automatically when it is destroyed.

@@ -1,6 +1,6 @@
-#include "Stream.h"
+#include "engine/core/ByteStream.h"
 
-#include "EngineErrors.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 
@@ -10,11 +10,11 @@ std::string WithReason(const char* text, int error) {
 }
 }  // namespace
 
-void TStream::ReadBuffer(void* buffer, int64_t count) {
+void ByteStream::ReadBuffer(void* buffer, int64_t count) {
   if (count > 0 && Read(buffer, count) != count) throw EReadError(WithReason("Stream read error", LastError()));
 }
 
-void TStream::WriteBuffer(const void* buffer, int64_t count) {
+void ByteStream::WriteBuffer(const void* buffer, int64_t count) {
   if (count > 0 && Write(buffer, count) != count) throw EWriteError(WithReason("Stream write error", LastError()));
 }
 

@@ -1,4 +1,4 @@
-#include "core/NumConv.h"
+#include "calc/core/NumberConverter.h"
 
 #include <cstdint>
 #include <optional>
@@ -58,25 +58,25 @@ std::string Digits(int64_t value, int base) {
 
 }  // namespace
 
-void TNumConv::BeginCycleIfIdle() {
+void NumberConverter::BeginCycleIfIdle() {
   if (!AnySetFlag()) pending_.clear();
 }
 
-void TNumConv::SetConvertFrom(int base) {
+void NumberConverter::SetConvertFrom(int base) {
   BeginCycleIfIdle();
   if (!ValidBase(base)) return Record('1');
   from_ = base;
   fromSet_ = changed_ = true;
 }
 
-void TNumConv::SetConvertTo(int base) {
+void NumberConverter::SetConvertTo(int base) {
   BeginCycleIfIdle();
   if (!ValidBase(base)) return Record('2');
   to_ = base;
   toSet_ = changed_ = true;
 }
 
-void TNumConv::SetValue(const std::string& text) {
+void NumberConverter::SetValue(const std::string& text) {
   BeginCycleIfIdle();
   if (text.empty() || text.size() > kMaxValueLength) return Record('3');
   value_ = text;
@@ -85,7 +85,7 @@ void TNumConv::SetValue(const std::string& text) {
   valueSet_ = changed_ = true;
 }
 
-std::string TNumConv::Result() {
+std::string NumberConverter::Result() {
   if (!changed_) return result_;
   result_.clear();
   changed_ = false;
@@ -109,7 +109,7 @@ std::string TNumConv::Result() {
   return result_;
 }
 
-std::string TNumConv::MessageFor(char code) const {
+std::string NumberConverter::MessageFor(char code) const {
   switch (code) {
     case '1': return "Input Numerical System Number Error!";
     case '2': return "Output Numerical System Number Error!";
@@ -122,7 +122,7 @@ std::string TNumConv::MessageFor(char code) const {
   }
 }
 
-std::string TNumConv::ErrorMessage() {
+std::string NumberConverter::ErrorMessage() {
   if (pending_.empty()) return "Sucess!";
   std::string text;
   for (char code : pending_) text += MessageFor(code) + '\r';
@@ -133,7 +133,7 @@ std::string TNumConv::ErrorMessage() {
 // A successful conversion always has at least one digit. Checking the text
 // too keeps a cached empty result (a failure whose messages were already
 // read) from being reported as success.
-bool TNumConv::Convert() {
+bool NumberConverter::Convert() {
   const std::string result = Result();
   return pending_.empty() && !result.empty();
 }

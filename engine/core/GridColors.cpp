@@ -1,17 +1,17 @@
-#include "HexColors.h"
+#include "engine/core/GridColors.h"
 
 namespace engine {
 
-TMPHColors::TMPHColors()
+GridColors::GridColors()
     : values_{clBlack, clBlue, clNavy, clNavy, clAqua, clWindow, clMaroon, MakeColor(255, 255, 168), clBtnShadow,
               clBtnFace, clWindow, clBtnHighlight, clBtnFace} {}
 
-void TMPHColors::Set(Index i, TColor value) {
+void GridColors::Set(Index i, ColorValue value) {
   values_[i] = value;
   if (OnChange) OnChange(i);
 }
 
-void TMPHColors::Assign(const TMPHColors& other) {
+void GridColors::Assign(const GridColors& other) {
   for (int i = 0; i < Count; ++i) Set(static_cast<Index>(i), other.values_[i]);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UndoStorageTypes.h"
+#include "engine/core/UndoStorageTypes.h"
 
 namespace engine {
 
@@ -11,9 +11,9 @@ namespace engine {
 // use a small model. Names and signatures follow DocumentBuffer where it
 // already has the operation, so deriving from this interface makes those
 // members the implementations.
-class TMPHUndoDocument {
+class UndoDocument {
  public:
-  virtual ~TMPHUndoDocument() = default;
+  virtual ~UndoDocument() = default;
 
   // --- settings read by admission and availability ---
   virtual int32_t DataSize() const = 0;

@@ -8,7 +8,7 @@ namespace calc {
 // throws: faults are collected as pending error codes and rendered by
 // ErrorMessage(). Callers set ConvertFrom, ConvertTo and Value, then call
 // Convert(): on true read Result(), on false read ErrorMessage().
-class TNumConv {
+class NumberConverter {
  public:
   int ConvertFrom() const { return from_; }
   int ConvertTo() const { return to_; }

@@ -1,4 +1,4 @@
-#include "core/ExprCalc.h"
+#include "calc/core/Calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 namespace {
 
 using calc::ECalculate;
-using calc::TCalculator;
+using calc::Calculator;
 
 double Eval(const std::string& text) {
-  TCalculator calculator;
+  Calculator calculator;
   calculator.SetExpression(text);
   return calculator.Result();
 }
 
 std::string ErrorOf(const std::string& text) {
-  TCalculator calculator;
+  Calculator calculator;
   calculator.SetExpression(text);
   try {
     calculator.Result();
@@ -39,7 +39,7 @@ void ExpectValues(std::initializer_list<ValueCase> cases) {
   }
 }
 
-TEST(ExprCalcScanner, Literals) {
+TEST(CalculatorScanner, Literals) {
   ExpectValues({
       {"$FF", 255}, {"0xff", 255}, {"0XFF", 255}, {"0FFh", 255}, {"255", 255}, {"0b101", 5}, {"0B11", 3},
       {"0x", 0}, {"$", 0}, {"0b", 0}, {"1.5e3", 1500}, {"1.5e-3", 0.0015}, {"2.5e0", 2.5}, {"1.e5", 100000},
@@ -47,7 +47,7 @@ TEST(ExprCalcScanner, Literals) {
   });
 }
 
-TEST(ExprCalcScanner, DegreesNotation) {
+TEST(CalculatorScanner, DegreesNotation) {
   EXPECT_DOUBLE_EQ(Eval("180`"), M_PI);
   EXPECT_DOUBLE_EQ(Eval("90`30"), 1.579522973054868);
   EXPECT_DOUBLE_EQ(Eval("90`30`36"), (90 + 30 / 60.0 + 36 / 3600.0) * M_PI / 180);
@@ -56,7 +56,7 @@ TEST(ExprCalcScanner, DegreesNotation) {
   EXPECT_DOUBLE_EQ(Eval("450`"), M_PI / 2);
 }
 
-TEST(ExprCalcScanner, InvalidTextIsSyntaxError) {
+TEST(CalculatorScanner, InvalidTextIsSyntaxError) {
   for (const char* text : {"$1G", "0x1h", "1e5", "12ab", "1.5e", "1.5e+", "12.5`", "", "   ", ".5", "1,5", "#",
                            "?", "\"1\"", "`", "0BAh", "0101b", "a_b", "1 2", "(1", "1)", "2**3**2", "2**-1",
                            "x =", "sin(1", "1;", ";1", "\xC3\xA9"}) {
@@ -64,12 +64,12 @@ TEST(ExprCalcScanner, InvalidTextIsSyntaxError) {
   }
 }
 
-TEST(ExprCalcScanner, TextEndsAtNul) {
+TEST(CalculatorScanner, TextEndsAtNul) {
   EXPECT_EQ(Eval(std::string("1+2\0+5", 6)), 3);
 }
 
-TEST(ExprCalcScanner, NamesAreCutAfter32Characters) {
-  TCalculator calculator;
+TEST(CalculatorScanner, NamesAreCutAfter32Characters) {
+  Calculator calculator;
   const std::string name32(32, 'v');
   calculator.SetExpression(name32 + " = 1");
   calculator.Result();
@@ -80,7 +80,7 @@ TEST(ExprCalcScanner, NamesAreCutAfter32Characters) {
   EXPECT_EQ(calculator.GetVariable(name32), 1);
 }
 
-TEST(ExprCalcGrammar, PrecedenceAndAssociativity) {
+TEST(CalculatorGrammar, PrecedenceAndAssociativity) {
   ExpectValues({
       {"1 == 1", 1}, {"2 > 2", 0}, {"2 >= 2", 1}, {"1 <> 2", 1}, {"1 != 2", 1}, {"2 < 1", 0}, {"1 <= 1", 1},
       {"1 << 3 + 1", 16}, {"7 & 3 == 3", 1}, {"1 | 2 < 3", 1}, {"6 | 1 ^ 3 & 5", 4}, {"8 >> 1 << 2", 16},
@@ -89,7 +89,7 @@ TEST(ExprCalcGrammar, PrecedenceAndAssociativity) {
   });
 }
 
-TEST(ExprCalcOperators, IntegerAndPercentOperators) {
+TEST(CalculatorOperators, IntegerAndPercentOperators) {
   ExpectValues({
       {"7.9 % 2.5", 1}, {"-7 % 3", -1}, {"7 % -3", 1}, {"200%%50", 100}, {"~5", -6}, {"~-1", 0}, {"!0", 1},
       {"!3", 0}, {"!-0.5", 0}, {"-1 >> 1", 9223372036854775807.0}, {"1 << 63", -9223372036854775808.0},
@@ -98,7 +98,7 @@ TEST(ExprCalcOperators, IntegerAndPercentOperators) {
   });
 }
 
-TEST(ExprCalcFunctions, ConstantsAndFunctions) {
+TEST(CalculatorFunctions, ConstantsAndFunctions) {
   ExpectValues({
       {"pi", 3.141592653589793}, {"PI", 3.141592653589793}, {"e", 2.71828182845904}, {"c", 299792458},
       {"h", 6.6260755e-34}, {"g", 9.80665}, {"au", 149597870691}, {"pc", 3.08568e16}, {"a", 6.0221367e23},
@@ -112,7 +112,7 @@ TEST(ExprCalcFunctions, ConstantsAndFunctions) {
   });
 }
 
-TEST(ExprCalcFunctions, RandomStaysInRange) {
+TEST(CalculatorFunctions, RandomStaysInRange) {
   for (int i = 0; i < 200; ++i) {
     const double unit = Eval("rnd(1)");
     EXPECT_GE(unit, 0);
@@ -126,7 +126,7 @@ TEST(ExprCalcFunctions, RandomStaysInRange) {
   EXPECT_LT(Eval("rnd(2147483647)"), 2147483647);
 }
 
-TEST(ExprCalcErrors, ArithmeticFaultsCarryTheirTexts) {
+TEST(CalculatorErrors, ArithmeticFaultsCarryTheirTexts) {
   struct Case {
     const char* text;
     const char* message;
@@ -166,7 +166,7 @@ TEST(ExprCalcErrors, ArithmeticFaultsCarryTheirTexts) {
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
-TEST(ExprCalcErrors, NameErrors) {
+TEST(CalculatorErrors, NameErrors) {
   EXPECT_EQ(ErrorOf("nosuch"), "Unknown function or variable \"nosuch\".");
   EXPECT_EQ(ErrorOf("NoSuch(2)"), "Unknown function or variable \"nosuch\".");
   EXPECT_EQ(ErrorOf("cotg(1)"), "Unknown function or variable \"cotg\".");
@@ -177,28 +177,28 @@ TEST(ExprCalcErrors, NameErrors) {
   EXPECT_EQ(ErrorOf("LIST = 1"), "Variable name conflict \"list\".");
 }
 
-TEST(ExprCalcErrors, DeepNestingIsRefusedNotCrashing) {
+TEST(CalculatorErrors, DeepNestingIsRefusedNotCrashing) {
   EXPECT_EQ(Eval(std::string(150, '(') + "1" + std::string(150, ')')), 1);
   EXPECT_EQ(ErrorOf(std::string(100000, '(') + "1" + std::string(100000, ')')), "Syntax error.");
   EXPECT_EQ(ErrorOf(std::string(100000, '-') + "1"), "Syntax error.");
   EXPECT_EQ(ErrorOf(std::string(100000, '~') + "1"), "Syntax error.");
 }
 
-TEST(ExprCalcErrors, HugeExponentsFinishQuickly) {
+TEST(CalculatorErrors, HugeExponentsFinishQuickly) {
   EXPECT_EQ(Eval("1.e-99999999999999999999"), 0);
   EXPECT_EQ(Eval("0.e99999999999999999999"), 0);
   EXPECT_EQ(ErrorOf("1.e99999999999999999999"), "Floating point overflow");
   EXPECT_EQ(ErrorOf(std::string(400, '9')), "Floating point overflow");
 }
 
-TEST(ExprCalcVariables, AssignmentAndLookup) {
-  TCalculator calculator;
+TEST(CalculatorVariables, AssignmentAndLookup) {
+  Calculator calculator;
   calculator.SetExpression("x = 4; y = x * 2; y");
   EXPECT_EQ(calculator.Result(), 8);
   ASSERT_EQ(calculator.VariableCount(), 2);
   calculator.SetExpression("x = 5");
   EXPECT_EQ(calculator.Result(), 5);
-  calc::TCalcVariable v;
+  calc::CalcVariable v;
   ASSERT_TRUE(calculator.GetVariableAt(0, v));
   EXPECT_EQ(v.Name, "x");
   EXPECT_EQ(v.Value, 5);
@@ -206,7 +206,7 @@ TEST(ExprCalcVariables, AssignmentAndLookup) {
   EXPECT_EQ(v.Name, "y");
 
   // Out of range leaves the record alone.
-  calc::TCalcVariable untouched{"keep", 42};
+  calc::CalcVariable untouched{"keep", 42};
   EXPECT_FALSE(calculator.GetVariableAt(2, untouched));
   EXPECT_FALSE(calculator.GetVariableAt(-1, untouched));
   EXPECT_EQ(untouched.Name, "keep");
@@ -221,8 +221,8 @@ TEST(ExprCalcVariables, AssignmentAndLookup) {
   EXPECT_THROW(calculator.Result(), ECalculate);
 }
 
-TEST(ExprCalcVariables, CompletedAssignmentsSurviveALaterFailure) {
-  TCalculator calculator;
+TEST(CalculatorVariables, CompletedAssignmentsSurviveALaterFailure) {
+  Calculator calculator;
   calculator.SetExpression("a1 = 1; b1 = 2; zz");
   EXPECT_THROW(calculator.Result(), ECalculate);
   EXPECT_EQ(calculator.VariableCount(), 2);
@@ -233,8 +233,8 @@ TEST(ExprCalcVariables, CompletedAssignmentsSurviveALaterFailure) {
   EXPECT_EQ(calculator.Result(), 3);  // the calculator stays usable
 }
 
-TEST(ExprCalcVariables, DirectStoreAccess) {
-  TCalculator calculator;
+TEST(CalculatorVariables, DirectStoreAccess) {
+  Calculator calculator;
   calculator.SetVariable("Mixed", 1);
   EXPECT_EQ(calculator.GetVariable("Mixed"), 1);
   EXPECT_THROW(calculator.GetVariable("mixed"), ECalculate);  // exact-name store
@@ -242,17 +242,17 @@ TEST(ExprCalcVariables, DirectStoreAccess) {
   EXPECT_THROW(calculator.SetVariable("cotanh", 1), ECalculate);
 }
 
-TEST(ExprCalcEvaluate, StandardResolverAndCustomResolver) {
+TEST(CalculatorEvaluate, StandardResolverAndCustomResolver) {
   double value = 0;
   EXPECT_TRUE(calc::Evaluate("sin(0) + pi", value));
   EXPECT_DOUBLE_EQ(value, M_PI);
   EXPECT_THROW(calc::Evaluate("x = 1", value), ECalculate);  // the standard resolver assigns nothing
 
   std::vector<std::string> seen;
-  auto resolver = [&](calc::TIdentKind kind, const std::string& name, double& v) {
+  auto resolver = [&](calc::IdentKind kind, const std::string& name, double& v) {
     seen.push_back(std::to_string(static_cast<int>(kind)) + name);
-    if (kind == calc::TIdentKind::ikCall) v = v * 10;
-    else if (kind == calc::TIdentKind::ikValue) v = 7;
+    if (kind == calc::IdentKind::Call) v = v * 10;
+    else if (kind == calc::IdentKind::Value) v = 7;
     return true;
   };
   EXPECT_TRUE(calc::Evaluate("F(2) + Q + (z = 4)", value, resolver));
@@ -260,13 +260,13 @@ TEST(ExprCalcEvaluate, StandardResolverAndCustomResolver) {
   EXPECT_EQ(seen, (std::vector<std::string>{"2f", "0q", "1z"}));
 }
 
-TEST(ExprCalcEvaluate, ReservedNamesAreTheBuiltIns) {
+TEST(CalculatorEvaluate, ReservedNamesAreTheBuiltIns) {
   for (std::string_view name : calc::ReservedNames) {
     double value = 0.5;
     const std::string n(name);
-    bool known = calc::StandardIdentifier(calc::TIdentKind::ikValue, n, value);
+    bool known = calc::StandardIdentifier(calc::IdentKind::Value, n, value);
     try {
-      known = known || calc::StandardIdentifier(calc::TIdentKind::ikCall, n, value);
+      known = known || calc::StandardIdentifier(calc::IdentKind::Call, n, value);
     } catch (const calc::EMathError&) {
       known = true;  // a function, with 0.5 outside its domain
     }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "txdview/core/ExportRun.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace txdview {
+
+// The mass export dialog: which textures, where to, and how.
+class ExportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ExportDialog(const std::vector<std::string>& listLines, const QString& currentFile, QWidget* parent);
+
+  // Valid after the dialog closed with OK.
+  std::vector<uint8_t> checkedFlags() const;
+  ExportSettings exportSettings() const { return settings_; }
+
+  QListWidget* textureList() const { return textureList_; }
+  QPushButton* checkAllButton() const { return checkAllButton_; }
+  QPushButton* checkNoneButton() const { return checkNoneButton_; }
+  QPushButton* invertButton() const { return invertButton_; }
+  QLineEdit* destinationEdit() const { return destinationEdit_; }
+  QPushButton* browseButton() const { return browseButton_; }
+  QCheckBox* subDirBox() const { return subDirBox_; }
+  QCheckBox* exportAlphasBox() const { return exportAlphasBox_; }
+  QCheckBox* overwriteBox() const { return overwriteBox_; }
+  QCheckBox* filterBox() const { return filterBox_; }
+  QCheckBox* brightenBox() const { return brightenBox_; }
+  QComboBox* formatBox() const { return formatBox_; }
+  QPushButton* exportButton() const { return exportButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
+
+ private slots:
+  void InvertChecks();
+  void BrowseDestination();
+  // Checks the destination (creating it on request) and closes with its settings.
+  void ConfirmExport();
+
+ private:
+  void setAllChecked(bool checked);
+  QString BrowseForDirectory(const QString& startFolder);
+
+  QListWidget* textureList_;
+  QPushButton* checkAllButton_;
+  QPushButton* checkNoneButton_;
+  QPushButton* invertButton_;
+  QLineEdit* destinationEdit_;
+  QPushButton* browseButton_;
+  QCheckBox* subDirBox_;
+  QCheckBox* exportAlphasBox_;
+  QCheckBox* overwriteBox_;
+  QCheckBox* filterBox_;
+  QCheckBox* brightenBox_;
+  QComboBox* formatBox_;
+  QPushButton* exportButton_;
+  QPushButton* cancelButton_;
+
+  QString currentFile_;
+  QString subDirName_;
+  ExportSettings settings_;
+};
+
+}  // namespace txdview

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "txdview/core/ExportRun.h"
+#include "txdview/core/IndexedImage.h"
+#include "txdview/core/TextureDecoder.h"
+#include "txdview/core/TextureEntry.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QScrollArea;
+class QWidget;
+
+namespace txdview {
+
+class ImageView;
+
+// The menu commands of the viewer window.
+struct ViewerActions {
+  // File
+  QAction* open = nullptr;
+  QAction* saveImage = nullptr;
+  QAction* exportTextures = nullptr;
+  QAction* exit = nullptr;
+  // Options
+  QAction* reload = nullptr;
+  QAction* stretch = nullptr;
+  QAction* filter = nullptr;
+  QAction* brightenAlphas = nullptr;
+  QAction* showPalette = nullptr;
+  QAction* registerFileType = nullptr;
+  // Help
+  QAction* about = nullptr;
+};
+
+// The viewer window: texture list, palette strip, picture and exports.
+class ViewerWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // arguments: the command line without the program name.
+  explicit ViewerWindow(const QStringList& arguments, QWidget* parent = nullptr);
+
+  void LoadDictionary();
+  void ShowTexture();
+
+  const QString& currentFile() const { return currentFile_; }
+  QString statusText() const;
+
+  const ViewerActions& actions() const { return actions_; }
+  QListWidget* textureList() const { return textureList_; }
+  QWidget* palettePanel() const { return palettePanel_; }
+  QLabel* paletteStrip() const { return paletteStrip_; }
+  QCheckBox* alphaViewBox() const { return alphaViewBox_; }
+  ImageView* imageView() const { return imageView_; }
+
+ public slots:
+  void OpenDictionary();
+  void SaveImage();
+  // Asks which textures go where, then writes them.
+  void ExportTextures();
+  void SetImageStretched(bool stretched);
+  void SetPaletteVisible(bool visible);
+  void RegisterFileType();
+  void ShowAbout();
+
+ private:
+  void OpenStartupFile(const QStringList& arguments);
+  void buildLayout();
+  void buildMenus();
+  void clearView();
+  void setStatus(const QString& text);
+  void setOpenedCaption();
+  void RunExport(const std::vector<uint8_t>& checked, const ExportSettings& settings);
+  void showError(const QString& text);
+  bool hasSelection() const;
+
+  ViewerActions actions_;
+  QListWidget* textureList_ = nullptr;
+  QWidget* palettePanel_ = nullptr;  // holds the strip; hidden with the palette
+  QLabel* paletteStrip_ = nullptr;
+  QCheckBox* alphaViewBox_ = nullptr;
+  QScrollArea* imageScroll_ = nullptr;
+  ImageView* imageView_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+
+  QString currentFile_;
+  QString openFolder_;
+  std::vector<TextureEntry> entries_;
+  std::vector<uint8_t> exportChecked_;
+  ExportSettings exportSettings_;
+  CurrentTexture texture_;
+  std::optional<IndexedImage> shownImage_;  // the picture of the image view, for saving
+};
+
+}  // namespace txdview
