@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("datavis"), QIcon(QStringLiteral(":/icons/datavis.svg"))));
 
   const QStringList arguments = QApplication::arguments().mid(1);
-  SingleInstance instance(DefaultInstanceSocketPath());
+  shell::SingleInstance instance(shell::DefaultInstanceSocketPath());
   // A later start hands its arguments to the running instance and ends quietly.
   // Names are made absolute first: the running instance has its own folder.
   QStringList forwarded;
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   // Two starts at the same moment: the one that lost the race to serve hands over.
   if (!instance.listen() && instance.forwardToRunning(forwarded)) return 0;
 
-  MainWindow mainWindow(flags);
-  QObject::connect(&instance, &SingleInstance::commandLineReceived, &mainWindow,
-                   &MainWindow::JvAppInstances1CmdLineReceived);
+  shell::MainWindow mainWindow(flags);
+  QObject::connect(&instance, &shell::SingleInstance::commandLineReceived, &mainWindow,
+                   &shell::MainWindow::JvAppInstances1CmdLineReceived);
   mainWindow.SetStartupArguments(arguments);
   mainWindow.show();
   return QApplication::exec();

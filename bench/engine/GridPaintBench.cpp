@@ -10,6 +10,9 @@
 
 #include "engine/widget/EditorHexGrid.h"
 
+using engine::EditorHexGrid;
+using engine::HexGridWidget;
+
 namespace {
 
 constexpr int32_t kSize = 1 << 30;

@@ -9,6 +9,8 @@
 #include "editor/ui/MessageHelpers.h"
 #include "sysdata/ui/ShowFileProperties.h"
 
+namespace editor {
+
 namespace {
 
 constexpr const char* kHexOffsets = "-!10:0x|";
@@ -20,7 +22,7 @@ constexpr const char* kOctalOffsets = "0!8:o|";
 EditorMenus::EditorMenus(EditorWindow* editor)
     : QObject(editor), editor_(editor), edit_(new QMenu(tr("&Edit"))), format_(new QMenu(tr("F&ormat"))),
       tools_(new QMenu(tr("&Tools"))), hexPopup_(new QMenu) {
-  EditorHexGrid* hexed = editor->Hexed();
+  engine::EditorHexGrid* hexed = editor->Hexed();
 
   // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
   // Alt+Backspace and Ctrl+Y stay as second shortcuts.
@@ -163,7 +165,7 @@ void EditorMenus::Apply(const std::function<void()>& change) {
 }
 
 void EditorMenus::UpdateStates() {
-  EditorHexGrid* hexed = editor_->Hexed();
+  engine::EditorHexGrid* hexed = editor_->Hexed();
   const bool hasData = hexed->DataSize() > 0;
   QAction* undo = Action(QStringLiteral("cmUndo"));
   undo->setEnabled(hexed->CanUndo());
@@ -174,7 +176,7 @@ void EditorMenus::UpdateStates() {
 }
 
 void EditorMenus::StorageAfterLoadProps() {
-  EditorHexGrid* hexed = editor_->Hexed();
+  engine::EditorHexGrid* hexed = editor_->Hexed();
   const QString offsets = QString::fromStdString(hexed->OffsetFormatText());
   Action(QStringLiteral("cmOffsetHex"))->setChecked(offsets.compare(kHexOffsets, Qt::CaseInsensitive) == 0);
   Action(QStringLiteral("cmOffsetDec"))->setChecked(offsets.compare(kDecOffsets, Qt::CaseInsensitive) == 0);
@@ -193,3 +195,5 @@ void EditorMenus::StorageAfterLoadProps() {
   bigEndian->setChecked(hexed->UnicodeBigEndian());
   bigEndian->setEnabled(hexed->UnicodeChars());
 }
+
+}  // namespace editor

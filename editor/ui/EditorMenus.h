@@ -3,7 +3,10 @@
 #include <QObject>
 
 class QAction;
+class QActionGroup;
 class QMenu;
+
+namespace editor {
 class EditorWindow;
 
 // The Edit, Format and Tools menus of one document window. The main window
@@ -28,7 +31,7 @@ class EditorMenus : public QObject {
   void UpdateStates();
 
  private:
-  QAction* AddChoice(QMenu* menu, const QString& caption, const QString& name, class QActionGroup* group,
+  QAction* AddChoice(QMenu* menu, const QString& caption, const QString& name, QActionGroup* group,
                      const std::function<void()>& apply);
   QAction* AddToggle(QMenu* menu, const QString& caption, const QString& name, const std::function<void(bool)>& apply);
   void Apply(const std::function<void()>& change);
@@ -39,3 +42,5 @@ class EditorMenus : public QObject {
   QMenu* tools_;
   QMenu* hexPopup_;
 };
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/NotepadPanel.h"
 
+namespace editor {
+
 namespace {
 
 constexpr const char* kGroup = "4.x/Editor";
@@ -30,7 +32,7 @@ void Restore(const QSettings& settings, const char* key, Setter apply) {
 void EditorWindow::RestoreSettings() {
   QSettings settings = Store();
   settings.beginGroup(kGroup);
-  EditorHexGrid* h = hexed_;
+  engine::EditorHexGrid* h = hexed_;
   Restore(settings, "Width", [&](const QVariant& v) { if (v.toInt() >= 200) resize(v.toInt(), height()); });
   Restore(settings, "Height", [&](const QVariant& v) { if (v.toInt() >= 150) resize(width(), v.toInt()); });
   Restore(settings, "Hexed.BytesPerRow", [&](const QVariant& v) { h->SetBytesPerRow(v.toInt()); });
@@ -56,7 +58,7 @@ void EditorWindow::RestoreSettings() {
 void EditorWindow::WriteSettings() {
   QSettings settings = Store();
   settings.beginGroup(kGroup);
-  const EditorHexGrid* h = hexed_;
+  const engine::EditorHexGrid* h = hexed_;
   settings.setValue("Left", x());
   settings.setValue("Top", y());
   settings.setValue("Width", width());
@@ -77,3 +79,5 @@ void EditorWindow::WriteSettings() {
   settings.setValue("ToolPanel.Expanded", toolPanel_->Expanded());
   settings.setValue("InspectorPanel.Width", inspectorPanel_->width());
 }
+
+}  // namespace editor

@@ -25,9 +25,11 @@
 #include "editor/core/ZeroMarker.h"
 #include "editor/ui/MessageHelpers.h"
 
+namespace editor {
+
 EditorWindow::EditorWindow(QWidget* parent)
     : QWidget(parent),
-      hexed_(new EditorHexGrid),
+      hexed_(new engine::EditorHexGrid),
       inspectorPanel_(new QFrame),
       inspector_(new QTreeWidget(inspectorPanel_)),
       cbxSwap_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
@@ -101,7 +103,7 @@ EditorWindow::EditorWindow(QWidget* parent)
   // Key and mouse releases in the grid, and its double-click, refresh the window.
   hexed_->installEventFilter(this);
   hexed_->viewport()->installEventFilter(this);
-  connect(hexed_, &EditorHexGrid::doubleClicked, this, [this] {
+  connect(hexed_, &engine::EditorHexGrid::doubleClicked, this, [this] {
     startOffset_ = hexed_->CaretPosition();
     HexedChange();
   });
@@ -261,3 +263,5 @@ void EditorWindow::cbxMarkZerosClick(bool checked) {
   }
   hexed_->viewport()->update();
 }
+
+}  // namespace editor

@@ -3,16 +3,21 @@
 #include <QString>
 #include <QWidget>
 
-class EditorMenus;
-class FilePanel;
-class NotepadPanel;
 class QCheckBox;
 class QLabel;
 class QProgressDialog;
 class QSplitter;
 class QStatusBar;
 class QTreeWidget;
+namespace engine {
 class EditorHexGrid;
+}
+
+namespace editor {
+
+class EditorMenus;
+class FilePanel;
+class NotepadPanel;
 
 // The document window: the inspector panel on the left (inspector, the
 // "Swap Endian" and "Mark Zeros" options, the file panel), the hex grid with
@@ -26,7 +31,7 @@ class EditorWindow : public QWidget {
   explicit EditorWindow(QWidget* parent = nullptr);
   ~EditorWindow() override;
 
-  EditorHexGrid* Hexed() const { return hexed_; }
+  engine::EditorHexGrid* Hexed() const { return hexed_; }
   NotepadPanel* ToolPanel() const { return toolPanel_; }
   FilePanel* FileInfoPanel() const { return filePanel_; }
   QCheckBox* MarkZeros() const { return cbxMarkZeros_; }
@@ -69,7 +74,7 @@ class EditorWindow : public QWidget {
   void ShowModifiedState();
   void cbxMarkZerosClick(bool checked);
 
-  EditorHexGrid* hexed_;
+  engine::EditorHexGrid* hexed_;
   QWidget* inspectorPanel_;
   QTreeWidget* inspector_;
   QCheckBox* cbxSwap_;
@@ -85,3 +90,5 @@ class EditorWindow : public QWidget {
   QString documentPath_;
   int32_t startOffset_ = 0;
 };
+
+}  // namespace editor

@@ -10,6 +10,8 @@
 #include "editor/core/FileLabelText.h"
 #include "sysdata/ui/ShowFileProperties.h"
 
+namespace editor {
+
 FilePanel::FilePanel(QWidget* parent) : QWidget(parent), fileIcon_(new QLabel(this)), fileLabel_(new QLabel(this)) {
   setFixedHeight(90);
   fileIcon_->setObjectName(QStringLiteral("FileIcon"));
@@ -43,3 +45,5 @@ bool FilePanel::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace editor

@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace editor {
+
 // The file's icon above three lines: what the file is, its version and its
 // copyright (from a PE version resource, else the desktop's type name).
 // Double-clicking the icon shows the file's properties.
@@ -24,3 +26,5 @@ class FilePanel : public QWidget {
   QLabel* fileLabel_;
   QString path_;
 };
+
+}  // namespace editor

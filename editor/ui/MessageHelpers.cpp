@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace editor {
+
 void ShowWarning(QWidget* parent, const QString& text) {
   QMessageBox::warning(parent, QStringLiteral("Warning"), text, QMessageBox::Ok);
 }
@@ -18,3 +20,5 @@ QMessageBox::StandardButton AskConfirmation(QWidget* parent, const QString& text
 void ShowApplicationError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace editor {
+
 // The program's three message boxes, with their fixed captions.
 void ShowWarning(QWidget* parent, const QString& text);  // "Warning", OK
 void ShowError(QWidget* parent, const QString& text);    // "Error", OK
@@ -13,3 +15,5 @@ QMessageBox::StandardButton AskConfirmation(QWidget* parent, const QString& text
 
 // The box for a failure that no command handled, captioned with the application title.
 void ShowApplicationError(QWidget* parent, const QString& text);
+
+}  // namespace editor

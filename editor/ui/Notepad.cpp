@@ -11,6 +11,8 @@
 
 #include "editor/ui/MessageHelpers.h"
 
+namespace editor {
+
 class NotepadGutter : public QWidget {
  public:
   explicit NotepadGutter(Notepad* notepad) : QWidget(notepad), notepad_(notepad) {}
@@ -169,3 +171,5 @@ void Notepad::contextMenuEvent(QContextMenuEvent* event) {
   });
   menu.exec(event->globalPos());
 }
+
+}  // namespace editor

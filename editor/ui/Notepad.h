@@ -4,6 +4,8 @@
 
 #include "editor/core/NotepadStatus.h"
 
+namespace editor {
+
 // The document window's notepad: free text that belongs to the window only.
 // A line-number gutter, the caret line painted yellow once known, files
 // dropped on it appended as text, and its own context menu.
@@ -41,3 +43,5 @@ class Notepad : public QPlainTextEdit {
   QWidget* gutter_;
   int currentLine_ = -1;
 };
+
+}  // namespace editor

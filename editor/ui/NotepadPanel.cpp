@@ -6,6 +6,8 @@
 
 #include "editor/ui/Notepad.h"
 
+namespace editor {
+
 NotepadPanel::NotepadPanel(QWidget* parent)
     : QWidget(parent), header_(new QToolButton(this)), notepad_(new Notepad(this)), tsText_(new QTabBar(this)) {
   setObjectName(QStringLiteral("ToolPanel"));
@@ -40,3 +42,5 @@ void NotepadPanel::SetExpanded(bool expanded) {
   setFixedHeight(expanded ? kExpandedHeight : header_->sizeHint().height());
   emit expandedChanged(expanded);
 }
+
+}  // namespace editor

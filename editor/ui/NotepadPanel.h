@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
-class Notepad;
 class QTabBar;
 class QToolButton;
+
+namespace editor {
+
+class Notepad;
 
 // The collapsible panel at the bottom of the document window: a header
 // button, the notepad and, under it, a one-tab strip used as its status line.
@@ -30,3 +33,5 @@ class NotepadPanel : public QWidget {
   QTabBar* tsText_;
   bool expanded_ = true;
 };
+
+}  // namespace editor

@@ -6,6 +6,8 @@
 
 #include "engine/core/EngineErrors.h"
 
+namespace engine {
+
 BookmarkImages::BookmarkImages() { Load(BuiltInStrip()); }
 
 QImage BookmarkImages::BuiltInStrip() {
@@ -56,3 +58,5 @@ void BookmarkImages::Load(const QImage& strip) {
     images_[i] = QPixmap::fromImage(image);
   }
 }
+
+}  // namespace engine

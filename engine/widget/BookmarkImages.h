@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPixmap>
 
+namespace engine {
+
 // The twenty 10 x 10 bookmark images: 0-9 for bookmarks set in the hex
 // field, 10-19 for those set in the character field. Transparency is taken
 // from the colour of the strip's top-left pixel.
@@ -28,3 +30,5 @@ class BookmarkImages {
   QPixmap images_[kCount];
   bool custom_ = false;
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+namespace engine {
+
 EditorHexGrid::EditorHexGrid(QWidget* parent) : HexGridWidget(parent) {
   SetCreateBackup(true);
 }
@@ -25,3 +27,5 @@ void EditorHexGrid::contextMenuEvent(QContextMenuEvent* event) {
   }
   HexGridWidget::contextMenuEvent(event);
 }
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/widget/HexGridWidget.h"
 
+namespace engine {
 
 // The control the editor window creates: backs up the previous file when a
 // modified document is saved under its own name, fires OnDblClick after the
@@ -30,3 +31,5 @@ class EditorHexGrid : public HexGridWidget {
  private:
   QPointer<QMenu> offsetPopupMenu_;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace engine {
+
 namespace {
 // Enough for every character of a screen in every colour pair, small enough to stay cheap.
 constexpr qsizetype kMaxImages = 8192;
@@ -26,3 +28,5 @@ const QImage& GlyphCache::Glyph(char16_t ch, QRgb text, QRgb background, const Q
   p.end();
   return *images_.insert(key, image);
 }
+
+}  // namespace engine

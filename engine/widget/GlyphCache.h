@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QImage>
 
+namespace engine {
+
 // Pre-rendered character boxes: one character in one text colour on one
 // background, clipped to the box. A screen of cells uses only a few colour
 // pairs, so painting becomes a blit per cell instead of a text layout.
@@ -26,3 +28,5 @@ class GlyphCache {
   QSize box_;
   int baseline_ = 0;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 namespace {
 
 QColor ToQColor(engine::Rgb c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
@@ -272,3 +274,5 @@ void GridPainter::PaintCaret(QPainter& p) {
   p.fillRect(shape, Qt::white);
   p.restore();
 }
+
+}  // namespace engine

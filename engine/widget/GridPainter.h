@@ -10,6 +10,8 @@
 #include "engine/widget/GlyphCache.h"
 #include "engine/core/HexGrid.h"
 
+namespace engine {
+
 // OnDrawCell: called for every offset, ruler and data cell after its colours
 // (painter pen: text, painter background: text background) and text are set,
 // before anything is drawn. The handler may change them, or set defaultDraw
@@ -57,3 +59,5 @@ class GridPainter {
   int64_t caretRow_ = 0;
   bool activeChar_ = false;
 };
+
+}  // namespace engine

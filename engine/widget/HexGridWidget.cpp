@@ -16,6 +16,8 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/Translation.h"
 
+namespace engine {
+
 namespace {
 
 engine::Rgb ToRgb(const QColor& c) { return static_cast<engine::Rgb>(c.rgb() & 0xFFFFFFu); }
@@ -420,3 +422,5 @@ void HexGridWidget::ZoomFont(int notches) {
     setFont(f);
   }
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/widget/GridPainter.h"
 #include "engine/core/HexEditor.h"
 
+namespace engine {
+
 // The hex-grid control. The document, its layout, caret, selection and
 // navigation rules live in the plain C++ HexGrid; this widget paints it,
 // scrolls it, draws the caret and turns Qt events into grid and editing
@@ -95,3 +97,5 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   bool syncingBars_ = false;
   int wheelRemainder_ = 0;
 };
+
+}  // namespace engine

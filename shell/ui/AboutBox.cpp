@@ -10,6 +10,8 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/core/SystemSummary.h"
 
+namespace shell {
+
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr("About %1").arg(QApplication::applicationDisplayName()));
   auto* icon = new QLabel(this);
@@ -54,3 +56,5 @@ void MainWindow::cmAbout() {
   AboutBox box(this);
   box.exec();
 }
+
+}  // namespace shell

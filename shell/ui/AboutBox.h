@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace shell {
+
 // The modal about box: icon, product name, version and description, the
 // operating system and the installed physical memory.
 class AboutBox : public QDialog {
@@ -10,3 +12,5 @@ class AboutBox : public QDialog {
  public:
   explicit AboutBox(QWidget* parent = nullptr);
 };
+
+}  // namespace shell

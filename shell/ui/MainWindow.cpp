@@ -20,6 +20,8 @@
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/MessageHelpers.h"
 
+namespace shell {
+
 MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
     : QMainWindow(parent), flags_(flags), mdiArea_(new QMdiArea(this)) {
   setWindowTitle(QStringLiteral("Orvane Hexadecimal Editor"));
@@ -61,22 +63,22 @@ void MainWindow::CreateNavigationPanel() {
   resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
 }
 
-QList<EditorWindow*> MainWindow::EditorWindows() const {
-  QList<EditorWindow*> editors;
+QList<editor::EditorWindow*> MainWindow::EditorWindows() const {
+  QList<editor::EditorWindow*> editors;
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-    if (auto* editor = qobject_cast<EditorWindow*>(sub->widget())) editors << editor;
+    if (auto* editor = qobject_cast<editor::EditorWindow*>(sub->widget())) editors << editor;
   }
   return editors;
 }
 
-EditorWindow* MainWindow::ActiveEditor() const {
+editor::EditorWindow* MainWindow::ActiveEditor() const {
   // The current window stays known while the frame itself is not the active window.
   QMdiSubWindow* sub = mdiArea_->currentSubWindow();
-  return sub ? qobject_cast<EditorWindow*>(sub->widget()) : nullptr;
+  return sub ? qobject_cast<editor::EditorWindow*>(sub->widget()) : nullptr;
 }
 
-EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex) {
-  auto* editor = new EditorWindow;
+editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex) {
+  auto* editor = new editor::EditorWindow;
   editor->AskSaveName = [this] { return AskSaveName ? AskSaveName() : QString(); };
   // The notepad shares the frame's file dialogs, one file at a time.
   editor->ToolPanel()->Editor()->AskSaveName = editor->AskSaveName;
@@ -95,13 +97,13 @@ EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, const QStri
 
 void MainWindow::OpenFileByName(const QString& path) {
   if (!shell::IsExistingFile(path.toStdString())) {
-    ShowWarning(this, QStringLiteral("File %1 does not exists.").arg(path));
+    editor::ShowWarning(this, QStringLiteral("File %1 does not exists.").arg(path));
     return;
   }
   // The document window works with the full path, whatever form the name came in.
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
-  EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
+  editor::EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
   editor->LoadDocument(fullPath);
   openFolder_ = file.absolutePath();
 }
@@ -152,13 +154,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::cmNew() {
-  Guarded([&] { CreateEditorWindow(EditorWindow::kNewDocumentPath, EditorWindow::kNewDocumentPath, -1)->StartUntitled(); });
+  Guarded([&] { CreateEditorWindow(editor::EditorWindow::kNewDocumentPath, editor::EditorWindow::kNewDocumentPath, -1)->StartUntitled(); });
 }
 
 void MainWindow::cmOpen() {
-  if (EditorWindow* editor = ActiveEditor()) {
+  if (editor::EditorWindow* editor = ActiveEditor()) {
     // "<new>" has no folder and leaves the choice to the dialog.
-    openFolder_ = editor->DocumentPath() == EditorWindow::kNewDocumentPath
+    openFolder_ = editor->DocumentPath() == editor::EditorWindow::kNewDocumentPath
                       ? QString()
                       : QFileInfo(editor->DocumentPath()).absolutePath();
   }
@@ -184,9 +186,9 @@ QString MainWindow::RunSaveDialog() {
 }
 
 void MainWindow::cmSave() {
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   if (!editor) return;
-  if (editor->DocumentPath().compare(EditorWindow::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
+  if (editor->DocumentPath().compare(editor::EditorWindow::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
     const QString name = AskSaveName ? AskSaveName() : QString();
     if (name.isEmpty()) return;
     Guarded([&] {
@@ -199,26 +201,26 @@ void MainWindow::cmSave() {
 }
 
 void MainWindow::cmSaveAs() {
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   const QString name = AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveDocument(name); });
 }
 
 void MainWindow::mmInsertFileClick() {
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->InsertFile(files.constFirst()); });
 }
 
 void MainWindow::mmAppendFileClick() {
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->AppendFile(files.constFirst()); });
 }
 
 void MainWindow::mmSaveSelectionAsClick() {
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   const QString name = editor && AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveSelectionAs(name); });
 }
@@ -262,6 +264,8 @@ void MainWindow::Guarded(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {
-    ShowApplicationError(this, QString::fromStdString(e.what()));
+    editor::ShowApplicationError(this, QString::fromStdString(e.what()));
   }
 }
+
+}  // namespace shell

@@ -14,10 +14,15 @@ class QMdiArea;
 class QMenu;
 class QSettings;
 class QToolBar;
+namespace editor {
 class EditorWindow;
+}
+
 namespace calc {
 class CalculatorPanel;
 }
+
+namespace shell {
 
 // The MDI frame holding every document window.
 class MainWindow : public QMainWindow {
@@ -30,7 +35,7 @@ class MainWindow : public QMainWindow {
   // The single way to open an existing file as a document.
   void OpenFileByName(const QString& path);
   void OpenFileList(const QStringList& paths);
-  EditorWindow* CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex);
+  editor::EditorWindow* CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex);
 
   // Arguments of this start (without the program name), opened when the window is first shown.
   void SetStartupArguments(const QStringList& arguments) { startupArguments_ = arguments; }
@@ -61,8 +66,8 @@ class MainWindow : public QMainWindow {
   std::function<QStringList()> AskOpenNames;
 
   QMdiArea* MdiArea() const { return mdiArea_; }
-  QList<EditorWindow*> EditorWindows() const;
-  EditorWindow* ActiveEditor() const;
+  QList<editor::EditorWindow*> EditorWindows() const;
+  editor::EditorWindow* ActiveEditor() const;
   const shell::StartupFlags& Flags() const { return flags_; }
   calc::CalculatorPanel* Calculator() const { return calculator_; }
   QDockWidget* NavigationPanel() const { return navigationPanel_; }
@@ -100,3 +105,5 @@ class MainWindow : public QMainWindow {
   QString openFolder_;
   QString saveFolder_;
 };
+
+}  // namespace shell

@@ -13,6 +13,8 @@
 #include "engine/widget/EditorHexGrid.h"
 #include "shell/ui/MainWindow.h"
 
+namespace shell {
+
 namespace {
 
 // Icons come from the desktop's theme, with Qt's own pictures where the theme has none.
@@ -128,7 +130,7 @@ void MainWindow::UpdateCommandStates() {
   for (const char* name : {"cmCascade", "cmTileHorizontally", "cmTileVertically"}) {
     Action(QString::fromLatin1(name))->setEnabled(anyDocument);
   }
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   const bool editorActive = editor != nullptr;
   for (const char* name : {"cmSave", "mmSaveSelectionAs", "cmFileCompare", "mmInsertFile", "mmAppendFile", "cmSaveAs",
                            "cmPrint"}) {
@@ -138,7 +140,7 @@ void MainWindow::UpdateCommandStates() {
   Action(QStringLiteral("mmSaveSelectionAs"))->setEnabled(editorActive && editor->Hexed()->SelCount() > 0);
   const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
   toolboxGroup_->actions().at(side)->setChecked(true);
-  for (EditorWindow* e : EditorWindows()) e->ApplicationEventsIdle();
+  for (editor::EditorWindow* e : EditorWindows()) e->ApplicationEventsIdle();
 }
 
 void MainWindow::MergeEditorMenus() {
@@ -146,10 +148,12 @@ void MainWindow::MergeEditorMenus() {
     if (menu) menuBar()->removeAction(menu);
   }
   mergedMenus_.clear();
-  EditorWindow* editor = ActiveEditor();
+  editor::EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   for (QMenu* menu : {editor->Menus()->Edit(), editor->Menus()->Format(), editor->Menus()->Tools()}) {
     menuBar()->insertMenu(windowsMenu_->menuAction(), menu);
     mergedMenus_ << menu->menuAction();
   }
 }
+
+}  // namespace shell

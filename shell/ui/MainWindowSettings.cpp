@@ -6,6 +6,8 @@
 
 #include "shell/ui/MainWindow.h"
 
+namespace shell {
+
 namespace {
 
 constexpr const char* kGroup = "4.x/Main";
@@ -59,3 +61,5 @@ void MainWindow::WriteSettings() {
   settings.setValue("od.InitialDir", openFolder_);
   settings.setValue("sd.InitialDir", saveFolder_);
 }
+
+}  // namespace shell

@@ -10,6 +10,8 @@
 
 #include "shell/core/InstanceKey.h"
 
+namespace shell {
+
 namespace {
 
 // Only a process of the same user may hand us file names.
@@ -99,3 +101,5 @@ void SingleInstance::acceptConnection() {
     });
   }
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+namespace shell {
+
 // Keeps the program to one running instance per executable and user. A later
 // start hands its arguments to the running instance (one per line) and ends.
 class SingleInstance : public QObject {
@@ -37,3 +39,5 @@ class SingleInstance : public QObject {
 
 // The socket path for this executable and user.
 QString DefaultInstanceSocketPath();
+
+}  // namespace shell

@@ -5,9 +5,13 @@
 #include <QUrl>
 
 #include "editor/ui/Notepad.h"
+
 #include "editor/ui/NotepadPanel.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
+
+using editor::Notepad;
+using editor::NotepadPanel;
 
 TEST(Notepad, StatusLineFollowsTheCaret) {
   testutil::EnsureApplication();

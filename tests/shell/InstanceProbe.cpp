@@ -7,6 +7,9 @@
 
 #include "shell/ui/SingleInstance.h"
 
+using shell::SingleInstance;
+using shell::DefaultInstanceSocketPath;
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);

@@ -18,6 +18,11 @@
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 
+using shell::MainWindow;
+using editor::EditorMenus;
+using editor::EditorWindow;
+using engine::EditorHexGrid;
+
 using testutil::MessageBoxAnswerer;
 using testutil::TempDir;
 

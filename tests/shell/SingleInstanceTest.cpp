@@ -8,6 +8,9 @@
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 
+using shell::SingleInstance;
+using shell::DefaultInstanceSocketPath;
+
 // Forwarding between two real processes through the single-instance socket.
 namespace {
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/widget/EditorHexGrid.h"
+
+using engine::EditorHexGrid;
+using engine::HexGridWidget;
 #include "tests/common/QtTestSupport.h"
 
 namespace {

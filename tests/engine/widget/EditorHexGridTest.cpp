@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 
 #include "engine/widget/EditorHexGrid.h"
+
+using engine::EditorHexGrid;
+using engine::HexGridWidget;
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 

@@ -10,6 +10,9 @@
 
 #include "engine/core/EngineErrors.h"
 #include "engine/widget/EditorHexGrid.h"
+
+using engine::EditorHexGrid;
+using engine::HexGridWidget;
 #include "tests/common/QtTestSupport.h"
 
 using engine::GridCell;
