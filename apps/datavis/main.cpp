@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
 
   shell::MainWindow mainWindow(flags);
   QObject::connect(&instance, &shell::SingleInstance::commandLineReceived, &mainWindow,
-                   &shell::MainWindow::JvAppInstances1CmdLineReceived);
+                   &shell::MainWindow::OpenForwardedFiles);
   mainWindow.SetStartupArguments(arguments);
   mainWindow.show();
   return QApplication::exec();

@@ -5,8 +5,9 @@
 #include <QMenu>
 
 #include "editor/ui/EditorWindow.h"
-#include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/MessageHelpers.h"
+#include "engine/core/Translation.h"
+#include "engine/widget/EditorHexGrid.h"
 #include "sysdata/ui/ShowFileProperties.h"
 
 namespace editor {
@@ -22,102 +23,11 @@ constexpr const char* kOctalOffsets = "0!8:o|";
 EditorMenus::EditorMenus(EditorWindow* editor)
     : QObject(editor), editor_(editor), edit_(new QMenu(tr("&Edit"))), format_(new QMenu(tr("F&ormat"))),
       tools_(new QMenu(tr("&Tools"))), hexPopup_(new QMenu) {
-  engine::EditorHexGrid* hexed = editor->Hexed();
-
-  // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
-  // Alt+Backspace and Ctrl+Y stay as second shortcuts.
-  QAction* undo = edit_->addAction(tr("Undo"), this, [this, hexed] { Apply([hexed] { hexed->Undo(); }); });
-  undo->setObjectName(QStringLiteral("cmUndo"));
-  undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-  QAction* redo = edit_->addAction(tr("Redo"), this, [this, hexed] { Apply([hexed] { hexed->Redo(); }); });
-  redo->setObjectName(QStringLiteral("cmRedo"));
-  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  edit_->addSeparator();
-  struct Item {
-    const char* caption;
-    const char* name;
-    QKeySequence key;
-  };
-  // Commands whose work comes with later features stay disabled until then.
-  const Item later[] = {{"Cut", "cmCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
-                        {"Copy", "cmCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-                        {"Paste", "cmPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-                        {nullptr, nullptr, {}},
-                        {"Find...", "cmFind", QKeySequence(Qt::CTRL | Qt::Key_F)},
-                        {"Find Next", "cmFindnext", QKeySequence(Qt::Key_F3)},
-                        {"Replace...", "cmReplace", QKeySequence(Qt::CTRL | Qt::Key_R)},
-                        {"Go to Address...", "cmGoto", QKeySequence(Qt::CTRL | Qt::Key_G)},
-                        {"Set Start offset...", "cmStartOffset", {}},
-                        {"Convert File...", "cmConvert", {}}};
-  for (const Item& item : later) {
-    if (!item.caption) {
-      edit_->addSeparator();
-      continue;
-    }
-    QAction* action = edit_->addAction(tr(item.caption));
-    action->setObjectName(QString::fromLatin1(item.name));
-    action->setShortcut(item.key);
-    action->setEnabled(false);
-  }
-  // The nibble commands act at the caret's high nibble and carry no description.
-  QAction* insertNibble = edit_->addAction(tr("Insert Nibble"), this, [this, hexed] {
-    Apply([hexed] { hexed->InsertNibble(hexed->CaretPosition(), true); });
-  });
-  insertNibble->setObjectName(QStringLiteral("cmInsertNibble"));
-  QAction* deleteNibble = edit_->addAction(tr("Delete Nibble"), this, [this, hexed] {
-    Apply([hexed] { hexed->DeleteNibble(hexed->CaretPosition(), true); });
-  });
-  deleteNibble->setObjectName(QStringLiteral("cmDeleteNibble"));
-  edit_->addSeparator();
-  QAction* properties = edit_->addAction(tr("File Properties"), this, [this] {
-    sysdata::ShowFileProperties(editor_, editor_->DocumentPath());
-  });
-  properties->setObjectName(QStringLiteral("cmFileProperties"));
-
-  QMenu* offsets = format_->addMenu(tr("Offset Display"));
-  auto* offsetGroup = new QActionGroup(this);
-  AddChoice(offsets, tr("Hex"), QStringLiteral("cmOffsetHex"), offsetGroup, [hexed] { hexed->SetOffsetFormat(kHexOffsets); });
-  AddChoice(offsets, tr("Dec"), QStringLiteral("cmOffsetDec"), offsetGroup, [hexed] { hexed->SetOffsetFormat(kDecOffsets); });
-  AddChoice(offsets, tr("Octal"), QStringLiteral("cmOffsetOctal"), offsetGroup,
-            [hexed] { hexed->SetOffsetFormat(kOctalOffsets); });
-  QMenu* lineSize = format_->addMenu(tr("Line Size"));
-  auto* lineGroup = new QActionGroup(this);
-  for (int bytes : {16, 32, 64}) {
-    AddChoice(lineSize, tr("%1 Bytes").arg(bytes), QStringLiteral("cmLineSize%1").arg(bytes), lineGroup,
-              [hexed, bytes] { hexed->SetBytesPerRow(bytes); });
-  }
-  QMenu* columns = format_->addMenu(tr("Column  Width"));
-  auto* columnGroup = new QActionGroup(this);
-  for (int bytes : {1, 2, 4}) {
-    AddChoice(columns, bytes == 1 ? tr("1 Byte") : tr("%1 Bytes").arg(bytes), QStringLiteral("cmColumnWidth%1").arg(bytes),
-              columnGroup, [hexed, bytes] { hexed->SetBytesPerColumn(bytes); });
-  }
-  format_->addSeparator();
-  AddToggle(format_, tr("Grid"), QStringLiteral("cmGrid"), [hexed](bool on) { hexed->SetDrawGridLines(on); });
-  AddToggle(format_, tr("Swap Nibbles"), QStringLiteral("cmSwapNibbles"), [hexed](bool on) { hexed->SetSwapNibbles(on); });
-  AddToggle(format_, tr("Show Rulers"), QStringLiteral("cmShowRulers"), [hexed](bool on) { hexed->SetShowRuler(on); });
-  AddToggle(format_, tr("Unicode Chars"), QStringLiteral("cmUnicodeChars"), [hexed](bool on) { hexed->SetUnicodeChars(on); });
-  AddToggle(format_, tr("Unicode Big Endian"), QStringLiteral("cmUnicodeBigEndian"),
-            [hexed](bool on) { hexed->SetUnicodeBigEndian(on); });
-
-  for (const char* caption : {"Datetime search...", "String search...", "Clear results"}) {
-    tools_->addAction(tr(caption))->setEnabled(false);
-  }
+  CreateEditMenu();
+  CreateFormatMenu();
+  CreateToolsMenu();
+  CreateHexPopup();
   StorageAfterLoadProps();
-
-  hexPopup_->setObjectName(QStringLiteral("HexPopup"));
-  const char* popupItems[] = {"cmUndo", "cmRedo", nullptr, "cmCut", "cmCopy", "cmPaste", nullptr, "cmInsertNibble",
-                              "cmDeleteNibble", nullptr, "cmFind", "cmFindnext", nullptr, "cmGoto", nullptr};
-  for (const char* name : popupItems) {
-    if (name) {
-      hexPopup_->addAction(Action(QString::fromLatin1(name)));
-    } else {
-      hexPopup_->addSeparator();
-    }
-  }
-  // Compare marking comes with file compare; until then there is nothing to clear.
-  hexPopup_->addAction(tr("Clear Compare Results"))->setEnabled(false);
-  connect(hexPopup_, &QMenu::aboutToShow, this, &EditorMenus::UpdateStates);
 }
 
 EditorMenus::~EditorMenus() {
@@ -127,11 +37,126 @@ EditorMenus::~EditorMenus() {
   delete tools_;
 }
 
-QAction* EditorMenus::Action(const QString& objectName) const {
-  for (QMenu* menu : {edit_, format_, tools_}) {
-    if (auto* action = menu->findChild<QAction*>(objectName)) return action;
+void EditorMenus::CreateEditMenu() {
+  engine::EditorHexGrid* hexed = editor_->Hexed();
+  EditorCommands& c = commands_;
+  // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
+  // Alt+Backspace and Ctrl+Y stay as second shortcuts.
+  c.undo = AddCommand(edit_, tr("Undo"), "cmUndo", [this, hexed] { Apply([hexed] { hexed->Undo(); }); });
+  c.undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+  c.redo = AddCommand(edit_, tr("Redo"), "cmRedo", [this, hexed] { Apply([hexed] { hexed->Redo(); }); });
+  c.redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  edit_->addSeparator();
+  // Commands whose work comes with later features stay disabled until then.
+  c.cut = AddCommand(edit_, tr("Cut"), "cmCut", nullptr);
+  c.cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  c.copy = AddCommand(edit_, tr("Copy"), "cmCopy", nullptr);
+  c.copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  c.paste = AddCommand(edit_, tr("Paste"), "cmPaste", nullptr);
+  c.paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  edit_->addSeparator();
+  c.find = AddCommand(edit_, tr("Find..."), "cmFind", nullptr);
+  c.find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  c.findNext = AddCommand(edit_, tr("Find Next"), "cmFindnext", nullptr);
+  c.findNext->setShortcut(QKeySequence(Qt::Key_F3));
+  c.replace = AddCommand(edit_, tr("Replace..."), "cmReplace", nullptr);
+  c.replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  c.gotoAddress = AddCommand(edit_, tr("Go to Address..."), "cmGoto", nullptr);
+  c.gotoAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  c.startOffset = AddCommand(edit_, tr("Set Start offset..."), "cmStartOffset", nullptr);
+  c.convert = AddCommand(edit_, tr("Convert File..."), "cmConvert", nullptr);
+  // The nibble commands act at the caret's high nibble and carry no description.
+  c.insertNibble = AddCommand(edit_, tr("Insert Nibble"), "cmInsertNibble", [this, hexed] {
+    Apply([hexed] { hexed->InsertNibble(hexed->CaretPosition(), true); });
+  });
+  c.deleteNibble = AddCommand(edit_, tr("Delete Nibble"), "cmDeleteNibble", [this, hexed] {
+    Apply([hexed] { hexed->DeleteNibble(hexed->CaretPosition(), true); });
+  });
+  edit_->addSeparator();
+  c.fileProperties = AddCommand(edit_, tr("File Properties"), "cmFileProperties", [this] {
+    sysdata::ShowFileProperties(editor_, editor_->DocumentPath());
+  });
+}
+
+void EditorMenus::CreateFormatMenu() {
+  engine::EditorHexGrid* hexed = editor_->Hexed();
+  EditorCommands& c = commands_;
+  QMenu* offsets = format_->addMenu(tr("Offset Display"));
+  auto* offsetGroup = new QActionGroup(this);
+  c.offsetHex = AddChoice(offsets, tr("Hex"), QStringLiteral("cmOffsetHex"), offsetGroup,
+                          [hexed] { hexed->SetOffsetFormat(kHexOffsets); });
+  c.offsetDec = AddChoice(offsets, tr("Dec"), QStringLiteral("cmOffsetDec"), offsetGroup,
+                          [hexed] { hexed->SetOffsetFormat(kDecOffsets); });
+  c.offsetOctal = AddChoice(offsets, tr("Octal"), QStringLiteral("cmOffsetOctal"), offsetGroup,
+                            [hexed] { hexed->SetOffsetFormat(kOctalOffsets); });
+  QMenu* lineSize = format_->addMenu(tr("Line Size"));
+  auto* lineGroup = new QActionGroup(this);
+  for (size_t i = 0; i < c.lineSize.size(); ++i) {
+    const int bytes = kLineSizes[i];
+    c.lineSize[i] = AddChoice(lineSize, tr("%1 Bytes").arg(bytes), QStringLiteral("cmLineSize%1").arg(bytes), lineGroup,
+                              [hexed, bytes] { hexed->SetBytesPerRow(bytes); });
   }
-  return nullptr;
+  QMenu* columns = format_->addMenu(tr("Column  Width"));
+  auto* columnGroup = new QActionGroup(this);
+  for (size_t i = 0; i < c.columnWidth.size(); ++i) {
+    const int bytes = kColumnWidths[i];
+    c.columnWidth[i] = AddChoice(columns, bytes == 1 ? tr("1 Byte") : tr("%1 Bytes").arg(bytes),
+                                 QStringLiteral("cmColumnWidth%1").arg(bytes), columnGroup,
+                                 [hexed, bytes] { hexed->SetBytesPerColumn(bytes); });
+  }
+  QMenu* translation = format_->addMenu(tr("Translation"));
+  auto* translationGroup = new QActionGroup(this);
+  for (size_t i = 0; i < c.translation.size(); ++i) {
+    const auto kind = static_cast<engine::TranslationKind>(i);
+    c.translation[i] = AddChoice(translation, QString::fromLatin1(engine::TranslationMenuText(kind)),
+                                 QStringLiteral("cmTranslation%1").arg(i), translationGroup,
+                                 [hexed, kind] { hexed->SetTranslation(kind); });
+  }
+  format_->addSeparator();
+  c.grid = AddToggle(format_, tr("Grid"), "cmGrid", [hexed](bool on) { hexed->SetDrawGridLines(on); });
+  c.swapNibbles = AddToggle(format_, tr("Swap Nibbles"), "cmSwapNibbles", [hexed](bool on) { hexed->SetSwapNibbles(on); });
+  c.showRulers = AddToggle(format_, tr("Show Rulers"), "cmShowRulers", [hexed](bool on) { hexed->SetShowRuler(on); });
+  c.unicodeChars =
+      AddToggle(format_, tr("Unicode Chars"), "cmUnicodeChars", [hexed](bool on) { hexed->SetUnicodeChars(on); });
+  c.unicodeBigEndian = AddToggle(format_, tr("Unicode Big Endian"), "cmUnicodeBigEndian",
+                                 [hexed](bool on) { hexed->SetUnicodeBigEndian(on); });
+}
+
+void EditorMenus::CreateToolsMenu() {
+  commands_.dateSearch = AddCommand(tools_, tr("Datetime search..."), "cmDateSearch", nullptr);
+  commands_.stringSearch = AddCommand(tools_, tr("String search..."), "cmStringSearch", nullptr);
+  commands_.clearResults = AddCommand(tools_, tr("Clear results"), "cmClearResults", nullptr);
+}
+
+void EditorMenus::CreateHexPopup() {
+  const EditorCommands& c = commands_;
+  hexPopup_->setObjectName(QStringLiteral("HexPopup"));
+  // nullptr marks a separator.
+  const QAction* items[] = {c.undo, c.redo, nullptr, c.cut, c.copy, c.paste, nullptr, c.insertNibble,
+                            c.deleteNibble, nullptr, c.find, c.findNext, nullptr, c.gotoAddress, nullptr};
+  for (const QAction* item : items) {
+    if (item) {
+      hexPopup_->addAction(const_cast<QAction*>(item));
+    } else {
+      hexPopup_->addSeparator();
+    }
+  }
+  // Compare marking comes with file compare; until then there is nothing to clear.
+  commands_.clearCompare = AddCommand(hexPopup_, tr("Clear Compare Results"), "cmClearCompare", nullptr);
+  connect(hexPopup_, &QMenu::aboutToShow, this, &EditorMenus::UpdateStates);
+}
+
+// A command without work yet is shown disabled.
+QAction* EditorMenus::AddCommand(QMenu* menu, const QString& caption, const char* name,
+                                 const std::function<void()>& run) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  if (run) {
+    connect(action, &QAction::triggered, this, run);
+  } else {
+    action->setEnabled(false);
+  }
+  return action;
 }
 
 QAction* EditorMenus::AddChoice(QMenu* menu, const QString& caption, const QString& name, QActionGroup* group,
@@ -143,10 +168,10 @@ QAction* EditorMenus::AddChoice(QMenu* menu, const QString& caption, const QStri
   return action;
 }
 
-QAction* EditorMenus::AddToggle(QMenu* menu, const QString& caption, const QString& name,
+QAction* EditorMenus::AddToggle(QMenu* menu, const QString& caption, const char* name,
                                 const std::function<void(bool)>& apply) {
   QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
+  action->setObjectName(QString::fromLatin1(name));
   action->setCheckable(true);
   connect(action, &QAction::triggered, this, [this, apply](bool on) { Apply([&] { apply(on); }); });
   return action;
@@ -167,33 +192,35 @@ void EditorMenus::Apply(const std::function<void()>& change) {
 void EditorMenus::UpdateStates() {
   engine::EditorHexGrid* hexed = editor_->Hexed();
   const bool hasData = hexed->DataSize() > 0;
-  QAction* undo = Action(QStringLiteral("cmUndo"));
-  undo->setEnabled(hexed->CanUndo());
-  undo->setText(tr("Undo ") + QString::fromStdString(hexed->UndoDescription()));
-  Action(QStringLiteral("cmRedo"))->setEnabled(hexed->CanRedo());
-  Action(QStringLiteral("cmInsertNibble"))->setEnabled(hasData);
-  Action(QStringLiteral("cmDeleteNibble"))->setEnabled(hasData);
+  const bool canUndo = hexed->CanUndo();
+  commands_.undo->setEnabled(canUndo);
+  // With nothing to undo the item reads plainly "Undo".
+  commands_.undo->setText(canUndo ? tr("Undo ") + QString::fromStdString(hexed->UndoDescription()) : tr("Undo"));
+  commands_.redo->setEnabled(hexed->CanRedo());
+  commands_.insertNibble->setEnabled(hasData);
+  commands_.deleteNibble->setEnabled(hasData);
 }
 
 void EditorMenus::StorageAfterLoadProps() {
   engine::EditorHexGrid* hexed = editor_->Hexed();
+  EditorCommands& c = commands_;
   const QString offsets = QString::fromStdString(hexed->OffsetFormatText());
-  Action(QStringLiteral("cmOffsetHex"))->setChecked(offsets.compare(kHexOffsets, Qt::CaseInsensitive) == 0);
-  Action(QStringLiteral("cmOffsetDec"))->setChecked(offsets.compare(kDecOffsets, Qt::CaseInsensitive) == 0);
-  Action(QStringLiteral("cmOffsetOctal"))->setChecked(offsets.compare(kOctalOffsets, Qt::CaseInsensitive) == 0);
-  for (int bytes : {16, 32, 64}) {
-    Action(QStringLiteral("cmLineSize%1").arg(bytes))->setChecked(hexed->BytesPerRow() == bytes);
+  c.offsetHex->setChecked(offsets.compare(kHexOffsets, Qt::CaseInsensitive) == 0);
+  c.offsetDec->setChecked(offsets.compare(kDecOffsets, Qt::CaseInsensitive) == 0);
+  c.offsetOctal->setChecked(offsets.compare(kOctalOffsets, Qt::CaseInsensitive) == 0);
+  for (size_t i = 0; i < c.lineSize.size(); ++i) c.lineSize[i]->setChecked(hexed->BytesPerRow() == kLineSizes[i]);
+  for (size_t i = 0; i < c.columnWidth.size(); ++i) {
+    c.columnWidth[i]->setChecked(hexed->BytesPerColumn() == kColumnWidths[i]);
   }
-  for (int bytes : {1, 2, 4}) {
-    Action(QStringLiteral("cmColumnWidth%1").arg(bytes))->setChecked(hexed->BytesPerColumn() == bytes);
+  for (size_t i = 0; i < c.translation.size(); ++i) {
+    c.translation[i]->setChecked(hexed->Translation() == static_cast<engine::TranslationKind>(i));
   }
-  Action(QStringLiteral("cmGrid"))->setChecked(hexed->DrawGridLines());
-  Action(QStringLiteral("cmSwapNibbles"))->setChecked(hexed->SwapNibbles());
-  Action(QStringLiteral("cmShowRulers"))->setChecked(hexed->ShowRuler());
-  Action(QStringLiteral("cmUnicodeChars"))->setChecked(hexed->UnicodeChars());
-  QAction* bigEndian = Action(QStringLiteral("cmUnicodeBigEndian"));
-  bigEndian->setChecked(hexed->UnicodeBigEndian());
-  bigEndian->setEnabled(hexed->UnicodeChars());
+  c.grid->setChecked(hexed->DrawGridLines());
+  c.swapNibbles->setChecked(hexed->SwapNibbles());
+  c.showRulers->setChecked(hexed->ShowRuler());
+  c.unicodeChars->setChecked(hexed->UnicodeChars());
+  c.unicodeBigEndian->setChecked(hexed->UnicodeBigEndian());
+  c.unicodeBigEndian->setEnabled(hexed->UnicodeChars());
 }
 
 }  // namespace editor

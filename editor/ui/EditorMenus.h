@@ -1,13 +1,55 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <functional>
 
 class QAction;
 class QActionGroup;
 class QMenu;
 
 namespace editor {
+
 class EditorWindow;
+
+// The commands of one document window, each a typed action. Object names
+// ("cmUndo", ...) stay for stored settings and for reading the menus, never
+// for looking an action up.
+struct EditorCommands {
+  QAction* undo = nullptr;
+  QAction* redo = nullptr;
+  QAction* cut = nullptr;
+  QAction* copy = nullptr;
+  QAction* paste = nullptr;
+  QAction* find = nullptr;
+  QAction* findNext = nullptr;
+  QAction* replace = nullptr;
+  QAction* gotoAddress = nullptr;
+  QAction* startOffset = nullptr;
+  QAction* convert = nullptr;
+  QAction* insertNibble = nullptr;
+  QAction* deleteNibble = nullptr;
+  QAction* fileProperties = nullptr;
+
+  QAction* offsetHex = nullptr;
+  QAction* offsetDec = nullptr;
+  QAction* offsetOctal = nullptr;
+  std::array<QAction*, 3> lineSize{};     // 16, 32, 64 bytes
+  std::array<QAction*, 3> columnWidth{};  // 1, 2, 4 bytes
+  // By the character set's ordinal: ANSI, OEM 850, ASCII 7 bit, Mac, EBCDIC.
+  std::array<QAction*, 5> translation{};
+  QAction* grid = nullptr;
+  QAction* swapNibbles = nullptr;
+  QAction* showRulers = nullptr;
+  QAction* unicodeChars = nullptr;
+  QAction* unicodeBigEndian = nullptr;
+
+  QAction* dateSearch = nullptr;
+  QAction* stringSearch = nullptr;
+  QAction* clearResults = nullptr;
+  // Only in the grid's context menu.
+  QAction* clearCompare = nullptr;
+};
 
 // The Edit, Format and Tools menus of one document window. The main window
 // shows them in its menu bar while the window is active.
@@ -15,6 +57,9 @@ class EditorMenus : public QObject {
   Q_OBJECT
 
  public:
+  inline static constexpr int kLineSizes[] = {16, 32, 64};
+  inline static constexpr int kColumnWidths[] = {1, 2, 4};
+
   explicit EditorMenus(EditorWindow* editor);
   ~EditorMenus() override;
 
@@ -23,7 +68,7 @@ class EditorMenus : public QObject {
   QMenu* Tools() const { return tools_; }
   // The grid's context menu: the Edit menu's own commands, so their states match.
   QMenu* HexPopup() const { return hexPopup_; }
-  QAction* Action(const QString& objectName) const;
+  const EditorCommands& Commands() const { return commands_; }
 
   // Brings every check mark in line with the control's properties.
   void StorageAfterLoadProps();
@@ -31,9 +76,14 @@ class EditorMenus : public QObject {
   void UpdateStates();
 
  private:
+  void CreateEditMenu();
+  void CreateFormatMenu();
+  void CreateToolsMenu();
+  void CreateHexPopup();
+  QAction* AddCommand(QMenu* menu, const QString& caption, const char* name, const std::function<void()>& run);
   QAction* AddChoice(QMenu* menu, const QString& caption, const QString& name, QActionGroup* group,
                      const std::function<void()>& apply);
-  QAction* AddToggle(QMenu* menu, const QString& caption, const QString& name, const std::function<void(bool)>& apply);
+  QAction* AddToggle(QMenu* menu, const QString& caption, const char* name, const std::function<void(bool)>& apply);
   void Apply(const std::function<void()>& change);
 
   EditorWindow* editor_;
@@ -41,6 +91,7 @@ class EditorMenus : public QObject {
   QMenu* format_;
   QMenu* tools_;
   QMenu* hexPopup_;
+  EditorCommands commands_;
 };
 
 }  // namespace editor

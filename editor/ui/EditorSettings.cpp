@@ -3,18 +3,17 @@
 #include <QSettings>
 #include <QSplitter>
 
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
-#include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/NotepadPanel.h"
+#include "engine/widget/EditorHexGrid.h"
 
 namespace editor {
 
 namespace {
 
 constexpr const char* kGroup = "4.x/Editor";
-
-QSettings Store() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Datavisor"); }
 
 // Stored values are outside input: each goes through the control's own
 // validation, and one it refuses leaves the designed value in force.
@@ -27,26 +26,58 @@ void Restore(const QSettings& settings, const char* key, Setter apply) {
   }
 }
 
+// The control's stored properties, in the order they are restored: the
+// layout before the character set, which unicode mode refuses.
+using Grid = engine::EditorHexGrid;
+struct GridSetting {
+  const char* key;
+  QVariant (*read)(const Grid&);
+  void (*apply)(Grid&, const QVariant&);
+};
+
+const GridSetting kGridSettings[] = {
+    {"Hexed.BytesPerRow", [](const Grid& h) { return QVariant(h.BytesPerRow()); },
+     [](Grid& h, const QVariant& v) { h.SetBytesPerRow(v.toInt()); }},
+    {"Hexed.BytesPerColumn", [](const Grid& h) { return QVariant(h.BytesPerColumn()); },
+     [](Grid& h, const QVariant& v) { h.SetBytesPerColumn(v.toInt()); }},
+    {"Hexed.BytesPerUnit", [](const Grid& h) { return QVariant(h.BytesPerUnit()); },
+     [](Grid& h, const QVariant& v) { h.SetBytesPerUnit(v.toInt()); }},
+    {"Hexed.BytesPerBlock", [](const Grid& h) { return QVariant(h.BytesPerBlock()); },
+     [](Grid& h, const QVariant& v) { h.SetBytesPerBlock(v.toInt()); }},
+    {"Hexed.DrawGridLines", [](const Grid& h) { return QVariant(h.DrawGridLines()); },
+     [](Grid& h, const QVariant& v) { h.SetDrawGridLines(v.toBool()); }},
+    {"Hexed.DrawGutter3D", [](const Grid& h) { return QVariant(h.DrawGutter3D()); },
+     [](Grid& h, const QVariant& v) { h.SetDrawGutter3D(v.toBool()); }},
+    {"Hexed.OffsetFormat", [](const Grid& h) { return QVariant(QString::fromStdString(h.OffsetFormatText())); },
+     [](Grid& h, const QVariant& v) { h.SetOffsetFormat(v.toString().toStdString()); }},
+    {"Hexed.RulerNumberBase", [](const Grid& h) { return QVariant(h.RulerNumberBase()); },
+     [](Grid& h, const QVariant& v) { h.SetRulerNumberBase(v.toInt()); }},
+    {"Hexed.ShowRuler", [](const Grid& h) { return QVariant(h.ShowRuler()); },
+     [](Grid& h, const QVariant& v) { h.SetShowRuler(v.toBool()); }},
+    {"Hexed.SwapNibbles", [](const Grid& h) { return QVariant(h.SwapNibbles()); },
+     [](Grid& h, const QVariant& v) { h.SetSwapNibbles(v.toBool()); }},
+    {"Hexed.UnicodeChars", [](const Grid& h) { return QVariant(h.UnicodeChars()); },
+     [](Grid& h, const QVariant& v) { h.SetUnicodeChars(v.toBool()); }},
+    {"Hexed.UnicodeBigEndian", [](const Grid& h) { return QVariant(h.UnicodeBigEndian()); },
+     [](Grid& h, const QVariant& v) { h.SetUnicodeBigEndian(v.toBool()); }},
+    {"Hexed.Translation", [](const Grid& h) { return QVariant(static_cast<int>(h.Translation())); },
+     [](Grid& h, const QVariant& v) {
+       // Only the five offered sets; anything else in the store is ignored.
+       const int kind = v.toInt();
+       if (kind >= 0 && kind <= 4) h.SetTranslation(static_cast<engine::TranslationKind>(kind));
+     }},
+};
+
 }  // namespace
 
 void EditorWindow::RestoreSettings() {
-  QSettings settings = Store();
+  QSettings settings = AppSettings();
   settings.beginGroup(kGroup);
-  engine::EditorHexGrid* h = hexed_;
   Restore(settings, "Width", [&](const QVariant& v) { if (v.toInt() >= 200) resize(v.toInt(), height()); });
   Restore(settings, "Height", [&](const QVariant& v) { if (v.toInt() >= 150) resize(width(), v.toInt()); });
-  Restore(settings, "Hexed.BytesPerRow", [&](const QVariant& v) { h->SetBytesPerRow(v.toInt()); });
-  Restore(settings, "Hexed.BytesPerColumn", [&](const QVariant& v) { h->SetBytesPerColumn(v.toInt()); });
-  Restore(settings, "Hexed.BytesPerUnit", [&](const QVariant& v) { h->SetBytesPerUnit(v.toInt()); });
-  Restore(settings, "Hexed.BytesPerBlock", [&](const QVariant& v) { h->SetBytesPerBlock(v.toInt()); });
-  Restore(settings, "Hexed.DrawGridLines", [&](const QVariant& v) { h->SetDrawGridLines(v.toBool()); });
-  Restore(settings, "Hexed.DrawGutter3D", [&](const QVariant& v) { h->SetDrawGutter3D(v.toBool()); });
-  Restore(settings, "Hexed.OffsetFormat", [&](const QVariant& v) { h->SetOffsetFormat(v.toString().toStdString()); });
-  Restore(settings, "Hexed.RulerNumberBase", [&](const QVariant& v) { h->SetRulerNumberBase(v.toInt()); });
-  Restore(settings, "Hexed.ShowRuler", [&](const QVariant& v) { h->SetShowRuler(v.toBool()); });
-  Restore(settings, "Hexed.SwapNibbles", [&](const QVariant& v) { h->SetSwapNibbles(v.toBool()); });
-  Restore(settings, "Hexed.UnicodeChars", [&](const QVariant& v) { h->SetUnicodeChars(v.toBool()); });
-  Restore(settings, "Hexed.UnicodeBigEndian", [&](const QVariant& v) { h->SetUnicodeBigEndian(v.toBool()); });
+  for (const GridSetting& setting : kGridSettings) {
+    Restore(settings, setting.key, [&](const QVariant& v) { setting.apply(*hexed_, v); });
+  }
   Restore(settings, "ToolPanel.Expanded", [&](const QVariant& v) { toolPanel_->SetExpanded(v.toBool()); });
   Restore(settings, "InspectorPanel.Width", [&](const QVariant& v) {
     const int inspector = std::clamp(v.toInt(), 120, 800);
@@ -56,26 +87,14 @@ void EditorWindow::RestoreSettings() {
 }
 
 void EditorWindow::WriteSettings() {
-  QSettings settings = Store();
+  QSettings settings = AppSettings();
   settings.beginGroup(kGroup);
-  const engine::EditorHexGrid* h = hexed_;
   settings.setValue("Left", x());
   settings.setValue("Top", y());
   settings.setValue("Width", width());
   settings.setValue("Height", height());
   settings.setValue("PixelsPerInch", logicalDpiY());
-  settings.setValue("Hexed.BytesPerBlock", h->BytesPerBlock());
-  settings.setValue("Hexed.BytesPerColumn", h->BytesPerColumn());
-  settings.setValue("Hexed.BytesPerRow", h->BytesPerRow());
-  settings.setValue("Hexed.BytesPerUnit", h->BytesPerUnit());
-  settings.setValue("Hexed.DrawGridLines", h->DrawGridLines());
-  settings.setValue("Hexed.DrawGutter3D", h->DrawGutter3D());
-  settings.setValue("Hexed.OffsetFormat", QString::fromStdString(h->OffsetFormatText()));
-  settings.setValue("Hexed.RulerNumberBase", h->RulerNumberBase());
-  settings.setValue("Hexed.ShowRuler", h->ShowRuler());
-  settings.setValue("Hexed.SwapNibbles", h->SwapNibbles());
-  settings.setValue("Hexed.UnicodeBigEndian", h->UnicodeBigEndian());
-  settings.setValue("Hexed.UnicodeChars", h->UnicodeChars());
+  for (const GridSetting& setting : kGridSettings) settings.setValue(setting.key, setting.read(*hexed_));
   settings.setValue("ToolPanel.Expanded", toolPanel_->Expanded());
   settings.setValue("InspectorPanel.Width", inspectorPanel_->width());
 }

@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QPainter>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include "editor/ui/FilePanel.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/NotepadPanel.h"
+#include "editor/ui/ProgressScope.h"
 #include "editor/core/ZeroMarker.h"
 #include "editor/ui/MessageHelpers.h"
 
@@ -32,8 +32,8 @@ EditorWindow::EditorWindow(QWidget* parent)
       hexed_(new engine::EditorHexGrid),
       inspectorPanel_(new QFrame),
       inspector_(new QTreeWidget(inspectorPanel_)),
-      cbxSwap_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
-      cbxMarkZeros_(new QCheckBox(tr("Mark Zeros"), inspectorPanel_)),
+      swapEndianBox_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
+      markZerosBox_(new QCheckBox(tr("Mark Zeros"), inspectorPanel_)),
       filePanel_(new FilePanel(inspectorPanel_)),
       toolPanel_(new NotepadPanel),
       splitter_(new QSplitter(Qt::Horizontal, this)),
@@ -44,14 +44,14 @@ EditorWindow::EditorWindow(QWidget* parent)
   inspectorPanel_->setObjectName(QStringLiteral("InspectorPanel"));
   inspector_->setObjectName(QStringLiteral("Inspector"));
   inspector_->setHeaderLabels({tr("Name"), tr("Value")});
-  cbxSwap_->setObjectName(QStringLiteral("cbxSwap"));
-  cbxMarkZeros_->setObjectName(QStringLiteral("cbxMarkZeros"));
-  connect(cbxSwap_, &QCheckBox::clicked, this, [this] { HexedChange(); });
-  connect(cbxMarkZeros_, &QCheckBox::clicked, this, &EditorWindow::cbxMarkZerosClick);
+  swapEndianBox_->setObjectName(QStringLiteral("cbxSwap"));
+  markZerosBox_->setObjectName(QStringLiteral("cbxMarkZeros"));
+  connect(swapEndianBox_, &QCheckBox::clicked, this, [this] { HexedChange(); });
+  connect(markZerosBox_, &QCheckBox::clicked, this, &EditorWindow::SetMarkZeros);
   auto* options = new QHBoxLayout;
   options->setContentsMargins(4, 0, 4, 0);
-  options->addWidget(cbxSwap_);
-  options->addWidget(cbxMarkZeros_);
+  options->addWidget(swapEndianBox_);
+  options->addWidget(markZerosBox_);
   auto* left = new QVBoxLayout(inspectorPanel_);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
@@ -110,9 +110,6 @@ EditorWindow::EditorWindow(QWidget* parent)
   menus_ = new EditorMenus(this);
   RestoreSettings();
 
-  hexed_->OnProgress = [this](engine::ProgressKind, const std::string& name, int percent, bool& cancel) {
-    ShowProgress(name, percent, cancel);
-  };
   AskSaveName = [this] { return QFileDialog::getSaveFileName(this, tr("Save As"), QString(), tr("All files (*)")); };
 }
 
@@ -126,14 +123,14 @@ void EditorWindow::StartUntitled() {
 
 void EditorWindow::LoadDocument(const QString& path) {
   documentPath_ = path;
-  hexed_->LoadFromFile(path.toStdString());
+  WithProgress([&] { hexed_->LoadFromFile(path.toStdString()); });
   pathPanel_->setText(path);
   filePanel_->ShowFile(path);
   HexedChange();
 }
 
 void EditorWindow::SaveDocument(const QString& path) {
-  hexed_->SaveToFile(path.toStdString(), true);
+  WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
   HexedChange();
 }
 
@@ -151,10 +148,12 @@ void EditorWindow::AppendFile(const QString& path) {
 
 void EditorWindow::SaveSelectionAs(const QString& path) {
   // Written beside the target and renamed into place, like every save.
-  engine::AtomicFileWriter writer(path.toStdString());
-  hexed_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(hexed_->SelStart(), hexed_->SelEnd())),
-                            hexed_->SelCount());
-  writer.Commit();
+  WithProgress([&] {
+    engine::AtomicFileWriter writer(path.toStdString());
+    hexed_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(hexed_->SelStart(), hexed_->SelEnd())),
+                              hexed_->SelCount());
+    writer.Commit();
+  });
 }
 
 bool EditorWindow::ConfirmSave() {
@@ -225,24 +224,20 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-// Long loads and saves get a progress window with Cancel; short ones finish
-// before it would appear.
-void EditorWindow::ShowProgress(const std::string& name, int percent, bool& cancel) {
-  if (!progress_) {
-    progress_ = new QProgressDialog(this);
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(500);
-    progress_->setAutoClose(true);
-    progress_->setRange(0, 100);
-  }
-  progress_->setLabelText(QString::fromStdString(name));
-  progress_->setValue(percent);
-  cancel = progress_->wasCanceled();
-  if (percent >= 100 || cancel) progress_->reset();
+// Long loads and saves report to a progress window that exists only for the
+// length of the operation; it is gone before the caller shows any error.
+void EditorWindow::WithProgress(const std::function<void()>& work) {
+  ProgressScope progress(this);
+  hexed_->OnProgress = progress.Event();
+  struct Detach {
+    engine::EditorHexGrid* hexed;
+    ~Detach() { hexed->OnProgress = nullptr; }
+  } detach{hexed_};
+  work();
 }
 
 // The zero marker colours zero bytes; unchecked, no cell handler is installed at all.
-void EditorWindow::cbxMarkZerosClick(bool checked) {
+void EditorWindow::SetMarkZeros(bool checked) {
   if (!checked) {
     hexed_->OnDrawCell = nullptr;
   } else {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
-class QProgressDialog;
 class QSplitter;
 class QStatusBar;
 class QTreeWidget;
@@ -34,7 +34,7 @@ class EditorWindow : public QWidget {
   engine::EditorHexGrid* Hexed() const { return hexed_; }
   NotepadPanel* ToolPanel() const { return toolPanel_; }
   FilePanel* FileInfoPanel() const { return filePanel_; }
-  QCheckBox* MarkZeros() const { return cbxMarkZeros_; }
+  QCheckBox* MarkZeros() const { return markZerosBox_; }
   // The Edit, Format and Tools menus the main window shows while this window is active.
   EditorMenus* Menus() const { return menus_; }
   void RestoreSettings();
@@ -70,15 +70,15 @@ class EditorWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowProgress(const std::string& name, int percent, bool& cancel);
+  void WithProgress(const std::function<void()>& work);
   void ShowModifiedState();
-  void cbxMarkZerosClick(bool checked);
+  void SetMarkZeros(bool checked);
 
   engine::EditorHexGrid* hexed_;
   QWidget* inspectorPanel_;
   QTreeWidget* inspector_;
-  QCheckBox* cbxSwap_;
-  QCheckBox* cbxMarkZeros_;
+  QCheckBox* swapEndianBox_;
+  QCheckBox* markZerosBox_;
   FilePanel* filePanel_;
   NotepadPanel* toolPanel_;
   QSplitter* splitter_;
@@ -86,7 +86,6 @@ class EditorWindow : public QWidget {
   QStatusBar* statusBar_;
   QLabel* modifiedPanel_;
   QLabel* pathPanel_;
-  QProgressDialog* progress_ = nullptr;
   QString documentPath_;
   int32_t startOffset_ = 0;
 };

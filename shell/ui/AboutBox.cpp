@@ -52,7 +52,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void MainWindow::cmAbout() {
+void MainWindow::ShowAbout() {
   AboutBox box(this);
   box.exec();
 }

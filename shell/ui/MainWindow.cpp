@@ -112,7 +112,7 @@ void MainWindow::OpenFileList(const QStringList& paths) {
   for (const QString& path : paths) OpenFileByName(path);
 }
 
-void MainWindow::JvAppInstances1CmdLineReceived(const QStringList& lines) {
+void MainWindow::OpenForwardedFiles(const QStringList& lines) {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
@@ -126,10 +126,10 @@ void MainWindow::showEvent(QShowEvent* event) {
   // Stored settings first, then the command line.
   RestoreSettings();
   // The command line is read once the window is on screen, from the event loop.
-  QTimer::singleShot(0, this, &MainWindow::FormShow);
+  QTimer::singleShot(0, this, &MainWindow::OpenStartupFiles);
 }
 
-void MainWindow::FormShow() {
+void MainWindow::OpenStartupFiles() {
   std::vector<std::string> args;
   for (const QString& a : startupArguments_) args.push_back(a.toStdString());
   const std::vector<std::string> names = shell::JoinCommandLine(args, shell::IsExistingFile);
@@ -153,11 +153,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void MainWindow::cmNew() {
+void MainWindow::NewDocument() {
   Guarded([&] { CreateEditorWindow(editor::EditorWindow::kNewDocumentPath, editor::EditorWindow::kNewDocumentPath, -1)->StartUntitled(); });
 }
 
-void MainWindow::cmOpen() {
+void MainWindow::Open() {
   if (editor::EditorWindow* editor = ActiveEditor()) {
     // "<new>" has no folder and leaves the choice to the dialog.
     openFolder_ = editor->DocumentPath() == editor::EditorWindow::kNewDocumentPath
@@ -185,7 +185,7 @@ QString MainWindow::RunSaveDialog() {
   return dialog.selectedFiles().constFirst();
 }
 
-void MainWindow::cmSave() {
+void MainWindow::Save() {
   editor::EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   if (editor->DocumentPath().compare(editor::EditorWindow::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
@@ -200,51 +200,51 @@ void MainWindow::cmSave() {
   Guarded([&] { editor->SaveDocument(editor->DocumentPath()); });
 }
 
-void MainWindow::cmSaveAs() {
+void MainWindow::SaveAs() {
   editor::EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   const QString name = AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveDocument(name); });
 }
 
-void MainWindow::mmInsertFileClick() {
+void MainWindow::InsertFile() {
   editor::EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->InsertFile(files.constFirst()); });
 }
 
-void MainWindow::mmAppendFileClick() {
+void MainWindow::AppendFile() {
   editor::EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->AppendFile(files.constFirst()); });
 }
 
-void MainWindow::mmSaveSelectionAsClick() {
+void MainWindow::SaveSelectionAs() {
   editor::EditorWindow* editor = ActiveEditor();
   const QString name = editor && AskSaveName ? AskSaveName() : QString();
   if (!name.isEmpty()) Guarded([&] { editor->SaveSelectionAs(name); });
 }
 
-void MainWindow::cmToolbox(int side) {
-  if (side == 2) {
+void MainWindow::PlaceToolbox(ToolboxSide side) {
+  if (side == ToolboxSide::Hidden) {
     navigationPanel_->hide();
     return;
   }
-  addDockWidget(side == 0 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, navigationPanel_);
+  addDockWidget(side == ToolboxSide::Left ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, navigationPanel_);
   navigationPanel_->show();
   resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
 }
 
-void MainWindow::cmCascade() {
+void MainWindow::Cascade() {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
     if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
   }
   mdiArea_->cascadeSubWindows();
 }
 
-void MainWindow::cmTileHorizontally() { Tile(true); }
+void MainWindow::TileHorizontally() { Tile(true); }
 
-void MainWindow::cmTileVertically() { Tile(false); }
+void MainWindow::TileVertically() { Tile(false); }
 
 void MainWindow::Tile(bool oneAboveTheOther) {
   QList<QMdiSubWindow*> subs;

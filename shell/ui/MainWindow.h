@@ -8,7 +8,6 @@
 #include "shell/core/StartupFlags.h"
 
 class QAction;
-class QActionGroup;
 class QDockWidget;
 class QMdiArea;
 class QMenu;
@@ -23,6 +22,33 @@ class CalculatorPanel;
 }
 
 namespace shell {
+
+// Where the side panel with the calculator sits.
+enum class ToolboxSide { Left, Right, Hidden };
+
+// The frame's commands, each a typed action. Object names ("cmSave", ...)
+// stay for reading the menus, never for looking an action up.
+struct MainCommands {
+  QAction* newDocument = nullptr;
+  QAction* open = nullptr;
+  QAction* insertFile = nullptr;
+  QAction* appendFile = nullptr;
+  QAction* fileCompare = nullptr;
+  QAction* save = nullptr;
+  QAction* saveAs = nullptr;
+  QAction* saveSelectionAs = nullptr;
+  QAction* memoryDump = nullptr;
+  QAction* diskDump = nullptr;
+  QAction* print = nullptr;
+  QAction* exit = nullptr;
+  QAction* toolboxLeft = nullptr;
+  QAction* toolboxRight = nullptr;
+  QAction* toolboxHidden = nullptr;
+  QAction* cascade = nullptr;
+  QAction* tileHorizontally = nullptr;
+  QAction* tileVertically = nullptr;
+  QAction* about = nullptr;
+};
 
 // The MDI frame holding every document window.
 class MainWindow : public QMainWindow {
@@ -40,22 +66,22 @@ class MainWindow : public QMainWindow {
   // Arguments of this start (without the program name), opened when the window is first shown.
   void SetStartupArguments(const QStringList& arguments) { startupArguments_ = arguments; }
   // Handler of a command line forwarded by a later start.
-  void JvAppInstances1CmdLineReceived(const QStringList& lines);
+  void OpenForwardedFiles(const QStringList& lines);
 
   // File commands.
-  void cmNew();
-  void cmOpen();
-  void cmSave();
-  void cmSaveAs();
-  void mmInsertFileClick();
-  void mmAppendFileClick();
-  void mmSaveSelectionAsClick();
-  // Windows commands: 0 docks the side panel left, 1 right, 2 hides it.
-  void cmToolbox(int side);
-  void cmCascade();
-  void cmTileHorizontally();
-  void cmTileVertically();
-  void cmAbout();
+  void NewDocument();
+  void Open();
+  void Save();
+  void SaveAs();
+  void InsertFile();
+  void AppendFile();
+  void SaveSelectionAs();
+  // Windows commands.
+  void PlaceToolbox(ToolboxSide side);
+  void Cascade();
+  void TileHorizontally();
+  void TileVertically();
+  void ShowAbout();
   void UpdateCommandStates();
   // Shows the active document window's Edit, Format and Tools menus between File and Windows.
   void MergeEditorMenus();
@@ -71,7 +97,7 @@ class MainWindow : public QMainWindow {
   const shell::StartupFlags& Flags() const { return flags_; }
   calc::CalculatorPanel* Calculator() const { return calculator_; }
   QDockWidget* NavigationPanel() const { return navigationPanel_; }
-  QAction* Action(const QString& objectName) const;
+  const MainCommands& Commands() const { return commands_; }
   const QString& OpenFolder() const { return openFolder_; }
   const QString& SaveFolder() const { return saveFolder_; }
 
@@ -82,7 +108,7 @@ class MainWindow : public QMainWindow {
  private:
   void CreateActions();
   void CreateNavigationPanel();
-  void FormShow();
+  void OpenStartupFiles();
   void RestoreSettings();
   void WriteSettings();
   void Tile(bool oneAboveTheOther);
@@ -97,7 +123,7 @@ class MainWindow : public QMainWindow {
   calc::CalculatorPanel* calculator_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowsMenu_ = nullptr;
-  QActionGroup* toolboxGroup_ = nullptr;
+  MainCommands commands_;
   QList<QAction*> windowListActions_;
   QList<QPointer<QAction>> mergedMenus_;
   QStringList startupArguments_;

@@ -29,70 +29,73 @@ QAction* Named(QAction* action, const char* name) {
 
 }  // namespace
 
-QAction* MainWindow::Action(const QString& objectName) const {
-  return findChild<QAction*>(objectName);
-}
-
 void MainWindow::CreateActions() {
+  MainCommands& c = commands_;
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  auto* actNew = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("New"), this,
-                                       &MainWindow::cmNew),
-                       "cmNew");
-  auto* actOpen = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("Open..."),
-                                        QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::cmOpen),
-                        "cmOpen");
-  Named(file->addAction(tr("Insert File..."), this, &MainWindow::mmInsertFileClick), "mmInsertFile");
-  Named(file->addAction(tr("Append File..."), this, &MainWindow::mmAppendFileClick), "mmAppendFile");
+  c.newDocument = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("New"), this,
+                                        &MainWindow::NewDocument),
+                        "cmNew");
+  c.open = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("Open..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::Open),
+                 "cmOpen");
+  c.insertFile = Named(file->addAction(tr("Insert File..."), this, &MainWindow::InsertFile), "mmInsertFile");
+  c.appendFile = Named(file->addAction(tr("Append File..."), this, &MainWindow::AppendFile), "mmAppendFile");
   file->addSeparator();
   // Commands whose work comes with later features stay disabled until then.
-  Named(file->addAction(tr("Compare File...")), "cmFileCompare")->setEnabled(false);
+  c.fileCompare = Named(file->addAction(tr("Compare File...")), "cmFileCompare");
+  c.fileCompare->setEnabled(false);
   file->addSeparator();
-  auto* actSave = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
-                                        QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::cmSave),
-                        "cmSave");
-  Named(file->addAction(tr("Save As..."), this, &MainWindow::cmSaveAs), "cmSaveAs");
-  Named(file->addAction(tr("Save Selection As..."), this, &MainWindow::mmSaveSelectionAsClick), "mmSaveSelectionAs");
+  c.save = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::Save),
+                 "cmSave");
+  c.saveAs = Named(file->addAction(tr("Save As..."), this, &MainWindow::SaveAs), "cmSaveAs");
+  c.saveSelectionAs = Named(file->addAction(tr("Save Selection As..."), this, &MainWindow::SaveSelectionAs),
+                            "mmSaveSelectionAs");
   file->addSeparator();
-  QAction* memory = Named(file->addAction(tr("Memory...")), "cmMemoryDump");
+  c.memoryDump = Named(file->addAction(tr("Memory...")), "cmMemoryDump");
   QAction* memorySeparator = file->addSeparator();
-  QAction* disk = Named(file->addAction(tr("Disk...")), "cmDiskDump");
+  c.diskDump = Named(file->addAction(tr("Disk...")), "cmDiskDump");
   QAction* diskSeparator = file->addSeparator();
   // The dump commands are offered only where their source exists.
-  memory->setVisible(flags_.memoryDumpAvailable);
+  c.memoryDump->setVisible(flags_.memoryDumpAvailable);
   memorySeparator->setVisible(flags_.memoryDumpAvailable);
-  disk->setVisible(flags_.diskDumpAvailable);
+  c.diskDump->setVisible(flags_.diskDumpAvailable);
   diskSeparator->setVisible(flags_.diskDumpAvailable);
-  memory->setEnabled(false);
-  disk->setEnabled(false);
-  auto* actPrint = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView),
-                                         tr("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P)),
-                         "cmPrint");
-  actPrint->setEnabled(false);
+  c.memoryDump->setEnabled(false);
+  c.diskDump->setEnabled(false);
+  c.print = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView), tr("Print..."),
+                                  QKeySequence(Qt::CTRL | Qt::Key_P)),
+                  "cmPrint");
+  c.print->setEnabled(false);
   file->addSeparator();
-  auto* actExit = Named(file->addAction(ThemeIcon(this, "application-exit", QStyle::SP_DialogCloseButton), tr("Exit"),
-                                        this, &QWidget::close),
-                        "cmExit");
+  c.exit = Named(file->addAction(ThemeIcon(this, "application-exit", QStyle::SP_DialogCloseButton), tr("Exit"), this,
+                                 &QWidget::close),
+                 "cmExit");
 
   windowsMenu_ = menuBar()->addMenu(tr("&Windows"));
   QMenu* toolbox = windowsMenu_->addMenu(tr("Toolbox"));
-  toolboxGroup_ = new QActionGroup(this);
-  const char* sides[] = {"Left", "Right", "Hide"};
-  for (int side = 0; side < 3; ++side) {
-    QAction* item = toolbox->addAction(tr(sides[side]), this, [this, side] { cmToolbox(side); });
-    item->setObjectName(QStringLiteral("cmToolbox%1").arg(side));
+  auto* toolboxGroup = new QActionGroup(this);
+  const auto addSide = [&](const QString& caption, ToolboxSide side, const char* name) {
+    QAction* item = Named(toolbox->addAction(caption, this, [this, side] { PlaceToolbox(side); }), name);
     item->setCheckable(true);
-    toolboxGroup_->addAction(item);
-  }
+    toolboxGroup->addAction(item);
+    return item;
+  };
+  c.toolboxLeft = addSide(tr("Left"), ToolboxSide::Left, "cmToolbox0");
+  c.toolboxRight = addSide(tr("Right"), ToolboxSide::Right, "cmToolbox1");
+  c.toolboxHidden = addSide(tr("Hide"), ToolboxSide::Hidden, "cmToolbox2");
   windowsMenu_->addSeparator();
-  auto* actCascade = Named(windowsMenu_->addAction(ThemeIcon(this, "window-duplicate", QStyle::SP_TitleBarNormalButton),
-                                                   tr("&Cascade"), this, &MainWindow::cmCascade),
-                           "cmCascade");
-  auto* actTileH = Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton),
-                                                 tr("Tile &Horizontally"), this, &MainWindow::cmTileHorizontally),
-                         "cmTileHorizontally");
-  auto* actTileV = Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton),
-                                                 tr("Tile &Vertically"), this, &MainWindow::cmTileVertically),
-                         "cmTileVertically");
+  c.cascade = Named(windowsMenu_->addAction(ThemeIcon(this, "window-duplicate", QStyle::SP_TitleBarNormalButton),
+                                            tr("&Cascade"), this, &MainWindow::Cascade),
+                    "cmCascade");
+  c.tileHorizontally =
+      Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton),
+                                    tr("Tile &Horizontally"), this, &MainWindow::TileHorizontally),
+            "cmTileHorizontally");
+  c.tileVertically =
+      Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton),
+                                    tr("Tile &Vertically"), this, &MainWindow::TileVertically),
+            "cmTileVertically");
   windowsMenu_->addSeparator();
   // The window list follows the documents each time the menu opens.
   connect(windowsMenu_, &QMenu::aboutToShow, this, [this] {
@@ -110,36 +113,36 @@ void MainWindow::CreateActions() {
   });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
-  Named(help->addAction(tr("About..."), this, &MainWindow::cmAbout), "cmAbout");
+  c.about = Named(help->addAction(tr("About..."), this, &MainWindow::ShowAbout), "cmAbout");
 
   toolBar_ = addToolBar(tr("Tools"));
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setMovable(false);
-  toolBar_->addActions({actNew, actOpen, actSave, actPrint});
+  toolBar_->addActions({c.newDocument, c.open, c.save, c.print});
   toolBar_->addSeparator();
-  toolBar_->addActions({actCascade, actTileH, actTileV});
+  toolBar_->addActions({c.cascade, c.tileHorizontally, c.tileVertically});
   toolBar_->addSeparator();
-  toolBar_->addAction(actExit);
+  toolBar_->addAction(c.exit);
   for (QAction* action : toolBar_->actions()) {
     if (QWidget* button = toolBar_->widgetForAction(action)) button->setCursor(Qt::PointingHandCursor);
   }
 }
 
 void MainWindow::UpdateCommandStates() {
+  const MainCommands& c = commands_;
   const bool anyDocument = !mdiArea_->subWindowList().isEmpty();
-  for (const char* name : {"cmCascade", "cmTileHorizontally", "cmTileVertically"}) {
-    Action(QString::fromLatin1(name))->setEnabled(anyDocument);
-  }
+  for (QAction* action : {c.cascade, c.tileHorizontally, c.tileVertically}) action->setEnabled(anyDocument);
   editor::EditorWindow* editor = ActiveEditor();
   const bool editorActive = editor != nullptr;
-  for (const char* name : {"cmSave", "mmSaveSelectionAs", "cmFileCompare", "mmInsertFile", "mmAppendFile", "cmSaveAs",
-                           "cmPrint"}) {
-    Action(QString::fromLatin1(name))->setVisible(editorActive);
+  for (QAction* action : {c.save, c.saveSelectionAs, c.fileCompare, c.insertFile, c.appendFile, c.saveAs, c.print}) {
+    action->setVisible(editorActive);
   }
-  Action(QStringLiteral("cmSave"))->setEnabled(editorActive && editor->Hexed()->Modified());
-  Action(QStringLiteral("mmSaveSelectionAs"))->setEnabled(editorActive && editor->Hexed()->SelCount() > 0);
-  const int side = navigationPanel_->isHidden() ? 2 : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? 0 : 1;
-  toolboxGroup_->actions().at(side)->setChecked(true);
+  c.save->setEnabled(editorActive && editor->Hexed()->Modified());
+  c.saveSelectionAs->setEnabled(editorActive && editor->Hexed()->SelCount() > 0);
+  QAction* side = navigationPanel_->isHidden()                                      ? c.toolboxHidden
+                  : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? c.toolboxLeft
+                                                                                  : c.toolboxRight;
+  side->setChecked(true);
   for (editor::EditorWindow* e : EditorWindows()) e->ApplicationEventsIdle();
 }
 

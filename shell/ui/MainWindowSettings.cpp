@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "editor/ui/AppSettings.h"
 #include "shell/ui/MainWindow.h"
 
 namespace shell {
@@ -11,8 +12,6 @@ namespace shell {
 namespace {
 
 constexpr const char* kGroup = "4.x/Main";
-
-QSettings Store() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Datavisor"); }
 
 // A stored place is used only when it is sane and still on a screen;
 // settings are outside input (edited by hand, or from another display).
@@ -28,7 +27,7 @@ bool UsablePlace(const QRect& place) {
 }  // namespace
 
 void MainWindow::RestoreSettings() {
-  QSettings settings = Store();
+  QSettings settings = editor::AppSettings();
   settings.beginGroup(kGroup);
   if (!settings.contains("Width")) return;  // first run: the designed place
   const QRect place(settings.value("Left").toInt(), settings.value("Top").toInt(), settings.value("Width").toInt(),
@@ -39,14 +38,14 @@ void MainWindow::RestoreSettings() {
 
   const QString align = settings.value("NavigationPanel.Align").toString();
   const bool visible = settings.value("NavigationPanel.Visible", true).toBool();
-  cmToolbox(align == QLatin1String("Left") ? 0 : 1);
-  if (!visible) cmToolbox(2);
+  PlaceToolbox(align == QLatin1String("Left") ? ToolboxSide::Left : ToolboxSide::Right);
+  if (!visible) PlaceToolbox(ToolboxSide::Hidden);
   openFolder_ = settings.value("od.InitialDir").toString();
   saveFolder_ = settings.value("sd.InitialDir").toString();
 }
 
 void MainWindow::WriteSettings() {
-  QSettings settings = Store();
+  QSettings settings = editor::AppSettings();
   settings.beginGroup(kGroup);
   const QRect place = isMaximized() || isMinimized() ? normalGeometry() : geometry();
   settings.setValue("Left", place.x());

@@ -20,6 +20,7 @@
 
 using shell::MainWindow;
 using editor::EditorMenus;
+using shell::ToolboxSide;
 using editor::EditorWindow;
 using engine::EditorHexGrid;
 
@@ -76,7 +77,7 @@ TEST_F(MainWindowTest, CommandLineReportsWhatNamesNothingAndOpensTheRest) {
 
 TEST_F(MainWindowTest, ForwardedLinesAreOpenedOneByOneWithoutJoining) {
   MessageBoxAnswerer answers({QMessageBox::Ok, QMessageBox::Ok});
-  window->JvAppInstances1CmdLineReceived({Path(dir, "a.bin"), "nothing", "here"});
+  window->OpenForwardedFiles({Path(dir, "a.bin"), "nothing", "here"});
   EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
   ASSERT_EQ(answers.seen().size(), 2u);
   EXPECT_EQ(answers.seen()[1].text, "File here does not exists.");
@@ -86,7 +87,7 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedShowsTheErrorAndStopsTheList) {
   const QString fifo = Path(dir, "pipe");
   ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
   MessageBoxAnswerer answers({QMessageBox::Ok});
-  window->JvAppInstances1CmdLineReceived({fifo, Path(dir, "a.bin")});
+  window->OpenForwardedFiles({fifo, Path(dir, "a.bin")});
   EXPECT_EQ(Captions(*window), QStringList{"pipe"}) << "the window stays; later names are not opened";
   ASSERT_EQ(answers.seen().size(), 1u);
   EXPECT_EQ(answers.seen()[0].caption, QApplication::applicationDisplayName());
@@ -130,37 +131,37 @@ TEST_F(MainWindowTest, ClosingAnUntitledDocumentAsksForAFileName) {
 
 TEST_F(MainWindowTest, CommandStatesFollowTheDocuments) {
   window->UpdateCommandStates();
-  EXPECT_FALSE(window->Action("cmCascade")->isEnabled());
-  EXPECT_FALSE(window->Action("cmSave")->isVisible());
-  EXPECT_FALSE(window->Action("cmSaveAs")->isVisible());
+  EXPECT_FALSE(window->Commands().cascade->isEnabled());
+  EXPECT_FALSE(window->Commands().save->isVisible());
+  EXPECT_FALSE(window->Commands().saveAs->isVisible());
   window->OpenFileByName(Path(dir, "a.bin"));
   window->UpdateCommandStates();
-  EXPECT_TRUE(window->Action("cmCascade")->isEnabled());
-  EXPECT_TRUE(window->Action("cmSave")->isVisible());
-  EXPECT_FALSE(window->Action("cmSave")->isEnabled()) << "nothing to save yet";
+  EXPECT_TRUE(window->Commands().cascade->isEnabled());
+  EXPECT_TRUE(window->Commands().save->isVisible());
+  EXPECT_FALSE(window->Commands().save->isEnabled()) << "nothing to save yet";
   window->ActiveEditor()->Hexed()->AppendBytes("!", 1);
   window->UpdateCommandStates();
-  EXPECT_TRUE(window->Action("cmSave")->isEnabled());
+  EXPECT_TRUE(window->Commands().save->isEnabled());
 }
 
 TEST_F(MainWindowTest, ToolboxHidesAndComesBackOnEitherSide) {
   window->show();
-  window->cmToolbox(2);
+  window->PlaceToolbox(ToolboxSide::Hidden);
   window->UpdateCommandStates();
   EXPECT_TRUE(window->NavigationPanel()->isHidden());
-  EXPECT_TRUE(window->Action("cmToolbox2")->isChecked());
-  window->cmToolbox(0);
+  EXPECT_TRUE(window->Commands().toolboxHidden->isChecked());
+  window->PlaceToolbox(ToolboxSide::Left);
   window->UpdateCommandStates();
   EXPECT_FALSE(window->NavigationPanel()->isHidden());
   EXPECT_EQ(window->dockWidgetArea(window->NavigationPanel()), Qt::LeftDockWidgetArea);
-  EXPECT_TRUE(window->Action("cmToolbox0")->isChecked());
+  EXPECT_TRUE(window->Commands().toolboxLeft->isChecked());
 }
 
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
   window->show();
   window->setGeometry(40, 50, 700, 500);
-  window->cmToolbox(0);
-  window->cmToolbox(2);
+  window->PlaceToolbox(ToolboxSide::Left);
+  window->PlaceToolbox(ToolboxSide::Hidden);
   EXPECT_TRUE(window->close());
   window = std::make_unique<MainWindow>(shell::StartupFlags{});
   window->show();
@@ -174,11 +175,11 @@ TEST_F(MainWindowTest, TilingPutsWindowsAboveOrBesideEachOther) {
   window->OpenFileByName(Path(dir, "a.bin"));
   window->OpenFileByName(Path(dir, "b.bin"));
   const auto subs = window->MdiArea()->subWindowList(QMdiArea::CreationOrder);
-  window->cmTileHorizontally();
+  window->TileHorizontally();
   EXPECT_EQ(subs[0]->x(), subs[1]->x());
   EXPECT_LT(subs[0]->y(), subs[1]->y());
   EXPECT_EQ(subs[0]->width(), window->MdiArea()->viewport()->width());
-  window->cmTileVertically();
+  window->TileVertically();
   EXPECT_EQ(subs[0]->y(), subs[1]->y());
   EXPECT_LT(subs[0]->x(), subs[1]->x());
   EXPECT_EQ(subs[0]->height(), window->MdiArea()->viewport()->height());
@@ -186,17 +187,17 @@ TEST_F(MainWindowTest, TilingPutsWindowsAboveOrBesideEachOther) {
 
 TEST_F(MainWindowTest, SaveOfAnUntitledDocumentTakesTheChosenFile) {
   window->show();
-  window->cmNew();
+  window->NewDocument();
   EditorWindow* editor = window->ActiveEditor();
   editor->Hexed()->AppendBytes("fresh", 5);
   window->AskSaveName = [] { return QString(); };
-  window->cmSave();
+  window->Save();
   EXPECT_EQ(editor->DocumentPath(), "<new>") << "a cancelled dialog changes nothing";
   EXPECT_TRUE(editor->Hexed()->Modified());
 
   const QString target = Path(dir, "fresh.bin");
   window->AskSaveName = [&] { return target; };
-  window->cmSave();
+  window->Save();
   EXPECT_EQ(editor->DocumentPath(), target);
   EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), target);
   EXPECT_EQ(Captions(*window), QStringList{"<new>"}) << "the caption stays";
@@ -209,7 +210,7 @@ TEST_F(MainWindowTest, SaveAsKeepsCaptionAndDocumentPath) {
   editor->Hexed()->AppendBytes("+", 1);
   const QString copy = Path(dir, "copy.bin");
   window->AskSaveName = [&] { return copy; };
-  window->cmSaveAs();
+  window->SaveAs();
   EXPECT_EQ(editor->DocumentPath(), Path(dir, "a.bin"));
   EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), copy) << "the close prompt names the new file";
   EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
@@ -226,7 +227,7 @@ TEST_F(MainWindowTest, AboutBoxTellsThePhysicalMemory) {
     EXPECT_TRUE(memory->text().endsWith(" KB"));
     box->close();
   });
-  window->cmAbout();
+  window->ShowAbout();
 }
 
 namespace {
@@ -259,91 +260,4 @@ TEST_F(MainWindowTest, ActiveWindowsMenusStandBetweenFileAndWindows) {
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(MenuTitles(*window), (QStringList{"&File", "&Windows", "&Help"}));
-}
-
-TEST_F(MainWindowTest, FormatChoicesAreStoredForTheNextWindow) {
-  window->show();
-  window->OpenFileByName(Path(dir, "a.bin"));  // five bytes: an odd size
-  EditorWindow* editor = window->ActiveEditor();
-  editor->Menus()->Action("cmLineSize32")->trigger();
-  editor->Menus()->Action("cmOffsetDec")->trigger();
-  EXPECT_EQ(editor->Hexed()->BytesPerRow(), 32);
-  {
-    MessageBoxAnswerer answers({QMessageBox::Ok});
-    editor->Menus()->Action("cmUnicodeChars")->trigger();
-    ASSERT_EQ(answers.seen().size(), 1u) << "unicode mode is refused for odd sizes";
-  }
-  EXPECT_FALSE(editor->Menus()->Action("cmUnicodeChars")->isChecked());
-  EXPECT_FALSE(editor->Menus()->Action("cmUnicodeBigEndian")->isEnabled());
-  window->MdiArea()->closeAllSubWindows();
-
-  window->OpenFileByName(Path(dir, "b.bin"));
-  EditorWindow* next = window->ActiveEditor();
-  EXPECT_EQ(next->Hexed()->BytesPerRow(), 32);
-  EXPECT_EQ(next->Hexed()->OffsetFormatText(), "a:|");
-  EXPECT_TRUE(next->Menus()->Action("cmLineSize32")->isChecked());
-  EXPECT_TRUE(next->Menus()->Action("cmOffsetDec")->isChecked());
-  EXPECT_FALSE(next->Menus()->Action("cmLineSize16")->isChecked());
-}
-
-TEST_F(MainWindowTest, InsertAndAppendAreOneUndoStepEach) {
-  window->OpenFileByName(Path(dir, "a.bin"));
-  EditorWindow* editor = window->ActiveEditor();
-  EditorHexGrid* hexed = editor->Hexed();
-  editor->InsertFile(Path(dir, "b.bin"));
-  editor->AppendFile(Path(dir, "b.bin"));
-  const std::string expected = "betaalphabeta";
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), expected);
-  EXPECT_EQ(hexed->UndoDescription(), "Append File");
-  hexed->Undo();
-  EXPECT_EQ(hexed->UndoDescription(), "Insert File");
-  hexed->Undo();
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), "alpha");
-  EXPECT_THROW(editor->InsertFile(Path(dir, "missing.bin")), std::exception);
-  EXPECT_EQ(hexed->DataSize(), 5) << "a file that cannot be read changes nothing";
-}
-
-TEST_F(MainWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {
-  window->OpenFileByName(Path(dir, "a.bin"));
-  EditorWindow* editor = window->ActiveEditor();
-  editor->Hexed()->SetSelection(3, 1);
-  editor->SaveSelectionAs(Path(dir, "part.bin"));
-  EXPECT_EQ(testutil::ReadFile(dir / "part.bin"), (std::vector<uint8_t>{'l', 'p', 'h'}));
-  EXPECT_FALSE(editor->Hexed()->Modified());
-}
-
-TEST_F(MainWindowTest, EditMenuUndoCarriesTheStepName) {
-  window->OpenFileByName(Path(dir, "a.bin"));
-  EditorWindow* editor = window->ActiveEditor();
-  editor->AppendFile(Path(dir, "b.bin"));
-  window->UpdateCommandStates();
-  QAction* undo = editor->Menus()->Action("cmUndo");
-  EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(undo->text(), "Undo Append File");
-  EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
-  undo->trigger();
-  window->UpdateCommandStates();
-  EXPECT_EQ(editor->Hexed()->DataSize(), 5);
-  EXPECT_TRUE(editor->Menus()->Action("cmRedo")->isEnabled());
-}
-
-TEST_F(MainWindowTest, GridContextMenuSharesTheEditCommands) {
-  window->OpenFileByName(Path(dir, "a.bin"));
-  EditorMenus* menus = window->ActiveEditor()->Menus();
-  QStringList items;
-  for (QAction* action : menus->HexPopup()->actions()) items << (action->isSeparator() ? "-" : action->objectName());
-  EXPECT_EQ(items, (QStringList{"cmUndo", "cmRedo", "-", "cmCut", "cmCopy", "cmPaste", "-", "cmInsertNibble",
-                                "cmDeleteNibble", "-", "cmFind", "cmFindnext", "-", "cmGoto", "-", ""}));
-  EXPECT_EQ(menus->HexPopup()->actions().constLast()->text(), "Clear Compare Results");
-}
-
-TEST_F(MainWindowTest, TypingInTheGridShowsTheDocumentModified) {
-  window->show();
-  window->OpenFileByName(Path(dir, "a.bin"));
-  EditorWindow* editor = window->ActiveEditor();
-  QTest::keyClick(editor->Hexed(), Qt::Key_7);
-  EXPECT_TRUE(editor->Hexed()->Modified());
-  bool shown = false;
-  for (QLabel* label : editor->findChildren<QLabel*>()) shown |= label->text() == "Modified";
-  EXPECT_TRUE(shown) << "the key release ran the change refresh";
 }

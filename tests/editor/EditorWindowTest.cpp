@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/ui/EditorWindow.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
+
+using editor::EditorMenus;
+using editor::EditorWindow;
+using engine::EditorHexGrid;
+using testutil::MessageBoxAnswerer;
+using testutil::TempDir;
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::EnsureApplication();
+    testutil::WriteFile(dir / "a.bin", std::string("alpha"));
+    testutil::WriteFile(dir / "b.bin", std::string("beta"));
+    editor::AppSettings().clear();
+  }
+  QString Path(const char* name) const { return QString::fromStdString((dir / name).string()); }
+  // A shown document window on one of the fixture's files.
+  EditorWindow* Open(const char* name) {
+    windows.push_back(std::make_unique<EditorWindow>());
+    EditorWindow* editor = windows.back().get();
+    editor->show();
+    editor->LoadDocument(Path(name));
+    return editor;
+  }
+  TempDir dir;
+  std::vector<std::unique_ptr<EditorWindow>> windows;
+};
+
+TEST_F(EditorWindowTest, FormatChoicesAreStoredForTheNextWindow) {
+  EditorWindow* editor = Open("a.bin");  // five bytes: an odd size
+  editor->Menus()->Commands().lineSize[1]->trigger();
+  editor->Menus()->Commands().offsetDec->trigger();
+  EXPECT_EQ(editor->Hexed()->BytesPerRow(), 32);
+  {
+    MessageBoxAnswerer answers({QMessageBox::Ok});
+    editor->Menus()->Commands().unicodeChars->trigger();
+    ASSERT_EQ(answers.seen().size(), 1u) << "unicode mode is refused for odd sizes";
+  }
+  EXPECT_FALSE(editor->Menus()->Commands().unicodeChars->isChecked());
+  EXPECT_FALSE(editor->Menus()->Commands().unicodeBigEndian->isEnabled());
+  editor->close();
+
+  EditorWindow* next = Open("b.bin");
+  EXPECT_EQ(next->Hexed()->BytesPerRow(), 32);
+  EXPECT_EQ(next->Hexed()->OffsetFormatText(), "a:|");
+  EXPECT_TRUE(next->Menus()->Commands().lineSize[1]->isChecked());
+  EXPECT_TRUE(next->Menus()->Commands().offsetDec->isChecked());
+  EXPECT_FALSE(next->Menus()->Commands().lineSize[0]->isChecked());
+}
+
+TEST_F(EditorWindowTest, InsertAndAppendAreOneUndoStepEach) {
+  EditorWindow* editor = Open("a.bin");
+  EditorHexGrid* hexed = editor->Hexed();
+  editor->InsertFile(Path("b.bin"));
+  editor->AppendFile(Path("b.bin"));
+  const std::string expected = "betaalphabeta";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), expected);
+  EXPECT_EQ(hexed->UndoDescription(), "Append File");
+  hexed->Undo();
+  EXPECT_EQ(hexed->UndoDescription(), "Insert File");
+  hexed->Undo();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), "alpha");
+  EXPECT_THROW(editor->InsertFile(Path("missing.bin")), std::exception);
+  EXPECT_EQ(hexed->DataSize(), 5) << "a file that cannot be read changes nothing";
+}
+
+TEST_F(EditorWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {
+  EditorWindow* editor = Open("a.bin");
+  editor->Hexed()->SetSelection(3, 1);
+  editor->SaveSelectionAs(Path("part.bin"));
+  EXPECT_EQ(testutil::ReadFile(dir / "part.bin"), (std::vector<uint8_t>{'l', 'p', 'h'}));
+  EXPECT_FALSE(editor->Hexed()->Modified());
+}
+
+TEST_F(EditorWindowTest, EditMenuUndoCarriesTheStepName) {
+  EditorWindow* editor = Open("a.bin");
+  editor->AppendFile(Path("b.bin"));
+  editor->ApplicationEventsIdle();
+  QAction* undo = editor->Menus()->Commands().undo;
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "Undo Append File");
+  EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+  undo->trigger();
+  editor->ApplicationEventsIdle();
+  EXPECT_EQ(editor->Hexed()->DataSize(), 5);
+  EXPECT_TRUE(editor->Menus()->Commands().redo->isEnabled());
+}
+
+TEST_F(EditorWindowTest, GridContextMenuSharesTheEditCommands) {
+  EditorMenus* menus = Open("a.bin")->Menus();
+  QStringList items;
+  for (QAction* action : menus->HexPopup()->actions()) items << (action->isSeparator() ? "-" : action->objectName());
+  EXPECT_EQ(items, (QStringList{"cmUndo", "cmRedo", "-", "cmCut", "cmCopy", "cmPaste", "-", "cmInsertNibble",
+                                "cmDeleteNibble", "-", "cmFind", "cmFindnext", "-", "cmGoto", "-", "cmClearCompare"}));
+  EXPECT_EQ(menus->HexPopup()->actions().constLast()->text(), "Clear Compare Results");
+}
+
+TEST_F(EditorWindowTest, TypingInTheGridShowsTheDocumentModified) {
+  EditorWindow* editor = Open("a.bin");
+  QTest::keyClick(editor->Hexed(), Qt::Key_7);
+  EXPECT_TRUE(editor->Hexed()->Modified());
+  bool shown = false;
+  for (QLabel* label : editor->findChildren<QLabel*>()) shown |= label->text() == "Modified";
+  EXPECT_TRUE(shown) << "the key release ran the change refresh";
+}
