@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QPainter>
@@ -118,20 +119,43 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::StartUntitled() {
   documentPath_ = kNewDocumentPath;
   hexed_->NewDocument(kNewDocumentPath.toStdString());
+  ShowDocumentName();
   HexedChange();
 }
 
 void EditorWindow::LoadDocument(const QString& path) {
-  documentPath_ = path;
+  // The window takes the path only once the file is in: a window whose load
+  // failed must never be able to save over that file.
   WithProgress([&] { hexed_->LoadFromFile(path.toStdString()); });
-  pathPanel_->setText(path);
-  filePanel_->ShowFile(path);
+  documentPath_ = path;
+  ShowDocumentName();
   HexedChange();
 }
 
 void EditorWindow::SaveDocument(const QString& path) {
+  if (documentPath_.isEmpty() || path != documentPath_) {
+    throw std::runtime_error("The document was not loaded from " + path.toStdString() +
+                             "; use Save As to write it there.");
+  }
   WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
   HexedChange();
+}
+
+void EditorWindow::SaveDocumentAs(const QString& path) {
+  WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
+  // Like every editor: the window now stands for the file it wrote, so the
+  // next Save goes there, with its backup.
+  documentPath_ = path;
+  ShowDocumentName();
+  HexedChange();
+}
+
+void EditorWindow::ShowDocumentName() {
+  const bool untitled = documentPath_ == kNewDocumentPath;
+  setWindowTitle((untitled ? kNewDocumentPath : QFileInfo(documentPath_).fileName()) + QStringLiteral("[*]"));
+  setToolTip(documentPath_);
+  pathPanel_->setText(untitled ? QString() : documentPath_);
+  if (!untitled) filePanel_->ShowFile(documentPath_);
 }
 
 void EditorWindow::InsertFile(const QString& path) {
@@ -167,14 +191,15 @@ bool EditorWindow::ConfirmSave() {
     default:
       return false;
   }
-  // An untitled document has no file to write to yet: ask for one, as Save does.
-  QString target = fileName;
-  if (documentPath_ == kNewDocumentPath && fileName == kNewDocumentPath) {
-    target = AskSaveName ? AskSaveName() : QString();
-    if (target.isEmpty()) return false;
-  }
   try {
-    SaveDocument(target);
+    // An untitled document has no file to write to yet: ask for one, as Save does.
+    if (documentPath_ == kNewDocumentPath) {
+      const QString target = AskSaveName ? AskSaveName() : QString();
+      if (target.isEmpty()) return false;
+      SaveDocumentAs(target);
+    } else {
+      SaveDocument(documentPath_);
+    }
   } catch (const std::exception& e) {
     ShowApplicationError(this, QString::fromStdString(e.what()));
     return false;
@@ -193,7 +218,9 @@ void EditorWindow::HexedChange() {
 }
 
 void EditorWindow::ShowModifiedState() {
-  modifiedPanel_->setText(hexed_->Modified() ? QStringLiteral("Modified") : QString());
+  const bool modified = hexed_->Modified();
+  modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
+  setWindowModified(modified);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {

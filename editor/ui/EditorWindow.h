@@ -46,7 +46,11 @@ class EditorWindow : public QWidget {
   void StartUntitled();
   // Loads the file at path; the engine's errors propagate.
   void LoadDocument(const QString& path);
+  // Saves to the file the document was loaded from (or last saved as); any
+  // other path is refused.
   void SaveDocument(const QString& path);
+  // Saves to a path the user chose; the window then stands for that file.
+  void SaveDocumentAs(const QString& path);
   // Inserts the whole file at the caret, or appends it, as one undoable step.
   void InsertFile(const QString& path);
   void AppendFile(const QString& path);
@@ -72,6 +76,8 @@ class EditorWindow : public QWidget {
  private:
   void WithProgress(const std::function<void()>& work);
   void ShowModifiedState();
+  // Caption, status panel and file panel after the document's file changed.
+  void ShowDocumentName();
   void SetMarkZeros(bool checked);
 
   engine::EditorHexGrid* hexed_;

@@ -86,9 +86,10 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
     const QStringList files = RunOpenDialog(false);
     return files.isEmpty() ? QString() : files.constFirst();
   };
+  // The sub-window follows its document's title, with "*" while modified.
+  editor->setWindowTitle(caption + QStringLiteral("[*]"));
   QMdiSubWindow* sub = mdiArea_->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->setWindowTitle(caption);
   sub->setToolTip(hint);
   sub->setWindowIcon(iconIndex < 0 ? QIcon() : QApplication::windowIcon());
   sub->showMaximized();
@@ -104,8 +105,23 @@ void MainWindow::OpenFileByName(const QString& path) {
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
   editor::EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
-  editor->LoadDocument(fullPath);
+  try {
+    editor->LoadDocument(fullPath);
+  } catch (...) {
+    // A window whose file did not load has nothing to show and must not offer to save it.
+    CloseFailedWindow(editor);
+    throw;
+  }
   openFolder_ = file.absolutePath();
+}
+
+void MainWindow::CloseFailedWindow(editor::EditorWindow* editor) {
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    if (sub->widget() != editor) continue;
+    mdiArea_->removeSubWindow(sub);
+    sub->deleteLater();
+    return;
+  }
 }
 
 void MainWindow::OpenFileList(const QStringList& paths) {
@@ -191,10 +207,7 @@ void MainWindow::Save() {
   if (editor->DocumentPath().compare(editor::EditorWindow::kNewDocumentPath, Qt::CaseInsensitive) == 0) {
     const QString name = AskSaveName ? AskSaveName() : QString();
     if (name.isEmpty()) return;
-    Guarded([&] {
-      editor->SaveDocument(name);
-      editor->LoadDocument(name);
-    });
+    Guarded([&] { editor->SaveDocumentAs(name); });
     return;
   }
   Guarded([&] { editor->SaveDocument(editor->DocumentPath()); });
@@ -204,7 +217,7 @@ void MainWindow::SaveAs() {
   editor::EditorWindow* editor = ActiveEditor();
   if (!editor) return;
   const QString name = AskSaveName ? AskSaveName() : QString();
-  if (!name.isEmpty()) Guarded([&] { editor->SaveDocument(name); });
+  if (!name.isEmpty()) Guarded([&] { editor->SaveDocumentAs(name); });
 }
 
 void MainWindow::InsertFile() {

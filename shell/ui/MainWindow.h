@@ -112,6 +112,7 @@ class MainWindow : public QMainWindow {
   void RestoreSettings();
   void WriteSettings();
   void Tile(bool oneAboveTheOther);
+  void CloseFailedWindow(editor::EditorWindow* editor);
   // Runs a command; a failure it did not handle goes to the application's error box.
   void Guarded(const std::function<void()>& command);
   QString RunSaveDialog();

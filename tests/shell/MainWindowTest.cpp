@@ -33,7 +33,10 @@ QString Path(const TempDir& dir, const char* name) { return QString::fromStdStri
 
 QStringList Captions(const MainWindow& frame) {
   QStringList captions;
-  for (QMdiSubWindow* sub : frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) captions << sub->windowTitle();
+  // "[*]" is where the modified mark goes.
+  for (QMdiSubWindow* sub : frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+    captions << sub->windowTitle().remove(QStringLiteral("[*]"));
+  }
   return captions;
 }
 
@@ -88,7 +91,8 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedShowsTheErrorAndStopsTheList) {
   ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
   MessageBoxAnswerer answers({QMessageBox::Ok});
   window->OpenForwardedFiles({fifo, Path(dir, "a.bin")});
-  EXPECT_EQ(Captions(*window), QStringList{"pipe"}) << "the window stays; later names are not opened";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Captions(*window).isEmpty()) << "the failed window is gone; later names are not opened";
   ASSERT_EQ(answers.seen().size(), 1u);
   EXPECT_EQ(answers.seen()[0].caption, QApplication::applicationDisplayName());
   EXPECT_TRUE(answers.seen()[0].text.startsWith("Cannot open " + fifo));
@@ -200,21 +204,46 @@ TEST_F(MainWindowTest, SaveOfAnUntitledDocumentTakesTheChosenFile) {
   window->Save();
   EXPECT_EQ(editor->DocumentPath(), target);
   EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), target);
-  EXPECT_EQ(Captions(*window), QStringList{"<new>"}) << "the caption stays";
+  EXPECT_EQ(Captions(*window), QStringList{"fresh.bin"}) << "the window takes the file's name";
   EXPECT_FALSE(editor->Hexed()->Modified());
 }
 
-TEST_F(MainWindowTest, SaveAsKeepsCaptionAndDocumentPath) {
+TEST_F(MainWindowTest, SaveAsTakesTheNewNameSoTheNextSaveKeepsTheOriginal) {
   window->OpenFileByName(Path(dir, "a.bin"));
   EditorWindow* editor = window->ActiveEditor();
   editor->Hexed()->AppendBytes("+", 1);
   const QString copy = Path(dir, "copy.bin");
   window->AskSaveName = [&] { return copy; };
   window->SaveAs();
-  EXPECT_EQ(editor->DocumentPath(), Path(dir, "a.bin"));
-  EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), copy) << "the close prompt names the new file";
-  EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
+  EXPECT_EQ(editor->DocumentPath(), copy);
+  EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), copy);
+  EXPECT_EQ(Captions(*window), QStringList{"copy.bin"});
   EXPECT_EQ(testutil::ReadFile(dir / "copy.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+'}));
+
+  editor->Hexed()->AppendBytes("!", 1);
+  window->Save();
+  EXPECT_EQ(testutil::ReadFile(dir / "a.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a'})) << "the original is kept";
+  EXPECT_EQ(testutil::ReadFile(dir / "copy.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+', '!'}));
+  EXPECT_EQ(testutil::ReadFile(dir / "copy.bin.bak"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+'}));
+}
+
+TEST_F(MainWindowTest, AFailedOpenLeavesNothingThatCouldBeSavedOverTheFile) {
+  // A file the engine refuses to load (a FIFO here) keeps its content whatever the user does next.
+  const QString fifo = Path(dir, "pipe");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  {
+    MessageBoxAnswerer answers({QMessageBox::Ok});
+    window->OpenForwardedFiles({fifo});
+    EXPECT_EQ(answers.seen().size(), 1u);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window->EditorWindows().isEmpty());
+
+  // And a window that never loaded a file refuses to save over one.
+  EditorWindow* editor = window->CreateEditorWindow("a.bin", Path(dir, "a.bin"), 0);
+  editor->Hexed()->AppendBytes("X", 1);
+  EXPECT_THROW(editor->SaveDocument(Path(dir, "a.bin")), std::exception);
+  EXPECT_EQ(testutil::ReadFile(dir / "a.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a'}));
 }
 
 TEST_F(MainWindowTest, AboutBoxTellsThePhysicalMemory) {
