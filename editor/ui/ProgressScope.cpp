@@ -6,7 +6,8 @@
 
 namespace editor {
 
-ProgressScope::ProgressScope(QWidget* parent) : parent_(parent), focus_(QApplication::focusWidget()) {
+ProgressScope::ProgressScope(QWidget* parent, int showAfterMs)
+    : parent_(parent), focus_(QApplication::focusWidget()), showAfterMs_(showAfterMs) {
   clock_.start();
 }
 
@@ -19,7 +20,7 @@ engine::ProgressEvent ProgressScope::Event() {
 }
 
 void ProgressScope::Report(const std::string& label, int percent, bool& cancel) {
-  if (!dialog_ && percent < 100 && clock_.elapsed() >= kShowAfterMs) {
+  if (!dialog_ && percent < 100 && clock_.elapsed() >= showAfterMs_) {
     dialog_ = new QProgressDialog(parent_);
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setAutoClose(false);
@@ -33,6 +34,7 @@ void ProgressScope::Report(const std::string& label, int percent, bool& cancel) 
     dialog_->setLabelText(QString::fromStdString(label));
     // setValue also runs the events that let the Cancel button be pressed.
     dialog_->setValue(percent);
+    cancelled_ = cancelled_ || dialog_->wasCanceled();
   }
   cancel = cancelled_;
 }

@@ -22,7 +22,7 @@ class ProgressScope {
  public:
   static constexpr int kShowAfterMs = 500;
 
-  explicit ProgressScope(QWidget* parent);
+  explicit ProgressScope(QWidget* parent, int showAfterMs = kShowAfterMs);
   ~ProgressScope();
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
@@ -30,7 +30,7 @@ class ProgressScope {
   // The hook to hand to the operation.
   engine::ProgressEvent Event();
   void Report(const std::string& label, int percent, bool& cancel);
-  bool DialogShown() const { return dialog_ != nullptr; }
+  QProgressDialog* Dialog() const { return dialog_; }
 
  private:
   void Close();
@@ -38,6 +38,7 @@ class ProgressScope {
   QWidget* parent_;
   QPointer<QWidget> focus_;
   QElapsedTimer clock_;
+  int showAfterMs_;
   QProgressDialog* dialog_ = nullptr;
   bool cancelled_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -115,4 +116,23 @@ TEST_F(EditorWindowTest, TypingInTheGridShowsTheDocumentModified) {
   bool shown = false;
   for (QLabel* label : editor->findChildren<QLabel*>()) shown |= label->text() == "Modified";
   EXPECT_TRUE(shown) << "the key release ran the change refresh";
+}
+
+TEST_F(EditorWindowTest, TheGridKeepsTheKeyboardAcrossSaves) {
+  EditorWindow* editor = Open("a.bin");
+  editor->activateWindow();
+  editor->Hexed()->setFocus();
+  QApplication::processEvents();
+  for (int round = 0; round < 10; ++round) {
+    // Keys go where the application sends them: to the focus widget.
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_EQ(target, editor->Hexed()) << "round " << round;
+    QTest::keyClick(target, Qt::Key_4);
+    QTest::keyClick(target, Qt::Key_1);
+    EXPECT_TRUE(editor->Hexed()->Modified());
+    editor->SaveDocument(editor->DocumentPath());
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->Hexed()->Modified());
+  }
+  EXPECT_EQ(QApplication::focusWidget(), editor->Hexed());
 }
