@@ -59,6 +59,7 @@ class CalculatorPanel : public QFrame {
   CategoryButtons* categoryButtons_ = nullptr;
   NumberConverter converter_;
   std::unique_ptr<calc::Calculator> calculator_;
+  bool enterPressed_ = false;
 };
 
 }  // namespace calc

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -29,9 +31,7 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
-  // The designed place and client area of a first run.
-  move(258, 284);
-  resize(791, 611);
+  PlaceForFirstRun();
   AskSaveName = [this] { return RunSaveDialog(); };
   AskOpenNames = [this] { return RunOpenDialog(true); };
   CreateActions();
@@ -48,6 +48,17 @@ MainWindow::~MainWindow() {
   // Closing the children while the frame is taken down must not reach its half-destroyed menus.
   disconnect(mdiArea_, nullptr, this, nullptr);
   disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+}
+
+// A first run takes most of the screen, centred, so the grid, its character
+// field and the status bar are all in view whatever the screen size.
+void MainWindow::PlaceForFirstRun() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QSize size(std::min(available.width(), std::max(800, available.width() * 4 / 5)),
+                   std::min(available.height(), std::max(600, available.height() * 4 / 5)));
+  resize(size.boundedTo(available.size()));
+  move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
 }
 
 void MainWindow::CreateNavigationPanel() {
@@ -93,6 +104,7 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
   sub->setToolTip(hint);
   sub->setWindowIcon(iconIndex < 0 ? QIcon() : QApplication::windowIcon());
   sub->showMaximized();
+  editor->Hexed()->setFocus(Qt::OtherFocusReason);
   return editor;
 }
 
@@ -129,10 +141,16 @@ void MainWindow::OpenFileList(const QStringList& paths) {
 }
 
 void MainWindow::OpenForwardedFiles(const QStringList& lines) {
-  if (isMinimized()) showNormal();
+  // Back from an icon to the state it had: a maximised frame stays maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
   Guarded([&] { OpenFileList(lines); });
+  FocusActiveGrid();
+}
+
+void MainWindow::FocusActiveGrid() {
+  if (editor::EditorWindow* editor = ActiveEditor()) editor->Hexed()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

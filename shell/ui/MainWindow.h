@@ -47,6 +47,9 @@ struct MainCommands {
   QAction* cascade = nullptr;
   QAction* tileHorizontally = nullptr;
   QAction* tileVertically = nullptr;
+  QAction* closeDocument = nullptr;
+  QAction* nextDocument = nullptr;
+  QAction* previousDocument = nullptr;
   QAction* about = nullptr;
 };
 
@@ -108,6 +111,9 @@ class MainWindow : public QMainWindow {
  private:
   void CreateActions();
   void CreateNavigationPanel();
+  void PlaceForFirstRun();
+  void FocusActiveGrid();
+  void StepDocument(int step);
   void OpenStartupFiles();
   void RestoreSettings();
   void WriteSettings();

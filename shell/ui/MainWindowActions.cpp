@@ -97,6 +97,18 @@ void MainWindow::CreateActions() {
                                     tr("Tile &Vertically"), this, &MainWindow::TileVertically),
             "cmTileVertically");
   windowsMenu_->addSeparator();
+  // The documents' usual keys: Ctrl+F4 closes the active one, Ctrl+Tab and
+  // Ctrl+Shift+Tab go to the next and the previous.
+  c.closeDocument = Named(windowsMenu_->addAction(tr("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), this, [this] {
+    if (QMdiSubWindow* sub = mdiArea_->currentSubWindow()) sub->close();
+  }), "cmCloseDocument");
+  c.nextDocument = Named(windowsMenu_->addAction(tr("&Next"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this,
+                                                 [this] { StepDocument(1); }),
+                         "cmNextDocument");
+  c.previousDocument = Named(windowsMenu_->addAction(tr("&Previous"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                                     this, [this] { StepDocument(-1); }),
+                             "cmPreviousDocument");
+  windowsMenu_->addSeparator();
   // The window list follows the documents each time the menu opens.
   connect(windowsMenu_, &QMenu::aboutToShow, this, [this] {
     qDeleteAll(windowListActions_);
@@ -128,10 +140,23 @@ void MainWindow::CreateActions() {
   }
 }
 
+// Next or previous document in the order they were opened, round the end.
+void MainWindow::StepDocument(int step) {
+  const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+  if (subs.isEmpty()) return;
+  const auto current = subs.indexOf(mdiArea_->currentSubWindow());
+  const auto count = subs.size();
+  mdiArea_->setActiveSubWindow(subs[((current < 0 ? 0 : current) + step + count) % count]);
+  FocusActiveGrid();
+}
+
 void MainWindow::UpdateCommandStates() {
   const MainCommands& c = commands_;
   const bool anyDocument = !mdiArea_->subWindowList().isEmpty();
-  for (QAction* action : {c.cascade, c.tileHorizontally, c.tileVertically}) action->setEnabled(anyDocument);
+  for (QAction* action : {c.cascade, c.tileHorizontally, c.tileVertically, c.closeDocument, c.nextDocument,
+                          c.previousDocument}) {
+    action->setEnabled(anyDocument);
+  }
   editor::EditorWindow* editor = ActiveEditor();
   const bool editorActive = editor != nullptr;
   for (QAction* action : {c.save, c.saveSelectionAs, c.fileCompare, c.insertFile, c.appendFile, c.saveAs, c.print}) {

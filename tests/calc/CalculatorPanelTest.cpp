@@ -50,6 +50,7 @@ class CalculatorPanelTest : public ::testing::Test {
 
   void Enter(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     panel->CommandLine()->setText(text);
+    QTest::keyPress(panel->CommandLine(), Qt::Key_Return, modifiers);
     QTest::keyRelease(panel->CommandLine(), Qt::Key_Return, modifiers);
   }
 
@@ -82,9 +83,17 @@ TEST_F(CalculatorPanelTest, OnlyPlainEnterRuns) {
   QTest::keyRelease(panel->CommandLine(), Qt::Key_A);
   EXPECT_EQ(panel->HistoryList()->count(), 0);
 
-  // Enter released in the history list runs the command line too.
+  // Enter in the history list runs the command line too.
+  QTest::keyPress(panel->HistoryList(), Qt::Key_Enter, Qt::KeypadModifier);
   QTest::keyRelease(panel->HistoryList(), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(panel->HistoryList()->count(), 4);
+}
+
+TEST_F(CalculatorPanelTest, TheReleaseOfAnEnterPressedElsewhereRunsNothing) {
+  // A dialog closed with Enter hands the focus back before the key comes up.
+  panel->CommandLine()->setText("");
+  QTest::keyRelease(panel->CommandLine(), Qt::Key_Return);
+  EXPECT_EQ(panel->HistoryList()->count(), 0);
 }
 
 TEST_F(CalculatorPanelTest, ErrorsAndCommands) {

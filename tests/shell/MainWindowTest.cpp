@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -20,6 +22,7 @@
 
 using shell::MainWindow;
 using editor::EditorMenus;
+using shell::MainCommands;
 using shell::ToolboxSide;
 using editor::EditorWindow;
 using engine::EditorHexGrid;
@@ -289,4 +292,42 @@ TEST_F(MainWindowTest, ActiveWindowsMenusStandBetweenFileAndWindows) {
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(MenuTitles(*window), (QStringList{"&File", "&Windows", "&Help"}));
+}
+
+TEST_F(MainWindowTest, AForwardedOpenKeepsTheFrameMaximisedAndGivesTheGridTheKeyboard) {
+  window->showMaximized();
+  window->showMinimized();
+  window->OpenForwardedFiles({Path(dir, "a.bin")});
+  QApplication::processEvents();
+  EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_FALSE(window->isMinimized());
+  ASSERT_NE(window->ActiveEditor(), nullptr);
+  EXPECT_TRUE(window->ActiveEditor()->Hexed()->hasFocus() ||
+              QApplication::focusWidget() == window->ActiveEditor()->Hexed());
+}
+
+TEST_F(MainWindowTest, DocumentKeysCloseAndSwitch) {
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->OpenFileByName(Path(dir, "b.bin"));
+  const MainCommands& c = window->Commands();
+  EXPECT_EQ(c.closeDocument->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+  EXPECT_EQ(c.nextDocument->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+  window->UpdateCommandStates();
+  EditorWindow* before = window->ActiveEditor();
+  ASSERT_NE(before, nullptr);
+  c.nextDocument->trigger();
+  EditorWindow* after = window->ActiveEditor();
+  EXPECT_NE(after, before);
+  c.closeDocument->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(window->EditorWindows().size(), 1);
+  EXPECT_EQ(window->EditorWindows()[0], before) << "Ctrl+F4 closed the active document";
+}
+
+TEST_F(MainWindowTest, AFirstRunFitsTheScreen) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(available.contains(window->geometry())) << available.width() << "x" << available.height() << " "
+                                                     << window->x() << "," << window->y() << " " << window->width()
+                                                     << "x" << window->height();
 }
