@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/core/FileBytes.h"
+#include "editor/core/StatusTexts.h"
 #include "editor/ui/FilePanel.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/NotepadPanel.h"
@@ -81,6 +83,11 @@ EditorWindow::EditorWindow(QWidget* parent)
   pathPanel_ = new QLabel(statusBar_);
   statusBar_->addWidget(modifiedPanel_);
   statusBar_->addWidget(pathPanel_, 1);
+  // Where the caret is and what typing does, as every hex editor shows it.
+  for (QLabel** panel : {&positionPanel_, &selectionPanel_, &modePanel_, &accessPanel_, &charsetPanel_}) {
+    *panel = new QLabel(statusBar_);
+    statusBar_->addPermanentWidget(*panel);
+  }
   statusBar_->setSizeGripEnabled(false);
 
   auto* layout = new QVBoxLayout(this);
@@ -93,7 +100,7 @@ EditorWindow::EditorWindow(QWidget* parent)
   // The form's settings of the control (several are restored from the stored settings later).
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(11);
+  font.setPixelSize(DefaultFontPixels());
   hexed_->setFont(font);
   hexed_->setFocus();
   hexed_->SetBytesPerRow(16);
@@ -119,6 +126,8 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::StartUntitled() {
   documentPath_ = kNewDocumentPath;
   hexed_->NewDocument(kNewDocumentPath.toStdString());
+  // An empty document takes what is typed at once: overwrite has nothing to overwrite.
+  if (hexed_->AllowInsertMode()) hexed_->SetInsertMode(true);
   ShowDocumentName();
   HexedChange();
 }
@@ -221,6 +230,27 @@ void EditorWindow::ShowModifiedState() {
   const bool modified = hexed_->Modified();
   modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
   setWindowModified(modified);
+  const StatusTexts texts = MakeStatusTexts({
+      .caretOffset = hexed_->FormatOffset(hexed_->CaretPosition()),
+      .selectionLength = hexed_->SelCount(),
+      .insertMode = hexed_->InsertMode(),
+      .readOnly = hexed_->ReadOnlyView() || (hexed_->FileIsReadOnly() && documentPath_ != kNewDocumentPath),
+      .unicode = hexed_->UnicodeChars(),
+      .translation = hexed_->Translation(),
+  });
+  positionPanel_->setText(QString::fromStdString(texts.position));
+  selectionPanel_->setText(QString::fromStdString(texts.selection));
+  modePanel_->setText(QString::fromStdString(texts.mode));
+  accessPanel_->setText(QString::fromStdString(texts.access));
+  charsetPanel_->setText(QString::fromStdString(texts.charset));
+}
+
+// The designed 11 pixels, or the desktop's fixed-width size when that is larger.
+int EditorWindow::DefaultFontPixels() const {
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const int pixels = fixed.pixelSize() > 0 ? fixed.pixelSize()
+                                           : qRound(fixed.pointSizeF() * logicalDpiY() / 72.0);
+  return std::max(11, pixels);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -78,6 +78,7 @@ class EditorWindow : public QWidget {
   void ShowModifiedState();
   // Caption, status panel and file panel after the document's file changed.
   void ShowDocumentName();
+  int DefaultFontPixels() const;
   void SetMarkZeros(bool checked);
 
   engine::EditorHexGrid* hexed_;
@@ -92,6 +93,11 @@ class EditorWindow : public QWidget {
   QStatusBar* statusBar_;
   QLabel* modifiedPanel_;
   QLabel* pathPanel_;
+  QLabel* positionPanel_ = nullptr;
+  QLabel* selectionPanel_ = nullptr;
+  QLabel* modePanel_ = nullptr;
+  QLabel* accessPanel_ = nullptr;
+  QLabel* charsetPanel_ = nullptr;
   QString documentPath_;
   int32_t startOffset_ = 0;
 };

@@ -3,7 +3,7 @@
 namespace engine {
 
 CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
-  using I = GridColors;
+  using I = GridColors::Role;
   CellColors out;
   const bool edge = f.lastHexCol || f.lastGridCol;
   out.fill = f.active && !edge ? c[I::ActiveFieldBackground] : c[I::Background];
@@ -28,7 +28,7 @@ CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
 }
 
 CellColors GutterCellColors(bool current, bool ruler, const ResolvedColors& c) {
-  using I = GridColors;
+  using I = GridColors::Role;
   if (current) {
     return {ruler ? c[I::OffsetBackGround] : c[I::CurrentOffsetBackground], c[I::CurrentOffset],
             c[I::CurrentOffsetBackground]};

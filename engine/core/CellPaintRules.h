@@ -6,9 +6,10 @@ namespace engine {
 
 // The thirteen colours resolved to RGB (system colours through the desktop palette).
 struct ResolvedColors {
-  Rgb value[GridColors::Count] = {};
+  Rgb value[GridColors::kCount] = {};
   Rgb fontColor = 0;  // the control's font colour: text of the character field
-  Rgb operator[](GridColors::Index i) const { return value[i]; }
+  Rgb operator[](GridColors::Role r) const { return value[GridColors::IndexOf(r)]; }
+  Rgb& operator[](GridColors::Role r) { return value[GridColors::IndexOf(r)]; }
 };
 
 // What decides the colours of one data cell.

@@ -6,13 +6,13 @@ GridColors::GridColors()
     : values_{clBlack, clBlue, clNavy, clNavy, clAqua, clWindow, clMaroon, MakeColor(255, 255, 168), clBtnShadow,
               clBtnFace, clWindow, clBtnHighlight, clBtnFace} {}
 
-void GridColors::Set(Index i, ColorValue value) {
-  values_[i] = value;
-  if (OnChange) OnChange(i);
+void GridColors::Set(Role r, ColorValue value) {
+  values_[IndexOf(r)] = value;
+  if (OnChange) OnChange(r);
 }
 
 void GridColors::Assign(const GridColors& other) {
-  for (int i = 0; i < Count; ++i) Set(static_cast<Index>(i), other.values_[i]);
+  for (int i = 0; i < kCount; ++i) Set(static_cast<Role>(i), other.values_[i]);
 }
 
 Rgb Grey(Rgb c) {

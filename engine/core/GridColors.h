@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -32,22 +33,23 @@ inline constexpr ColorValue clBtnHighlight = SysColor(SystemColor::BtnHighlight)
 // control repaints there).
 class GridColors {
  public:
-  enum Index {
+  enum class Role {
     Offset, OddColumn, EvenColumn, CursorFrame, NonFocusCursorFrame, Background, ChangedText,
-    ChangedBackground, CurrentOffsetBackground, OffsetBackGround, ActiveFieldBackground, CurrentOffset, Grid,
-    Count
+    ChangedBackground, CurrentOffsetBackground, OffsetBackGround, ActiveFieldBackground, CurrentOffset, Grid
   };
+  static constexpr int kCount = static_cast<int>(Role::Grid) + 1;
+  static constexpr size_t IndexOf(Role r) { return static_cast<size_t>(r); }
 
   GridColors();
-  ColorValue Get(Index i) const { return values_[i]; }
-  void Set(Index i, ColorValue value);
+  ColorValue Get(Role r) const { return values_[IndexOf(r)]; }
+  void Set(Role r, ColorValue value);
   // Copies all thirteen through the setters.
   void Assign(const GridColors& other);
 
-  std::function<void(Index)> OnChange;
+  std::function<void(Role)> OnChange;
 
  private:
-  ColorValue values_[Count];
+  ColorValue values_[kCount];
 };
 
 // A resolved 0xRRGGBB colour for painting.

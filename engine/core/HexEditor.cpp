@@ -68,112 +68,10 @@ HexEditor::HexEditor() = default;
 
 HexEditor::~HexEditor() { undo_.ClearUndo(); }
 
-// --- the document as the undo storage sees it ---
-
 void HexEditor::WriteBytes(const void* src, int32_t pos, int32_t count) {
   DocumentBuffer::WriteBytes(src, pos, count);
   SetModifiedFlag(true);
   undo_.NoteDataWritten();
-}
-
-void HexEditor::RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) {
-  DocumentBuffer::RemoveRange(start, endExclusive, row, col);
-  if (col < 0) KeepCaretInData();
-}
-
-void HexEditor::ResizeData(int32_t size) {
-  Store().SetSize(size);
-  LayoutRows();
-  KeepCaretInData();
-}
-
-void HexEditor::SetChangeMark(int32_t pos, bool value) {
-  if (value || pos < RawMarks().Size()) RawMarks().Set(pos, value);
-}
-
-UndoViewState HexEditor::CaptureUndoView() const {
-  UndoViewState v;
-  const bool charField = CaretInCharField();
-  v.caretPosition = static_cast<int32_t>(std::min<int64_t>(RawCaretPosition(), INT32_MAX));
-  v.charField = charField;
-  v.lowNibble = !charField && (Col() - kFirstHexCol) % 2 == 1;
-  v.insertMode = InsertModeFlag();
-  v.unicodeChars = UnicodeChars();
-  v.unicodeBigEndian = UnicodeBigEndian();
-  v.modified = ModifiedFlag();
-  v.translation = static_cast<uint8_t>(Translation());
-  v.bytesPerUnit = BytesPerUnit();
-  if (SelCount() > 0) {
-    v.hasSelection = true;
-    v.selection = {static_cast<int32_t>(Selection().low), static_cast<int32_t>(Selection().high),
-                   static_cast<int32_t>(Selection().startRaw)};
-  }
-  return v;
-}
-
-void HexEditor::RestoreUndoView(const UndoViewState& v) {
-  // Layout settings first: they decide where the caret's cell is. A setting
-  // the data no longer allows stays as it is; the bytes are back regardless.
-  try {
-    if (v.unicodeChars != UnicodeChars()) SetUnicodeChars(v.unicodeChars);
-  } catch (const EMPDatavisor&) {
-  }
-  SetUnicodeBigEndian(v.unicodeBigEndian);
-  try {
-    SetBytesPerUnit(v.bytesPerUnit);
-    if (!UnicodeChars() && v.translation <= static_cast<uint8_t>(TranslationKind::Custom)) SetTranslation(static_cast<TranslationKind>(v.translation));
-  } catch (const EMPDatavisor&) {
-  }
-  SetInsertModeFlag(v.insertMode);
-  SetModifiedFlag(v.modified);
-  ResetSelection(false);
-  const int64_t size = DataSize();
-  const int64_t pos = std::clamp<int64_t>(v.caretPosition, 0, std::max<int64_t>(0, LastCaretPosition()));
-  GridCell cell = CellOf(pos, v.charField);
-  if (v.lowNibble && !v.charField && pos < size) ++cell.col;
-  MoveColRow(cell.col, cell.row);
-  if (!v.hasSelection || v.selection.lower < 0) return;
-  if (v.selection.upper < 0) {
-    MoveCaretTo(std::min<int64_t>(v.selection.lower, std::max<int64_t>(0, LastCaretPosition())), v.charField);
-  } else if (v.selection.upper < size) {
-    const int64_t first = v.selection.firstEnd >= 0 ? v.selection.firstEnd : v.selection.lower;
-    const int64_t other = first == v.selection.upper ? v.selection.lower : v.selection.upper;
-    SetSelection(first, other);
-  }
-}
-
-UndoBookmarks HexEditor::CaptureBookmarks() const {
-  UndoBookmarks out{};
-  for (int i = 0; i < BookmarkSlots::kCount; ++i) {
-    const Bookmark& b = Bookmarks()[i];
-    out[static_cast<size_t>(i)] = {b.IsSet() ? static_cast<int32_t>(b.position) : -1, b.inCharField};
-  }
-  return out;
-}
-
-void HexEditor::RestoreBookmarks(const UndoBookmarks& bookmarks) {
-  for (int i = 0; i < BookmarkSlots::kCount; ++i) {
-    const UndoBookmark& b = bookmarks[static_cast<size_t>(i)];
-    MutableBookmarks().Assign(i, Bookmark{b.position, b.charField});
-  }
-  Invalidate();
-}
-
-void HexEditor::ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) {
-  if (!MutableBookmarks().Adjust(from, delta, sizeAfter)) return;
-  Invalidate();
-  BookmarkChanged();
-}
-
-void HexEditor::UndoApplied() {
-  Invalidate();
-  Changed();
-}
-
-void HexEditor::RedoApplied() {
-  Invalidate();
-  BookmarkChanged();
-  Changed();
 }
 
 void HexEditor::Undo() {
@@ -186,6 +84,112 @@ void HexEditor::Redo() {
   if (!CanRedo()) return;
   BusyScope busy(*this);
   undo_.Redo();
+}
+
+// --- the document as the undo storage sees it ---
+
+void HexEditor::UndoAdapter::RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) {
+  editor_.RemoveRange(start, endExclusive, row, col);
+  if (col < 0) editor_.KeepCaretInData();
+}
+
+void HexEditor::UndoAdapter::ResizeData(int32_t size) {
+  editor_.Store().SetSize(size);
+  editor_.LayoutRows();
+  editor_.KeepCaretInData();
+}
+
+// The raw bit, whatever the insert mode: undo restores exactly what it recorded.
+void HexEditor::UndoAdapter::SetChangeMark(int32_t pos, bool value) {
+  ChangeMarks& marks = editor_.RawMarks();
+  if (value || pos < marks.Size()) marks.Set(pos, value);
+}
+
+UndoViewState HexEditor::UndoAdapter::CaptureUndoView() const {
+  const HexEditor& e = editor_;
+  UndoViewState v;
+  const bool charField = e.CaretInCharField();
+  v.caretPosition = static_cast<int32_t>(std::min<int64_t>(e.RawCaretPosition(), INT32_MAX));
+  v.charField = charField;
+  v.lowNibble = !charField && (e.Col() - kFirstHexCol) % 2 == 1;
+  v.insertMode = e.InsertModeFlag();
+  v.unicodeChars = e.UnicodeChars();
+  v.unicodeBigEndian = e.UnicodeBigEndian();
+  v.modified = e.ModifiedFlag();
+  v.translation = static_cast<uint8_t>(e.Translation());
+  v.bytesPerUnit = e.BytesPerUnit();
+  if (e.SelCount() > 0) {
+    v.hasSelection = true;
+    v.selection = {static_cast<int32_t>(e.Selection().low), static_cast<int32_t>(e.Selection().high),
+                   static_cast<int32_t>(e.Selection().startRaw)};
+  }
+  return v;
+}
+
+void HexEditor::UndoAdapter::RestoreUndoView(const UndoViewState& v) {
+  HexEditor& e = editor_;
+  // Layout settings first: they decide where the caret's cell is. A setting
+  // the data no longer allows stays as it is; the bytes are back regardless.
+  try {
+    if (v.unicodeChars != e.UnicodeChars()) e.SetUnicodeChars(v.unicodeChars);
+  } catch (const EMPDatavisor&) {
+  }
+  e.SetUnicodeBigEndian(v.unicodeBigEndian);
+  try {
+    e.SetBytesPerUnit(v.bytesPerUnit);
+    if (!e.UnicodeChars() && v.translation <= static_cast<uint8_t>(TranslationKind::Custom)) e.SetTranslation(static_cast<TranslationKind>(v.translation));
+  } catch (const EMPDatavisor&) {
+  }
+  e.SetInsertModeFlag(v.insertMode);
+  e.SetModifiedFlag(v.modified);
+  e.ResetSelection(false);
+  const int64_t size = e.DataSize();
+  const int64_t pos = std::clamp<int64_t>(v.caretPosition, 0, std::max<int64_t>(0, e.LastCaretPosition()));
+  GridCell cell = e.CellOf(pos, v.charField);
+  if (v.lowNibble && !v.charField && pos < size) ++cell.col;
+  e.MoveColRow(cell.col, cell.row);
+  if (!v.hasSelection || v.selection.lower < 0) return;
+  if (v.selection.upper < 0) {
+    e.MoveCaretTo(std::min<int64_t>(v.selection.lower, std::max<int64_t>(0, e.LastCaretPosition())), v.charField);
+  } else if (v.selection.upper < size) {
+    const int64_t first = v.selection.firstEnd >= 0 ? v.selection.firstEnd : v.selection.lower;
+    const int64_t other = first == v.selection.upper ? v.selection.lower : v.selection.upper;
+    e.SetSelection(first, other);
+  }
+}
+
+UndoBookmarks HexEditor::UndoAdapter::CaptureBookmarks() const {
+  UndoBookmarks out{};
+  for (int i = 0; i < BookmarkSlots::kCount; ++i) {
+    const Bookmark& b = editor_.Bookmarks()[i];
+    out[static_cast<size_t>(i)] = {b.IsSet() ? static_cast<int32_t>(b.position) : -1, b.inCharField};
+  }
+  return out;
+}
+
+void HexEditor::UndoAdapter::RestoreBookmarks(const UndoBookmarks& bookmarks) {
+  for (int i = 0; i < BookmarkSlots::kCount; ++i) {
+    const UndoBookmark& b = bookmarks[static_cast<size_t>(i)];
+    editor_.MutableBookmarks().Assign(i, Bookmark{b.position, b.charField});
+  }
+  editor_.Invalidate();
+}
+
+void HexEditor::UndoAdapter::ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) {
+  if (!editor_.MutableBookmarks().Adjust(from, delta, sizeAfter)) return;
+  editor_.Invalidate();
+  editor_.BookmarkChanged();
+}
+
+void HexEditor::UndoAdapter::UndoApplied() {
+  editor_.Invalidate();
+  editor_.Changed();
+}
+
+void HexEditor::UndoAdapter::RedoApplied() {
+  editor_.Invalidate();
+  editor_.BookmarkChanged();
+  editor_.Changed();
 }
 
 // --- helpers ---
@@ -239,7 +243,7 @@ void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, co
   const bool charField = CaretInCharField();
   undo_.CreateUndo(Kind::InsertBuffer, p, desc, 0, count);
   InsertRoom(data, count, p);
-  TruncateChangeMarks(p);
+  RawMarks().Truncate(p);
   SetSelection(p, p + count - 1);
   if (moveCaret) {
     MoveCaretTo(p + count - 1, charField);
@@ -254,7 +258,7 @@ void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, co
   const int32_t oldSize = DataSize();
   const bool charField = CaretInCharField();
   undo_.CreateUndo(Kind::AppendBuffer, oldSize, desc, 0, count);
-  TruncateChangeMarks(oldSize);
+  RawMarks().Truncate(oldSize);
   AppendBytes(data, count);
   if (moveCaret) MoveCaretTo(oldSize, charField);
   SetSelection(oldSize, oldSize + count - 1);
@@ -283,7 +287,7 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
   const GridCell cell = CellOf(low, charField);
   RemoveRange(low, low + oldCount, static_cast<int32_t>(cell.row), cell.col);
   InsertRoom(data, count, low);
-  TruncateChangeMarks(low);
+  RawMarks().Truncate(low);
   if (moveCaret && count > 0) {
     MoveCaretTo(low + count - 1, charField);
     SetSelection(low + count - 1, low);
@@ -307,7 +311,7 @@ void HexEditor::DeleteSelection(const std::string& desc) {
   }
   const GridCell cell = CellOf(start, charField);
   undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
-  TruncateChangeMarks(static_cast<int32_t>(start));
+  RawMarks().Truncate(static_cast<int32_t>(start));
   RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
               cell.col);
   Changed();
@@ -364,7 +368,7 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
     if (!atHighNibble) d[p] = static_cast<uint8_t>(high << 4);
     WriteBytes(&last, size, 1);
   }
-  TruncateChangeMarks(p);
+  RawMarks().Truncate(p);
   LayoutRows();
   Invalidate();
   Changed();
@@ -384,7 +388,7 @@ bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& de
     const uint8_t first = atHighNibble ? d[p] : static_cast<uint8_t>(high << 4 | (d[p] & 0x0F));
     WriteBytes(&first, p, 1);
   }
-  TruncateChangeMarks(p);
+  RawMarks().Truncate(p);
   LayoutRows();
   Invalidate();
   Changed();
@@ -409,11 +413,12 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   if (!moveCaret && !undo_.GroupOpen() && oldCount > 0) undo_.AttachSelection(p, oldCount);
   if (newCount < oldCount) {
     RemoveRange(p, p + oldCount - newCount, -1, -1);
+    KeepCaretInData();
   } else if (newCount > oldCount) {
     InsertRoom(nullptr, newCount - oldCount, p);
   }
   WriteBytes(data, p, newCount);
-  TruncateChangeMarks(p);
+  RawMarks().Truncate(p);
   if (moveCaret && DataSize() > 0) {
     ResetSelection(false);
     MoveCaretTo(std::min<int64_t>(p, LastCaretPosition()), charField);

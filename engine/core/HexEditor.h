@@ -16,7 +16,7 @@ enum class EditKey { Backspace, Delete };
 // The grid with its editing commands, typing and undo history. Every command
 // records its undo step first; a refused step raises "Cannot update undo
 // storage" before anything changes.
-class HexEditor : public HexGrid, public UndoDocument {
+class HexEditor : public HexGrid {
  public:
   HexEditor();
   ~HexEditor() override;
@@ -52,8 +52,6 @@ class HexEditor : public HexGrid, public UndoDocument {
   void ClearUndo() { undo_.ClearUndo(); }
   void BeginUndoGroup() { undo_.BeginGroup(); }
   void EndUndoGroup() { undo_.EndGroup(); }
-  engine::UndoStorage& UndoStorage() { return undo_; }
-  const engine::UndoStorage& UndoStorage() const { return undo_; }
 
   // --- typing ---
   // A typed character (Unicode). Returns whether it changed or moved anything;
@@ -63,30 +61,10 @@ class HexEditor : public HexGrid, public UndoDocument {
   bool EditKeyDown(EditKey key, const InputState& mods);
   std::function<void()> OnInvalidKey;
 
-  // --- the document as the undo storage sees it ---
-  int32_t DataSize() const override { return DocumentBuffer::DataSize(); }
-  int32_t MaxUndo() const override { return DocumentBuffer::MaxUndo(); }
-  bool ReadOnlyView() const override { return DocumentBuffer::ReadOnlyView(); }
-  bool NoSizeChange() const override { return DocumentBuffer::NoSizeChange(); }
-  void SetModifiedFlag(bool value) override { DocumentBuffer::SetModifiedFlag(value); }
-  uint8_t* DataPointer() override { return DocumentBuffer::DataPointer(); }
-  const uint8_t* DataPointer() const { return DocumentBuffer::DataPointer(); }
-  void WriteBytes(const void* src, int32_t pos, int32_t count) override;
-  void InsertRoom(const void* src, int32_t count, int32_t pos) override { DocumentBuffer::InsertRoom(src, count, pos); }
-  void RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) override;
-  void ResizeData(int32_t size) override;
-  bool ChangeMark(int32_t pos) const override { return Marks().Get(pos); }
-  void SetChangeMark(int32_t pos, bool value) override;
-  void TruncateChangeMarks(int32_t pos) override { RawMarks().Truncate(pos); }
-  UndoViewState CaptureUndoView() const override;
-  void RestoreUndoView(const UndoViewState& view) override;
-  UndoBookmarks CaptureBookmarks() const override;
-  void RestoreBookmarks(const UndoBookmarks& bookmarks) override;
-  void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override;
-  void UndoApplied() override;
-  void RedoApplied() override;
-
  protected:
+  // Every byte write goes through here (DocumentBuffer's InsertRoom too), so
+  // that writes inside an open undo group are noted.
+  void WriteBytes(const void* src, int32_t pos, int32_t count) override;
   void EmptyUndoHistory() override { undo_.ClearUndo(); }
   bool UndoGroupOpen() const override { return undo_.GroupOpen(); }
   // Typing moves the caret one nibble or character on as the Right key does;
@@ -94,6 +72,38 @@ class HexEditor : public HexGrid, public UndoDocument {
   virtual void SendRightKey();
 
  private:
+  // The document as the undo storage sees it. Kept out of the control's
+  // surface: only the undo storage may resize the data, set raw change marks
+  // or restore a recorded view.
+  class UndoAdapter final : public UndoDocument {
+   public:
+    explicit UndoAdapter(HexEditor& editor) : editor_(editor) {}
+
+    int32_t DataSize() const override { return editor_.DataSize(); }
+    int32_t MaxUndo() const override { return editor_.MaxUndo(); }
+    bool ReadOnlyView() const override { return editor_.ReadOnlyView(); }
+    bool NoSizeChange() const override { return editor_.NoSizeChange(); }
+    void SetModifiedFlag(bool value) override { editor_.SetModifiedFlag(value); }
+    uint8_t* DataPointer() override { return editor_.DataPointer(); }
+    void WriteBytes(const void* src, int32_t pos, int32_t count) override { editor_.WriteBytes(src, pos, count); }
+    void InsertRoom(const void* src, int32_t count, int32_t pos) override { editor_.InsertRoom(src, count, pos); }
+    void RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) override;
+    void ResizeData(int32_t size) override;
+    bool ChangeMark(int32_t pos) const override { return editor_.Marks().Get(pos); }
+    void SetChangeMark(int32_t pos, bool value) override;
+    void TruncateChangeMarks(int32_t pos) override { editor_.RawMarks().Truncate(pos); }
+    UndoViewState CaptureUndoView() const override;
+    void RestoreUndoView(const UndoViewState& view) override;
+    UndoBookmarks CaptureBookmarks() const override;
+    void RestoreBookmarks(const UndoBookmarks& bookmarks) override;
+    void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override;
+    void UndoApplied() override;
+    void RedoApplied() override;
+
+   private:
+    HexEditor& editor_;
+  };
+
   bool CaretInCharField() const { return Geometry().IsCharCol(Col()); }
   int64_t RawCaretPosition() const { return PositionAt(Col(), Row()); }
   void MoveCaretTo(int64_t pos, bool charField);
@@ -104,7 +114,8 @@ class HexEditor : public HexGrid, public UndoDocument {
   bool TypeCharacter(char32_t ch, int64_t p);
   void InvalidKey();
 
-  engine::UndoStorage undo_{*this};
+  UndoAdapter undoAdapter_{*this};
+  engine::UndoStorage undo_{undoAdapter_};
 };
 
 }  // namespace engine

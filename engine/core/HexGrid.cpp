@@ -30,7 +30,7 @@ class Guard {
 HexGrid::HexGrid() {
   offsetFormatText_ = "-!10:0x|";
   offsetFormat_ = OffsetFormat::Parse(offsetFormatText_, bytesPerRow_, bytesPerColumn_, RulerUnit());
-  colors_.OnChange = [this](GridColors::Index) { Invalidate(); };
+  colors_.OnChange = [this](GridColors::Role) { Invalidate(); };
   RebuildRuler();
   viewport_.SetRowCount(GridGeometry::RowCount(DataSize(), bytesPerRow_, InsertMode()));
   AdjustMetrics();

@@ -17,7 +17,7 @@ const QString& HexDigit(int nibble, bool lower) {
 }  // namespace
 
 void GridPainter::Paint(QPainter& p, const QRect& clip) {
-  using I = engine::GridColors;
+  using I = engine::GridColors::Role;
   const engine::ResolvedColors& colors = *ctx_.colors;
   const engine::GridViewport& view = grid_.Viewport();
   const engine::GridGeometry& g = grid_.Geometry();
@@ -181,7 +181,7 @@ void GridPainter::PaintDataCell(QPainter& p, int col, int64_t row, const QRect& 
     }
   }
   if (grid_.DrawGridLines()) {
-    const QColor line = ToQColor((*ctx_.colors)[engine::GridColors::Grid]);
+    const QColor line = ToQColor((*ctx_.colors)[engine::GridColors::Role::Grid]);
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
     if (f.lastGridCol) p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
   }
@@ -241,7 +241,7 @@ void GridPainter::PaintFrames(QPainter& p) {
     if (!g.IsCharCol(caretCol_)) {
       const engine::GridCell cell = g.CellOf(pos, true);
       const QRect r = Rect(view.CellRect(cell.col, cell.row));
-      if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::CursorFrame]);
+      if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::Role::CursorFrame]);
     } else {
       const engine::GridCell first = g.CellOf(pos, false);
       const int lastCol = std::min(first.col + (grid_.UnicodeChars() ? 3 : 1), g.LastHexCol());
@@ -249,12 +249,12 @@ void GridPainter::PaintFrames(QPainter& p) {
       const QRect b = Rect(view.CellRect(lastCol, first.row));
       if (!a.isEmpty() && !b.isEmpty()) {
         PaintFrame(p, QRect(a.left(), a.top(), b.left() + cw - a.left(), a.height()),
-                   (*ctx_.colors)[engine::GridColors::CursorFrame]);
+                   (*ctx_.colors)[engine::GridColors::Role::CursorFrame]);
       }
     }
   } else if (grid_.ShowPositionIfNotFocused()) {
     const QRect r = Rect(view.CellRect(caretCol_, caretRow_));
-    if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::NonFocusCursorFrame]);
+    if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::Role::NonFocusCursorFrame]);
   }
 }
 

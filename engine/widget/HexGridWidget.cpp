@@ -71,7 +71,7 @@ HexGridWidget::HexGridWidget(QWidget* parent) : QAbstractScrollArea(parent), nav
   viewport()->setAutoFillBackground(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  Colors().OnChange = [this](engine::GridColors::Index) {
+  Colors().OnChange = [this](engine::GridColors::Role) {
     ResolveColors();
     viewport()->update();
   };
@@ -191,8 +191,8 @@ void HexGridWidget::ResolveColors() {
     }
     return 0;
   };
-  for (int i = 0; i < engine::GridColors::Count; ++i) {
-    resolved_.value[i] = resolve(Colors().Get(static_cast<engine::GridColors::Index>(i)));
+  for (int i = 0; i < engine::GridColors::kCount; ++i) {
+    resolved_.value[i] = resolve(Colors().Get(static_cast<engine::GridColors::Role>(i)));
   }
   resolved_.fontColor = ToRgb(pal.color(QPalette::Text));
 }

@@ -12,12 +12,12 @@ namespace {
 
 ResolvedColors Palette() {
   ResolvedColors c;
-  c.value[GridColors::OddColumn] = 0x0000FF;
-  c.value[GridColors::EvenColumn] = 0x000080;
-  c.value[GridColors::Background] = 0xE0E0E0;
-  c.value[GridColors::ActiveFieldBackground] = 0xFFFFFF;
-  c.value[GridColors::ChangedText] = 0x800000;
-  c.value[GridColors::ChangedBackground] = 0xFFFFA8;
+  c[GridColors::Role::OddColumn] = 0x0000FF;
+  c[GridColors::Role::EvenColumn] = 0x000080;
+  c[GridColors::Role::Background] = 0xE0E0E0;
+  c[GridColors::Role::ActiveFieldBackground] = 0xFFFFFF;
+  c[GridColors::Role::ChangedText] = 0x800000;
+  c[GridColors::Role::ChangedBackground] = 0xFFFFA8;
   c.fontColor = 0x101010;
   return c;
 }

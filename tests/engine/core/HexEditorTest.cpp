@@ -441,6 +441,21 @@ TEST(EditorUndo, BookmarksStayOnTheirBytes) {
   EXPECT_EQ(e.Bookmarks()[0].position, 1);
 }
 
+TEST(EditorUndo, BytesWrittenInsideAGroupEmptyTheHistoryWhenItCloses) {
+  EditorProbe e({1, 2, 3});
+  e.Type(U"F");
+  e.BeginUndoGroup();
+  EXPECT_FALSE(e.CanUndo());
+  e.EndUndoGroup();
+  EXPECT_TRUE(e.CanUndo()) << "nothing was written inside the group";
+  e.BeginUndoGroup();
+  const uint8_t x = 9;
+  e.InsertBuffer(&x, 1, false, {}, 1);  // the bytes arrive through the document's own insertion
+  e.EndUndoGroup();
+  EXPECT_EQ(e.Bytes(), (Bytes{0xF1, 9, 2, 3}));
+  EXPECT_FALSE(e.CanUndo()) << "the records no longer match the bytes";
+}
+
 TEST(EditorUndo, LoadNewDocumentAndSaveEmptyTheHistory) {
   EditorProbe e({1, 2});
   e.Type(U"F");

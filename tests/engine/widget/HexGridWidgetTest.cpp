@@ -180,10 +180,10 @@ TEST_F(GridWidget, WheelPagesAndZooms) {
 TEST_F(GridWidget, ColoursOfChangedSelectedAndActiveCells) {
   Fill(64);
   GridColors& c = hexed.Colors();
-  c.Set(GridColors::ActiveFieldBackground, MakeColor(250, 250, 240));
-  c.Set(GridColors::Background, MakeColor(230, 230, 230));
-  c.Set(GridColors::ChangedBackground, MakeColor(255, 255, 168));
-  c.Set(GridColors::CursorFrame, MakeColor(0, 0, 128));
+  c.Set(GridColors::Role::ActiveFieldBackground, MakeColor(250, 250, 240));
+  c.Set(GridColors::Role::Background, MakeColor(230, 230, 230));
+  c.Set(GridColors::Role::ChangedBackground, MakeColor(255, 255, 168));
+  c.Set(GridColors::Role::CursorFrame, MakeColor(0, 0, 128));
   hexed.SetChangeMark(5, true);
   hexed.MoveColRow(2, 2);  // caret on byte 0 in the hex field
   hexed.SetSelection(16, 19);
@@ -219,8 +219,8 @@ TEST_F(GridWidget, OffsetAndRulerShowTheCaretRowAndColumn) {
   Fill(64);
   hexed.SetShowRuler(true);
   GridColors& c = hexed.Colors();
-  c.Set(GridColors::CurrentOffsetBackground, MakeColor(10, 20, 30));
-  c.Set(GridColors::OffsetBackGround, MakeColor(200, 200, 200));
+  c.Set(GridColors::Role::CurrentOffsetBackground, MakeColor(10, 20, 30));
+  c.Set(GridColors::Role::OffsetBackGround, MakeColor(200, 200, 200));
   hexed.MoveColRow(6, 3);
   const QImage image = Render();
   const QRect caretOffset = hexed.CellRectOf(0, 3), otherOffset = hexed.CellRectOf(0, 2);
