@@ -179,14 +179,16 @@ bool GridNavigator::OnSelection(int x, int y) const {
 
 PressResult GridNavigator::MousePress(int x, int y, const InputState& input, bool doubleClick) {
   const bool leftButton = input.leftButton;
-  grid_.SetShiftSelecting(false);
+  // Shift+click extends the selection from its anchor (or the caret), as in every editor.
+  const bool extend = leftButton && input.shift && !doubleClick;
+  grid_.SetShiftSelecting(extend);
   pendingClick_ = false;
   PressResult result;
   GridCell cell;
   const bool onCell = leftButton ? SnappedCell(x, y, cell) : grid_.Viewport().MouseCoord(x, y, cell);
   if (!onCell) return result;
   const bool fixedArea = cell.col < kFirstHexCol || cell.row < kFirstDataRow;
-  result.onSelection = !fixedArea && OnSelection(x, y);
+  result.onSelection = !fixedArea && !extend && OnSelection(x, y);
   if (result.onSelection || fixedArea) {
     if (result.onSelection && leftButton) {
       pendingClick_ = true;
@@ -198,7 +200,7 @@ PressResult GridNavigator::MousePress(int x, int y, const InputState& input, boo
   if (!leftButton) return result;
   result.gridHandled = true;
   grid_.MoveColRow(cell.col, cell.row, input);
-  grid_.ResetSelection(true);
+  if (!extend) grid_.ResetSelection(true);
   // Dragging from here extends a selection anchored at the caret.
   if (!doubleClick) grid_.SetShiftSelecting(true);
   selecting_ = true;
@@ -230,7 +232,7 @@ void GridNavigator::MouseRelease(int x, int y, const InputState& input) {
   if (SnappedCell(x, y, cell)) grid_.MoveColRow(cell.col, cell.row, input);
 }
 
-void GridNavigator::DoubleClick(int x, int y) {
+void GridNavigator::SelectByteAt(int x, int y) {
   selecting_ = false;
   pendingClick_ = false;
   GridCell cell;

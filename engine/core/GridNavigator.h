@@ -31,8 +31,8 @@ class GridNavigator {
   PressResult MousePress(int x, int y, const InputState& input, bool doubleClick);
   void MouseMove(int x, int y, const InputState& input);
   void MouseRelease(int x, int y, const InputState& input);
-  // Double-click: selects the byte under the pointer.
-  void DoubleClick(int x, int y);
+  // Selects the byte under the pointer (a double-click).
+  void SelectByteAt(int x, int y);
   // The auto-scroll step while the left button is held; returns whether it scrolled.
   bool SelectingTimer(int x, int y, const InputState& input);
   bool Selecting() const { return selecting_; }

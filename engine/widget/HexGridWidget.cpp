@@ -390,7 +390,7 @@ void HexGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   engine::InputState input = InputOf(event->modifiers(), event->buttons());
   input.leftButton = left;
   navigator_.MousePress(pos.x(), pos.y(), input, true);
-  if (left) navigator_.DoubleClick(pos.x(), pos.y());
+  if (left) navigator_.SelectByteAt(pos.x(), pos.y());
   event->accept();
 }
 
@@ -411,16 +411,19 @@ void HexGridWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void HexGridWidget::ZoomFont(int notches) {
+  // The font may be sized in pixels (the editor's is) or in points.
   QFont f = font();
-  int size = f.pointSize();
-  for (int i = 0; i < std::abs(notches); ++i) {
-    if (notches < 0 && size >= 3) --size;
-    if (notches > 0) ++size;
-  }
-  if (size != f.pointSize()) {
+  const bool pixels = f.pixelSize() > 0;
+  const int before = pixels ? f.pixelSize() : f.pointSize();
+  const int smallest = pixels ? 4 : 3;
+  const int size = std::clamp(before + notches, std::min(smallest, before), std::max(kLargestFontSize, before));
+  if (size == before) return;
+  if (pixels) {
+    f.setPixelSize(size);
+  } else {
     f.setPointSize(size);
-    setFont(f);
   }
+  setFont(f);
 }
 
 }  // namespace engine

@@ -76,6 +76,7 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   void scrollContentsBy(int dx, int dy) override;
 
   // Ctrl+Shift+wheel: one point per notch, down only while at least 3 points.
+  static constexpr int kLargestFontSize = 96;
   void ZoomFont(int notches);
 
  private:

@@ -200,7 +200,7 @@ TEST(Mouse, PressDragAndClickOnTheSelection) {
   // Double-click selects the byte under the pointer.
   r = at(36, 3);
   n.nav.MousePress(r.left + 1, r.top + 1, left, true);
-  n.nav.DoubleClick(r.left + 1, r.top + 1);
+  n.nav.SelectByteAt(r.left + 1, r.top + 1);
   EXPECT_EQ(n.g.SelCount(), 1);
   EXPECT_TRUE(n.g.IsSelected(17));
 }

@@ -297,3 +297,41 @@ TEST_F(GridWidget, CellTextsOfNibblesCharactersAndUnicode) {
   EXPECT_EQ(at(chars + 2), QString(QChar(0x4104)));
   EXPECT_EQ(at(chars + 1), QString(QChar(0x8041)));
 }
+
+TEST_F(GridWidget, ZoomWorksOnAPixelSizedFont) {
+  Fill(64);
+  QFont f = hexed.font();
+  f.setPixelSize(11);
+  hexed.setFont(f);
+  const QPoint at = Inside(4, 2);
+  QWheelEvent e(QPointF(at), hexed.viewport()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                Qt::ControlModifier | Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(hexed.viewport(), &e);
+  EXPECT_EQ(hexed.font().pixelSize(), 13);
+}
+
+TEST_F(GridWidget, DraggingBelowTheGridKeepsSelectingWhileItScrolls) {
+  Fill(16 * 200);
+  QTest::mousePress(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(4, 2));
+  const QPoint below(Inside(4, 2).x(), hexed.viewport()->height() + 20);
+  QMouseEvent move(QEvent::MouseMove, QPointF(below), hexed.viewport()->mapToGlobal(QPointF(below)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(hexed.viewport(), &move);
+  const int64_t top = hexed.TopRow();
+  // The auto-scroll timer carries the caret and the selection down.
+  QTRY_VERIFY_WITH_TIMEOUT(hexed.TopRow() >= top + 3, 2000);
+  EXPECT_GT(hexed.SelCount(), 16 * 3) << "the selection grows with the scrolling";
+  QTest::mouseRelease(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+  EXPECT_GT(hexed.SelCount(), 16 * 3);
+}
+
+TEST_F(GridWidget, ShiftClickExtendsTheSelectionFromTheCaret) {
+  Fill(100);
+  QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(4, 2));  // byte 1
+  QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::ShiftModifier, Inside(12, 3));  // byte 21
+  EXPECT_EQ(hexed.Selection().low, 1);
+  EXPECT_EQ(hexed.Selection().high, 21);
+  QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::ShiftModifier, Inside(8, 4));  // byte 35
+  EXPECT_EQ(hexed.Selection().low, 1) << "the anchor stays where the selection began";
+  EXPECT_EQ(hexed.Selection().high, 35);
+}
