@@ -46,6 +46,11 @@ std::vector<std::string> JoinCommandLine(const std::vector<std::string>& args,
   return names;
 }
 
+bool IsFolder(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool IsExistingFile(const std::string& name) {
   struct stat st {};
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

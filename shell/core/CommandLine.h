@@ -17,6 +17,8 @@ std::vector<std::string> JoinCommandLine(const std::vector<std::string>& args,
                                          const std::function<bool(const std::string&)>& fileExists);
 
 // True when a file (not a folder) exists under name.
+// Whether name is an existing folder (the command line may name one by mistake).
+bool IsFolder(const std::string& name);
 bool IsExistingFile(const std::string& name);
 
 }  // namespace shell

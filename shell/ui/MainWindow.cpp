@@ -109,6 +109,10 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
 }
 
 void MainWindow::OpenFileByName(const QString& path) {
+  if (shell::IsFolder(path.toStdString())) {
+    editor::ShowWarning(this, QStringLiteral("%1 is a folder, not a file.").arg(path));
+    return;
+  }
   if (!shell::IsExistingFile(path.toStdString())) {
     editor::ShowWarning(this, QStringLiteral("File %1 does not exists.").arg(path));
     return;

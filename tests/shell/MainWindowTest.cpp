@@ -89,6 +89,14 @@ TEST_F(MainWindowTest, ForwardedLinesAreOpenedOneByOneWithoutJoining) {
   EXPECT_EQ(answers.seen()[1].text, "File here does not exists.");
 }
 
+TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {
+  MessageBoxAnswerer answers({QMessageBox::Ok});
+  window->OpenForwardedFiles({QString::fromStdString(dir.path().string())});
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_EQ(answers.seen()[0].text, QString::fromStdString(dir.path().string()) + " is a folder, not a file.");
+  EXPECT_TRUE(window->EditorWindows().isEmpty());
+}
+
 TEST_F(MainWindowTest, AFileThatCannotBeLoadedShowsTheErrorAndStopsTheList) {
   const QString fifo = Path(dir, "pipe");
   ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
