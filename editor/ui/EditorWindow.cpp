@@ -161,7 +161,7 @@ void EditorWindow::SaveDocumentAs(const QString& path) {
 
 void EditorWindow::ShowDocumentName() {
   const bool untitled = documentPath_ == kNewDocumentPath;
-  setWindowTitle((untitled ? kNewDocumentPath : QFileInfo(documentPath_).fileName()) + QStringLiteral("[*]"));
+  SetCaption(untitled ? kNewDocumentPath : QFileInfo(documentPath_).fileName());
   setToolTip(documentPath_);
   pathPanel_->setText(untitled ? QString() : documentPath_);
   if (!untitled) filePanel_->ShowFile(documentPath_);
@@ -229,7 +229,7 @@ void EditorWindow::HexedChange() {
 void EditorWindow::ShowModifiedState() {
   const bool modified = hexed_->Modified();
   modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
-  setWindowModified(modified);
+  ShowCaption(modified);
   const StatusTexts texts = MakeStatusTexts({
       .caretOffset = hexed_->FormatOffset(hexed_->CaretPosition()),
       .selectionLength = hexed_->SelCount(),
@@ -243,6 +243,18 @@ void EditorWindow::ShowModifiedState() {
   modePanel_->setText(QString::fromStdString(texts.mode));
   accessPanel_->setText(QString::fromStdString(texts.access));
   charsetPanel_->setText(QString::fromStdString(texts.charset));
+}
+
+void EditorWindow::SetCaption(const QString& caption) {
+  caption_ = caption;
+  ShowCaption(hexed_->Modified());
+}
+
+// The caption carries " *" while the document is modified; the frame shows it
+// in its own title when the window is maximised.
+void EditorWindow::ShowCaption(bool modified) {
+  const QString title = modified ? caption_ + kModifiedMark : caption_;
+  if (windowTitle() != title) setWindowTitle(title);
 }
 
 // The designed 11 pixels, or the desktop's fixed-width size when that is larger.

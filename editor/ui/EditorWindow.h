@@ -27,6 +27,7 @@ class EditorWindow : public QWidget {
 
  public:
   inline static const QString kNewDocumentPath = QStringLiteral("<new>");
+  inline static const QString kModifiedMark = QStringLiteral(" *");
 
   explicit EditorWindow(QWidget* parent = nullptr);
   ~EditorWindow() override;
@@ -40,6 +41,9 @@ class EditorWindow : public QWidget {
   void RestoreSettings();
   void WriteSettings();
   const QString& DocumentPath() const { return documentPath_; }
+  // The window's title without the modified mark.
+  const QString& Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
   // An origin the user picks by double-clicking a byte; the grid's display never depends on it.
   int32_t StartOffset() const { return startOffset_; }
 
@@ -78,6 +82,7 @@ class EditorWindow : public QWidget {
   void ShowModifiedState();
   // Caption, status panel and file panel after the document's file changed.
   void ShowDocumentName();
+  void ShowCaption(bool modified);
   int DefaultFontPixels() const;
   void SetMarkZeros(bool checked);
 
@@ -99,6 +104,7 @@ class EditorWindow : public QWidget {
   QLabel* accessPanel_ = nullptr;
   QLabel* charsetPanel_ = nullptr;
   QString documentPath_;
+  QString caption_;
   int32_t startOffset_ = 0;
 };
 

@@ -97,8 +97,8 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
     const QStringList files = RunOpenDialog(false);
     return files.isEmpty() ? QString() : files.constFirst();
   };
-  // The sub-window follows its document's title, with "*" while modified.
-  editor->setWindowTitle(caption + QStringLiteral("[*]"));
+  // The sub-window follows its document's title, marked while modified.
+  editor->SetCaption(caption);
   QMdiSubWindow* sub = mdiArea_->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setToolTip(hint);
@@ -134,8 +134,16 @@ void MainWindow::OpenFileByName(const QString& path) {
 void MainWindow::CloseFailedWindow(editor::EditorWindow* editor) {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
     if (sub->widget() != editor) continue;
+    const bool maximised = sub->isMaximized();
     mdiArea_->removeSubWindow(sub);
     sub->deleteLater();
+    // The document that was in view before stays as it was shown.
+    const QList<QMdiSubWindow*> rest = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (!rest.isEmpty()) {
+      mdiArea_->setActiveSubWindow(rest.constLast());
+      if (maximised) rest.constLast()->showMaximized();
+      FocusActiveGrid();
+    }
     return;
   }
 }

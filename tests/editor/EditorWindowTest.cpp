@@ -116,6 +116,7 @@ TEST_F(EditorWindowTest, TypingInTheGridShowsTheDocumentModified) {
   bool shown = false;
   for (QLabel* label : editor->findChildren<QLabel*>()) shown |= label->text() == "Modified";
   EXPECT_TRUE(shown) << "the key release ran the change refresh";
+  EXPECT_EQ(editor->windowTitle(), "a.bin *");
 }
 
 TEST_F(EditorWindowTest, TheGridKeepsTheKeyboardAcrossSaves) {

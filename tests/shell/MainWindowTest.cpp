@@ -36,9 +36,10 @@ QString Path(const TempDir& dir, const char* name) { return QString::fromStdStri
 
 QStringList Captions(const MainWindow& frame) {
   QStringList captions;
-  // "[*]" is where the modified mark goes.
   for (QMdiSubWindow* sub : frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
-    captions << sub->windowTitle().remove(QStringLiteral("[*]"));
+    QString title = sub->windowTitle();
+    if (title.endsWith(EditorWindow::kModifiedMark)) title.chop(EditorWindow::kModifiedMark.size());
+    captions << title;
   }
   return captions;
 }
