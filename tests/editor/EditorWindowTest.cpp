@@ -137,3 +137,33 @@ TEST_F(EditorWindowTest, TheGridKeepsTheKeyboardAcrossSaves) {
   }
   EXPECT_EQ(QApplication::focusWidget(), editor->Hexed());
 }
+
+TEST_F(EditorWindowTest, ANewDocumentTakesTypingAtOnce) {
+  windows.push_back(std::make_unique<EditorWindow>());
+  EditorWindow* editor = windows.back().get();
+  editor->show();
+  editor->StartUntitled();
+  editor->ApplicationEventsIdle();
+  EXPECT_EQ(editor->Menus()->Commands().undo->text(), "Undo") << "nothing to undo reads plainly";
+  QTest::keyClicks(editor->Hexed(), "4142");
+  ASSERT_EQ(editor->Hexed()->DataSize(), 2) << "typed hex is never silently ignored";
+  EXPECT_EQ(editor->Hexed()->ReadByte(0), 0x41);
+  EXPECT_EQ(editor->Hexed()->ReadByte(1), 0x42);
+}
+
+TEST_F(EditorWindowTest, StatusBarShowsWhereTheCaretIsAndWhatTypingDoes) {
+  EditorWindow* editor = Open("a.bin");
+  editor->Hexed()->SetSelection(1, 3);
+  editor->ApplicationEventsIdle();
+  QStringList texts;
+  for (QLabel* label : editor->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("Selected: 3 bytes")) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains("OVR"));
+  EXPECT_TRUE(texts.contains("ANSI"));
+  editor->Menus()->Commands().translation[4]->trigger();
+  editor->ApplicationEventsIdle();
+  texts.clear();
+  for (QLabel* label : editor->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("EBCDIC Codepage 038"));
+  EXPECT_EQ(editor->Hexed()->Translation(), engine::TranslationKind::Ebcdic);
+}
