@@ -54,4 +54,8 @@ TEST(PaletteStripTest, FourBitGets16BandsEightBitGets256LinesRow9StaysEmpty) {
   for (int x = 0; x < 256; ++x) ASSERT_EQ(pixel(lines, x, 4)[0], x);
   const auto alpha = MakePaletteStrip(t, true, true);
   EXPECT_EQ(pixel(alpha, 5, 0), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+
+  t.Depth = 32;  // no palette to show, whatever the palette area holds
+  const auto none = MakePaletteStrip(t, false, true);
+  EXPECT_EQ(none, std::vector<uint8_t>(none.size(), 0));
 }

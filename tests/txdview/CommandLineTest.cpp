@@ -10,6 +10,8 @@
 #include "tests/common/TempDir.h"
 #include "txdview/core/CommandLine.h"
 
+#include <QString>
+
 using namespace txdview;
 using txdtest::Flat;
 namespace fs = std::filesystem;
@@ -80,7 +82,7 @@ TEST(CommandLine, ExtractOptionsSwitchDefaultsOff) {
 
 TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
   CliFixture f;
-  testutil::WriteFile(f.Dict("deep.txd"), sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("d", "", 4, 4, 32, {}, {})}));
+  testutil::WriteFile(f.Dict("deep.txd"), sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("d", "", 4, 4, 16, {}, {})}));
   testutil::WriteFile(f.Dict("blocker"), std::string("a file where a folder should go"));
   auto broken = sample::BuildDictionary({Flat("a", "")});
   broken.resize(broken.size() - 10);
@@ -92,7 +94,7 @@ TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
       {.args = {"--list", f.Dict("broken.txd")}, .code = 1, .message = "Can't jump to position"},
       {.args = {"--extract", f.Dict("o"), f.Dict("deep.txd")},
        .code = 1,
-       .message = "Unknown palette size detected!!! (32)"},
+       .message = "deep.txd: texture 2 \"d\" skipped: depth 16 is not supported"},
       {.args = {"--extract", f.Dict("blocker") + "/sub", f.Dict("gta.v1.txd")},
        .code = 1,
        .message = "Directory cannot be created!"},
@@ -112,6 +114,78 @@ TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
   const CliRun both = Texpeek({"--extract", f.Dict("o2"), f.Dict("missing.txd"), f.Dict("gta.v1.txd")});
   EXPECT_EQ(both.code, 1);
   EXPECT_EQ(both.out.substr(0, 6), "2 of 2");
+}
+
+// What a modder converting in bulk meets: whatever a dictionary can give is
+// written, what it cannot is named on stderr, and the exit code says so.
+TEST(CommandLine, ExtractWritesWhatCanBeHadAndExitsOneForTheRest) {
+  CliFixture f;
+  // the last record's closing chunk 4 bytes short: the walk overshoots the end by 4
+  auto overshoot = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  overshoot.resize(overshoot.size() - 4);
+  testutil::WriteFile(f.Dict("short.txd"), overshoot);
+  testutil::WriteFile(f.Dict("mixed.txd"),
+                      sample::BuildDictionary({Flat("c", ""), txdtest::Raw("odd", "", 4, 4, 16, {}, {}),
+                                               sample::StorePlain("menu", "", sample::DirectColourPicture(8, 4))}));
+  struct Case { std::string file; std::vector<std::string> written; std::string summary, message; };
+  const Case cases[] = {
+      {.file = "short.txd",
+       .written = {"a.tga", "b.tga"},
+       .summary = "2 of 2 texture(s) exported within ",
+       .message = "short.txd: Can't jump to position " + std::to_string(overshoot.size() + 4) + ","},
+      {.file = "mixed.txd",
+       .written = {"c.tga", "menu.tga"},
+       .summary = "2 of 3 texture(s) exported within ",
+       .message = "mixed.txd: texture 2 \"odd\" skipped: depth 16 is not supported"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = (f.temp.path() / ("out-" + c.file)).string();
+    const CliRun r = Texpeek({"--extract", out, "--format", "tga", f.Dict(c.file)});
+    EXPECT_EQ(r.code, 1) << c.file;
+    EXPECT_EQ(r.out.substr(0, c.summary.size()), c.summary) << r.out;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    for (const std::string& name : c.written) EXPECT_TRUE(fs::exists(out + "/" + name)) << c.file << ": " << name;
+  }
+}
+
+TEST(CommandLine, AFileOfAnotherPlatformIsNamedAndGivesNothing) {
+  CliFixture f;
+  auto pc = sample::BuildDictionary({Flat("a", "")});
+  pc[52] = 8;
+  pc[53] = pc[54] = pc[55] = 0;
+  testutil::WriteFile(f.Dict("pc.txd"), pc);
+  const CliRun list = Texpeek({"--list", f.Dict("pc.txd")});
+  EXPECT_EQ(list.code, 1);
+  EXPECT_EQ(list.out, "");
+  EXPECT_EQ(list.err, "texpeek: " + f.Dict("pc.txd") + ": This is not a PlayStation 2 texture dictionary.\n"
+                      "texpeek: " + f.Dict("pc.txd") + ": It is a PC Direct3D 8 dictionary.\n");
+  const std::string out = (f.temp.path() / "o").string();
+  const CliRun extract = Texpeek({"--extract", out, "--subdir", f.Dict("pc.txd")});
+  EXPECT_EQ(extract.code, 1);
+  EXPECT_EQ(extract.out, "");
+  EXPECT_FALSE(fs::exists(out));  // no empty folder for a file that gives nothing
+}
+
+TEST(CommandLine, ListSaysWhenADictionaryIsEmptyAndShowsNamesAsTheViewerDoes) {
+  CliFixture f;
+  testutil::WriteFile(f.Dict("none.txd"), sample::BuildDictionary({}));
+  const CliRun empty = Texpeek({"--list", f.Dict("none.txd")});
+  EXPECT_EQ(empty.code, 0);
+  EXPECT_EQ(empty.out, "none.txd is empty!\n");
+
+  // Latin-1 and a cut UTF-8 sequence, as old tools wrote names; one U+FFFD per stray byte
+  auto names = sample::BuildDictionary({Flat("caf\xE9", "m\xC3"), Flat("ok\xC3\xA4", "")});
+  names.resize(names.size() - 4);  // and a listing error naming the texture
+  testutil::WriteFile(f.Dict("names.txd"), names);
+  const CliRun r = Texpeek({"--list", f.Dict("names.txd")});
+  EXPECT_EQ(r.out, "1. caf\xEF\xBF\xBD / m\xEF\xBF\xBD  |  16 x 8 (8bit)\n2. ok\xC3\xA4  |  16 x 8 (8bit)\n");
+  EXPECT_EQ(r.out, QString::fromUtf8(r.out.data(), static_cast<qsizetype>(r.out.size())).toStdString());
+  EXPECT_NE(r.err.find(": ok\xC3\xA4\n"), std::string::npos) << r.err;
+
+  testutil::WriteFile(f.Dict("bad.txd"), sample::BuildDictionary({Flat("x", ""), txdtest::Raw("\xFF", "", 2, 2, 24, {}, {})}));
+  const CliRun skip = Texpeek({"--extract", (f.temp.path() / "o").string(), f.Dict("bad.txd")});
+  EXPECT_NE(skip.err.find("texture 2 \"\xEF\xBF\xBD\" skipped: depth 24 is not supported"), std::string::npos)
+      << skip.err;
 }
 
 TEST(CommandLine, ViewerArgumentsAreNotHeadless) {

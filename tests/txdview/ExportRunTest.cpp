@@ -5,6 +5,7 @@
 
 #include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
+#include "txdview/core/ColourRules.h"
 #include "txdview/core/ExportRun.h"
 #include "txdview/core/SafeFileName.h"
 #include "txdview/core/SecondsFormat.h"
@@ -108,11 +109,62 @@ TEST(ExportRun, TargaStillAsksAboutAnExistingAlphaFile) {
   EXPECT_EQ(f.Run({}, [](const std::string&) -> bool { throw std::logic_error("asked"); }).Exported, 1u);
 }
 
-TEST(ExportRun, UnsupportedDepthEndsTheRunAndKeepsWrittenFiles) {
-  auto bad = txdtest::Raw("bad", "", 4, 4, 16, {}, {});
-  ExportFixture f({Flat("good", ""), bad, Flat("later", "")});
-  EXPECT_THROW(f.Run(), EUnknownDepth);
-  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.bmp", "good_alpha.bmp"}));
+TEST(ExportRun, TexturesThatCannotBeHadAreSkippedAndTheRunGoesOn) {
+  ExportFixture f({Flat("good", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {}), Flat("later", ""),
+                   txdtest::Raw("huge", "", 100000, 100000, 8, {}, {}), txdtest::Raw("flat", "", 0, 4, 8, {}, {})});
+  const auto result = f.Run();
+  EXPECT_EQ(result.Exported, 3u);  // a 0-pixel bitmap is still a bitmap
+  ASSERT_EQ(result.Skipped.size(), 2u);
+  EXPECT_EQ(result.Skipped[0].Index, 1u);
+  EXPECT_EQ(result.Skipped[0].Name, "deep");
+  EXPECT_EQ(result.Skipped[0].Reason, "depth 16 is not supported");
+  EXPECT_EQ(result.Skipped[1].Reason, "Texture size 100000 x 100000 is too large to decode!");
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.bmp", "good_alpha.bmp", "later.bmp", "later_alpha.bmp",
+                                                      "flat.bmp", "flat_alpha.bmp"}));
+  EXPECT_EQ(SkippedLine(result.Skipped[0]), "texture 2 \"deep\" skipped: depth 16 is not supported");
+  EXPECT_EQ(SkippedNote(result.Skipped),
+            " Skipped 2: 2. deep (depth 16 is not supported), 4. huge (Texture size 100000 x 100000 is too large to "
+            "decode!).");
+
+  // JPEG refuses the empty image: nothing of that texture is written, the rest is
+  fs::remove_all(f.Out());
+  fs::create_directory(f.Out());
+  f.settings.Format = ExportFormat::Jpeg;
+  const auto jpeg = f.Run();
+  EXPECT_EQ(jpeg.Exported, 2u);
+  ASSERT_EQ(jpeg.Skipped.size(), 3u);
+  EXPECT_EQ(jpeg.Skipped[2].Name, "flat");
+  EXPECT_EQ(jpeg.Skipped[2].Reason, "JPEG error: the image is empty");
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.jpg", "good_alpha.jpg", "later.jpg", "later_alpha.jpg"}));
+  EXPECT_EQ(SkippedNote(jpeg.Skipped).substr(0, 12), " Skipped 3: ");
+}
+
+TEST(ExportRun, SkippedNoteNamesAFewAndCountsTheRest) {
+  std::vector<SkippedTexture> skipped;
+  for (size_t i = 0; i < 5; ++i) skipped.push_back({.Index = i, .Name = "t" + std::to_string(i), .Reason = "r"});
+  EXPECT_EQ(SkippedNote(skipped), " Skipped 5: 1. t0 (r), 2. t1 (r), 3. t2 (r) and 2 more.");
+  EXPECT_EQ(SkippedNote({}), "");
+}
+
+TEST(ExportRun, ThirtyTwoBitTexturesExportInEveryFormat) {
+  const auto picture = sample::DirectColourPicture(20, 12);
+  ExportFixture f({sample::StorePlain("shirt", "shirtm", picture)});
+  for (const ExportFormat format : {ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tga, ExportFormat::Png}) {
+    f.settings.Format = format;
+    const auto result = f.Run();
+    EXPECT_EQ(result.Exported, 1u) << FormatExtension(format);
+    EXPECT_TRUE(result.Skipped.empty()) << FormatExtension(format);
+  }
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"shirt.bmp", "shirtm.bmp", "shirt.jpg", "shirtm.jpg",
+                                                      "shirt.tga", "shirt.png"}));
+  const auto tga = testutil::ReadFile(f.Out() / "shirt.tga");
+  ASSERT_EQ(tga.size(), 18u + 20u * 12u * 4u);
+  const auto& c = picture.Colours[5 * 20 + 7];  // pixel (7, 5)
+  const size_t at = 18 + (5 * 20 + 7) * 4;
+  EXPECT_EQ(tga[at], c[2]);
+  EXPECT_EQ(tga[at + 1], c[1]);
+  EXPECT_EQ(tga[at + 2], c[0]);
+  EXPECT_EQ(tga[at + 3], BrightenAlpha(c[3]));
 }
 
 TEST(ExportRun, NamesFromTheFileNeverLeaveTheExportFolder) {

@@ -2,6 +2,7 @@
 
 #include "txdview/core/BmpWriter.h"
 #include "txdview/core/PaletteStrip.h"
+#include "txdview/core/ShownImage.h"
 #include "txdview/core/TgaWriter.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
@@ -21,7 +22,8 @@ void ExerciseDictionary(const uint8_t* data, size_t size) {
       } catch (const txdview::ETxdError&) {
         continue;
       }
-      txdview::EncodeBmp(txdview::MakeIndexedImage(texture, unswizzle, true));
+      txdview::EncodeBmp(txdview::MakeShownImage(texture, unswizzle, true));
+      txdview::EncodeBmp(txdview::MakeShownImage(texture, !unswizzle, false));
       txdview::EncodeTga(texture, unswizzle);
       txdview::MakePaletteStrip(texture, true, true);
     }

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "tests/txdview/TxdFixtures.h"
+#include "txdview/core/TextureStatus.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
 
@@ -176,7 +177,7 @@ TEST(TextureDecoder, PixelsAndPalettePastTheEndReadAsZero) {
 }
 
 TEST(TextureDecoder, UnsupportedDepthsRaiseTheDepthMessage) {
-  for (uint32_t depth : {0u, 16u, 32u}) {
+  for (uint32_t depth : {0u, 16u, 24u}) {
     const auto bytes = sample::BuildDictionary({Raw("t", "", 4, 4, depth, {}, {})});
     MemorySource source(bytes);
     const auto listing = LoadDictionary(source);
@@ -191,24 +192,86 @@ TEST(TextureDecoder, UnsupportedDepthsRaiseTheDepthMessage) {
   }
 }
 
-TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
-  const auto huge = sample::BuildDictionary({Raw("t", "", 0xFFFFFFFF, 0xFFFFFFFF, 8, {}, {})});
-  MemorySource source(huge);
+// 32-bit rasters as the games store them: R, G, B, A per pixel, row after
+// row from the top, at the image offset; no palette and no reordering.
+TEST(TextureDecoder, ThirtyTwoBitRastersAreReadInFileOrderWithOrWithoutTheFilter) {
+  const uint32_t w = 33, h = 17;  // wide and tall enough for every reordering step to show
+  std::vector<uint8_t> image;
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      image.insert(image.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y),
+                                 static_cast<uint8_t>((x + y) % 129)});
+    }
+  }
+  const auto bytes = sample::BuildDictionary({Raw("shirt", "", w, h, 32, image, {}), txdtest::Flat("after", "")});
+  MemorySource source(bytes);
+  const auto listing = LoadDictionary(source);
+  ASSERT_EQ(listing.Error, "");  // the record's size covers its colours: the next record lists
+  ASSERT_EQ(listing.Entries.size(), 2u);
+  EXPECT_EQ(listing.Entries[0].ListLine, "1. shirt  |  33 x 17 (32bit)");
+  for (const bool filter : {true, false}) {
+    CurrentTexture texture;
+    texture.Palette[7] = {1, 2, 3, 4};
+    const auto offsets = DecodeTexture(source, listing.Entries[0], filter, texture);
+    EXPECT_FALSE(offsets.PaletteOffset.has_value());
+    EXPECT_EQ(offsets.ImageOffset, static_cast<uint64_t>(listing.Entries[0].RasterOffset) + 156);
+    EXPECT_TRUE(texture.DirectColour());
+    EXPECT_TRUE(texture.Pixels.empty());
+    EXPECT_EQ(texture.Palette[7], (PaletteEntry{1, 2, 3, 4}));  // untouched
+    ASSERT_EQ(texture.Colours.size(), size_t{w} * h);
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        ASSERT_EQ(texture.ColourAt(x, y), (PaletteEntry{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                                        static_cast<uint8_t>(x ^ y),
+                                                        static_cast<uint8_t>((x + y) % 129)}))
+            << x << "," << y << " filter " << filter;
+      }
+    }
+    EXPECT_EQ(TextureLoadedStatus(0, "0.01", offsets),
+              "Texture 1 loaded within 0.01 seconds. 32bit direct colour; Image offset: " +
+                  std::to_string(offsets.ImageOffset));
+  }
+  // a paletted texture names its palette offset
   CurrentTexture texture;
-  EXPECT_THROW(
-      {
-        try {
-          DecodeTexture(source, LoadDictionary(source).Entries.at(0), true, texture);
-        } catch (const ETextureTooLarge& e) {
-          EXPECT_EQ(std::string(e.what()), "Texture size 4294967295 x 4294967295 is too large to decode!");
-          throw;
-        }
-      },
-      ETextureTooLarge);
+  const auto offsets = DecodeTexture(source, listing.Entries[1], true, texture);
+  EXPECT_EQ(TextureLoadedStatus(1, "0.00", offsets),
+            "Texture 2 loaded within 0.00 seconds. Palette offset: " + std::to_string(*offsets.PaletteOffset) +
+                "; Image offset: " + std::to_string(offsets.ImageOffset));
+  // colours past the end of the file read as 0
+  const uint64_t firstImage = static_cast<uint64_t>(listing.Entries[0].RasterOffset) + 156;
+  const auto half = std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(firstImage + 6));
+  MemorySource halfSource(half);
+  DecodeTexture(halfSource, listing.Entries[0], true, texture);
+  EXPECT_EQ(texture.ColourAt(0, 0), (PaletteEntry{0, 0, 0, 0}));
+  EXPECT_EQ(texture.ColourAt(1, 0), (PaletteEntry{1, 0, 0, 0}));  // two bytes of it were there
+  EXPECT_EQ(texture.ColourAt(2, 0), (PaletteEntry{0, 0, 0, 0}));
+}
+
+TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
+  for (const uint32_t depth : {8u, 32u}) {
+    const auto huge = sample::BuildDictionary({Raw("t", "", 0xFFFFFFFF, 0xFFFFFFFF, depth, {}, {})});
+    MemorySource source(huge);
+    CurrentTexture texture;
+    EXPECT_THROW(
+        {
+          try {
+            DecodeTexture(source, LoadDictionary(source).Entries.at(0), true, texture);
+          } catch (const ETextureTooLarge& e) {
+            EXPECT_EQ(std::string(e.what()), "Texture size 4294967295 x 4294967295 is too large to decode!");
+            throw;
+          }
+        },
+        ETextureTooLarge);
+    EXPECT_EQ(texture.Width, 0u);  // nothing left for a caller to walk
+  }
 
   // width 0 with an enormous height has no pixels: it must not loop over the rows
-  const auto empty = sample::BuildDictionary({Raw("t", "", 0, 0xFFFFFFFF, 4, {}, {})});
-  MemorySource emptySource(empty);
-  DecodeTexture(emptySource, LoadDictionary(emptySource).Entries.at(0), true, texture);
-  EXPECT_TRUE(texture.Pixels.empty());
+  CurrentTexture texture;
+  for (const uint32_t depth : {4u, 32u}) {
+    const auto empty = sample::BuildDictionary({Raw("t", "", 0, 0xFFFFFFFF, depth, {}, {})});
+    MemorySource emptySource(empty);
+    DecodeTexture(emptySource, LoadDictionary(emptySource).Entries.at(0), true, texture);
+    EXPECT_TRUE(texture.Pixels.empty());
+    EXPECT_TRUE(texture.Colours.empty());
+  }
 }

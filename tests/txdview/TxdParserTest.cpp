@@ -20,10 +20,11 @@ TEST(TxdParser, ListsNamesMasksSizesAndRasterOffsets) {
   const auto bytes = sample::BuildSampleDictionary();
   const auto listing = List(bytes);
   EXPECT_EQ(listing.Error, "");
-  ASSERT_EQ(listing.Count, 4u);
-  ASSERT_EQ(listing.Entries.size(), 4u);
+  ASSERT_EQ(listing.Count, 5u);
+  ASSERT_EQ(listing.Entries.size(), 5u);
   EXPECT_EQ(listing.Entries[0].ListLine, "1. rings / ringsm  |  128 x 128 (8bit)");
   EXPECT_EQ(listing.Entries[1].ListLine, "2. stripes  |  64 x 32 (4bit)");
+  EXPECT_EQ(listing.Entries[4].ListLine, "5. backdrop  |  48 x 32 (32bit)");
   // header 28, record prefix 44, "rings" padded to 8, mask header 12, "ringsm" padded to 8, 24 to the width
   EXPECT_EQ(listing.Entries[0].RasterOffset, 28 + 44 + 8 + 12 + 8 + 24);
   EXPECT_EQ(listing.Entries[0].AlphaName, "ringsm");
@@ -95,6 +96,44 @@ TEST(TxdParser, EmptyAndShortFilesListNothing) {
   EXPECT_EQ(zero.Count, 0u);
   EXPECT_EQ(WindowCaption("x.txd", zero.Count), "Texpeek 1.2 - x.txd - 0 texture(s)");
   EXPECT_EQ(EmptyDictionaryStatus("x.txd"), "x.txd is empty!");
+}
+
+TEST(TxdParser, ADictionaryOfAnotherPlatformListsNothing) {
+  struct Case { uint32_t platform; std::string message; };
+  const std::string notPs2 = "This is not a PlayStation 2 texture dictionary.";
+  const Case cases[] = {
+      {.platform = 8, .message = notPs2 + "\nIt is a PC Direct3D 8 dictionary."},
+      {.platform = 9, .message = notPs2 + "\nIt is a PC Direct3D 9 dictionary."},
+      {.platform = 5, .message = notPs2 + "\nIt is a Xbox dictionary."},
+      {.platform = 0x00325351, .message = notPs2},  // "QS2": one bit off
+      {.platform = 0, .message = notPs2},
+  };
+  for (const Case& c : cases) {
+    auto bytes = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+    for (int i = 0; i < 4; ++i) bytes[52 + i] = static_cast<uint8_t>(c.platform >> (8 * i));
+    const auto listing = List(bytes);
+    EXPECT_TRUE(listing.ForeignPlatform) << c.platform;
+    EXPECT_TRUE(listing.Entries.empty()) << c.platform;
+    EXPECT_EQ(listing.Error, c.message);
+    EXPECT_EQ(WindowCaption("x.txd", listing), "Texpeek 1.2 - x.txd");  // no count claimed
+  }
+  // any other file: here a header whose count reads 25449, then noise
+  auto junk = testutil::PatternBytes(4096, 7);
+  junk[24] = 0x69;
+  junk[25] = 0x63;
+  const auto listing = List(junk);
+  EXPECT_EQ(listing.Count, 25449u);
+  EXPECT_TRUE(listing.Entries.empty());
+  EXPECT_EQ(listing.Error.substr(0, notPs2.size()), notPs2);
+
+  const auto ps2 = List(sample::BuildDictionary({Flat("a", "")}));
+  EXPECT_FALSE(ps2.ForeignPlatform);
+  EXPECT_EQ(WindowCaption("x.txd", ps2), "Texpeek 1.2 - x.txd - 1 texture(s)");
+  // a file too short to hold the field is walked and ends where the file does
+  auto header = sample::BuildDictionary({}, 3);
+  const auto shortFile = List(header);
+  EXPECT_FALSE(shortFile.ForeignPlatform);
+  EXPECT_NE(shortFile.Error.find("runs into the end of the file"), std::string::npos) << shortFile.Error;
 }
 
 TEST(TxdParser, BytesBetweenRecordsAreNotSkipped) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,12 +10,14 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <functional>
 
 #include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
+#include "txdview/core/ColourRules.h"
 #include "txdview/ui/ImageView.h"
 #include "txdview/ui/ViewerWindow.h"
 #include "txdview/ui/ExportDialog.h"
@@ -191,4 +194,161 @@ TEST_F(ViewerFixture, MassExportWritesFilesAndShowsTheSummary) {
   EXPECT_TRUE(fs::exists(out + "/firstm.bmp"));
   EXPECT_TRUE(fs::exists(out + "/second_alpha.bmp"));
   EXPECT_FALSE(window.imageView()->image().isNull());  // the selected texture is shown again
+}
+
+TEST_F(ViewerFixture, AFileOfAnotherPlatformListsNothingAndClaimsNoCount) {
+  auto pc = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  pc[52] = 9;  // platform of the first record: PC Direct3D 9
+  pc[53] = pc[54] = pc[55] = 0;
+  testutil::WriteFile(temp / "pc.txd", pc);
+  QString message;
+  AnswerNextBox(&message);
+  ViewerWindow window(Args({"pc.txd"}));
+  EXPECT_EQ(message, "Texpeek|This is not a PlayStation 2 texture dictionary.\nIt is a PC Direct3D 9 dictionary.");
+  EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - pc.txd");
+  EXPECT_EQ(window.textureList()->count(), 0);
+  EXPECT_EQ(window.statusText(), "ERROR!");
+}
+
+TEST_F(ViewerFixture, TheListIsWideEnoughForTheSizeAndDepthAtStart) {
+  testutil::WriteFile(temp / "long.txd",
+                      sample::BuildDictionary({Flat("a", ""), Flat("wheel_chrome_rim", "wheel_chrome_m")}));
+  ViewerWindow window(Args({"long.txd"}));
+  window.show();
+  QApplication::processEvents();
+  QListWidget* list = window.textureList();
+  const int needed = list->fontMetrics().horizontalAdvance(list->item(1)->text());
+  EXPECT_GE(list->viewport()->width(), needed);
+  EXPECT_LT(list->width(), window.width() / 2 + 1);  // the picture keeps most of the window
+}
+
+TEST_F(ViewerFixture, TheSaveDialogRemembersTheLastChosenType) {
+  ViewerWindow window(Args({"a.txd"}));
+  const QString tga = FormatCaption(ExportFormat::Tga);
+  const QString target = QString::fromStdString((temp / "saved.tga").string());
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectNameFilter(tga);
+    dialog->selectFile(target);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  window.actions().saveImage->trigger();
+  const auto saved = testutil::ReadFile(temp / "saved.tga");
+  ASSERT_EQ(saved.size(), 18u + 16u * 8u * 4u);
+  EXPECT_EQ(saved[16], 32);
+
+  QString offered;
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->selectedNameFilter();
+    dialog->reject();
+  });
+  window.actions().saveImage->trigger();
+  EXPECT_EQ(offered.toStdString(), tga.toStdString());
+}
+
+TEST_F(ViewerFixture, ThirtyTwoBitTexturesShowTheirOwnColoursAndNoPalette) {
+  const auto picture = sample::DirectColourPicture(12, 6);
+  testutil::WriteFile(temp / "d.txd", sample::BuildDictionary({Flat("first", ""), sample::StorePlain("menu", "", picture)}));
+  ViewerWindow window(Args({"d.txd"}));
+  ASSERT_FALSE(window.paletteStrip()->pixmap().isNull());
+  window.textureList()->setCurrentRow(1);
+  EXPECT_EQ(window.textureList()->item(1)->text(), "2. menu  |  12 x 6 (32bit)");
+  const auto& c = picture.Colours[3 * 12 + 7];  // pixel (7, 3)
+  EXPECT_EQ(window.imageView()->image().size(), QSize(12, 6));
+  EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(c[0], c[1], c[2]));
+  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
+  EXPECT_TRUE(window.statusText().startsWith("Texture 2 loaded within ")) << window.statusText().toStdString();
+  EXPECT_TRUE(window.statusText().contains(" seconds. 32bit direct colour; Image offset: ")) << window.statusText().toStdString();
+  EXPECT_TRUE(window.alphaViewBox()->isEnabled());
+
+  window.alphaViewBox()->click();
+  const int a = BrightenAlpha(c[3]);
+  EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(a, a, a));
+  window.actions().brightenAlphas->trigger();
+  EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(c[3], c[3], c[3]));
+  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
+}
+
+TEST_F(ViewerFixture, ZoomEnlargesByWholeFactorsWithSharpPixels) {
+  const auto checker = txdtest::Picture(16, 8, 8, [](uint32_t x, uint32_t y) { return (x + y) % 2 ? 255 : 0; });
+  testutil::WriteFile(temp / "checker.txd", sample::BuildDictionary({sample::StoreSwizzled("checker", "", checker)}));
+  ViewerWindow window(Args({"checker.txd"}));
+  window.show();
+  QApplication::processEvents();
+  ImageView* view = window.imageView();
+  EXPECT_EQ(view->zoom(), 1);
+  EXPECT_TRUE(window.actions().zoomIn->shortcuts().contains(QKeySequence("Ctrl++")));
+  EXPECT_TRUE(window.actions().zoomOut->shortcuts().contains(QKeySequence("Ctrl+-")));
+
+  const auto wheel = [view](int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+  };
+  wheel(120, Qt::NoModifier);  // plain wheel scrolls, never zooms
+  EXPECT_EQ(view->zoom(), 1);
+  wheel(240, Qt::ControlModifier);
+  EXPECT_EQ(view->zoom(), 3);
+  EXPECT_EQ(view->minimumSize(), QSize(48, 24));
+  EXPECT_EQ(window.zoomLabel()->text(), QString("Zoom 3\u00d7"));
+
+  // every source pixel becomes a 3 x 3 square of its own colour
+  const QImage shot = view->grab().toImage();
+  const QRect at = view->pictureRect();
+  ASSERT_EQ(at.size(), QSize(48, 24));
+  const QImage& image = view->image();
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      ASSERT_EQ(shot.pixel(at.x() + x, at.y() + y), image.pixel(x / 3, y / 3)) << x << "," << y;
+    }
+  }
+
+  for (int i = 0; i < 10; ++i) window.actions().zoomIn->trigger();
+  EXPECT_EQ(view->zoom(), 8);
+  window.actions().zoomOut->trigger();
+  EXPECT_EQ(view->zoom(), 7);
+  window.actions().actualSize->trigger();
+  EXPECT_EQ(view->zoom(), 1);
+  wheel(-120, Qt::ControlModifier);
+  EXPECT_EQ(view->zoom(), 1);
+}
+
+TEST_F(ViewerFixture, StretchFillsTheViewKeepingProportionsAndZoomEndsIt) {
+  ViewerWindow window(Args({"a.txd"}));  // 16 x 8
+  ImageView* view = window.imageView();
+  window.actions().stretch->trigger();
+  view->resize(400, 100);
+  EXPECT_EQ(view->pictureRect(), QRect(100, 0, 200, 100));
+  view->resize(100, 400);
+  EXPECT_EQ(view->pictureRect(), QRect(0, 175, 100, 50));
+  EXPECT_EQ(window.zoomLabel()->text(), "Stretched");
+
+  window.actions().zoomIn->trigger();
+  EXPECT_FALSE(window.actions().stretch->isChecked());
+  EXPECT_FALSE(view->stretch());
+  EXPECT_EQ(view->zoom(), 2);
+}
+
+TEST_F(ViewerFixture, MassExportNamesWhatItSkippedAndWritesTheRest) {
+  testutil::WriteFile(temp / "m.txd", sample::BuildDictionary({Flat("first", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {}),
+                                                              Flat("second", "")}));
+  ViewerWindow window(Args({"m.txd"}));
+  const std::string out = (temp / "out").string();
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<ExportDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->destinationEdit()->setText(QString::fromStdString(out));
+    dialog->subDirBox()->setChecked(false);
+    fs::create_directories(out);
+    dialog->exportButton()->click();
+  });
+  window.actions().exportTextures->trigger();
+  EXPECT_TRUE(window.statusText().startsWith("2 of 3 texture(s) exported within ")) << window.statusText().toStdString();
+  EXPECT_TRUE(window.statusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."))
+      << window.statusText().toStdString();
+  EXPECT_TRUE(fs::exists(out + "/first.bmp"));
+  EXPECT_TRUE(fs::exists(out + "/second.bmp"));
 }

@@ -7,6 +7,7 @@
 #include "txdview/core/BmpWriter.h"
 #include "txdview/core/JpegWriter.h"
 #include "txdview/core/PngWriter.h"
+#include "txdview/core/ShownImage.h"
 #include "txdview/core/TgaWriter.h"
 #include "txdview/core/TxdErrors.h"
 
@@ -103,4 +104,83 @@ TEST(ImageEncoders, ZeroWidthWithAHugeHeightCostsNothing) {
   EXPECT_EQ(EncodeBmp(MakeIndexedImage(tall, false, true)).size(), 14u + 40u + 1024u);
   EXPECT_THROW(EncodePng(tall, true), EImageWrite);
   EXPECT_THROW(EncodeJpeg(MakeIndexedImage(tall, true, true)), EImageWrite);
+}
+
+// A 5 x 3 32-bit texture: colour (40x, 80y, 200 - x), alpha from a row of
+// telling values.
+namespace {
+
+CurrentTexture DirectTexture() {
+  CurrentTexture t;
+  t.Width = 5;
+  t.Height = 3;
+  t.Depth = 32;
+  const uint8_t alphas[5] = {0, 1, 64, 128, 200};
+  for (uint32_t y = 0; y < 3; ++y) {
+    for (uint32_t x = 0; x < 5; ++x) {
+      t.Colours.push_back({static_cast<uint8_t>(40 * x), static_cast<uint8_t>(80 * y), static_cast<uint8_t>(200 - x),
+                           alphas[x]});
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+TEST(DirectColourOutputs, TargaAndPngCarryTheTexelsWithTheShownAlpha) {
+  const CurrentTexture t = DirectTexture();
+  const uint8_t brightened[5] = {0, 1, 127, 255, 255};
+  const auto tga = EncodeTga(t, true);
+  ASSERT_EQ(tga.size(), 18u + 5u * 3u * 4u);
+  EXPECT_EQ(tga[12], 5);
+  EXPECT_EQ(tga[14], 3);
+  const QImage png = Load(EncodePng(t, true), "PNG");
+  ASSERT_EQ(png.size(), QSize(5, 3));
+  for (uint32_t y = 0; y < 3; ++y) {
+    for (uint32_t x = 0; x < 5; ++x) {
+      const size_t at = 18 + (y * 5 + x) * 4;
+      ASSERT_EQ(std::vector<uint8_t>(tga.begin() + static_cast<std::ptrdiff_t>(at),
+                                     tga.begin() + static_cast<std::ptrdiff_t>(at + 4)),
+                (std::vector<uint8_t>{static_cast<uint8_t>(200 - x), static_cast<uint8_t>(80 * y),
+                                      static_cast<uint8_t>(40 * x), brightened[x]}))
+          << x << "," << y;
+      const QColor c = png.pixelColor(static_cast<int>(x), static_cast<int>(y));
+      ASSERT_EQ((std::array<int, 4>{c.red(), c.green(), c.blue(), c.alpha()}),
+                (std::array<int, 4>{static_cast<int>(40 * x), static_cast<int>(80 * y), static_cast<int>(200 - x),
+                                    brightened[x]}));
+    }
+  }
+  EXPECT_EQ(EncodeTga(t, false)[18 + 2 * 4 + 3], 64);  // without brightening the console value stays
+}
+
+TEST(DirectColourOutputs, BitmapsAreTrueColourAndTheAlphaViewIsGrey) {
+  const CurrentTexture t = DirectTexture();
+  const auto colour = EncodeBmp(MakeShownImage(t, false, true));
+  EXPECT_EQ(colour[28], 24);
+  EXPECT_EQ(colour.size(), 54u + 16u * 3u);  // rows of 15 bytes padded to 16
+  const QImage read = Load(colour, "BMP");
+  ASSERT_EQ(read.size(), QSize(5, 3));
+  EXPECT_EQ(read.pixel(3, 2), qRgb(120, 160, 197));
+  EXPECT_EQ(read.pixel(0, 0), qRgb(0, 0, 200));
+
+  const auto alpha = EncodeBmp(MakeShownImage(t, true, true));
+  EXPECT_EQ(alpha[28], 8);
+  const QImage grey = Load(alpha, "BMP");
+  ASSERT_EQ(grey.size(), QSize(5, 3));
+  const int expected[5] = {0, 1, 127, 255, 255};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(grey.pixel(x, 1), qRgb(expected[x], expected[x], expected[x])) << x;
+  EXPECT_EQ(Load(EncodeBmp(MakeShownImage(t, true, false)), "BMP").pixel(2, 0), qRgb(64, 64, 64));
+}
+
+TEST(DirectColourOutputs, JpegMatchesThePalettedPathForTheSameColours) {
+  // The same 15 colours through a palette: the encoder must see identical rows.
+  const CurrentTexture direct = DirectTexture();
+  IndexedImage indexed;
+  indexed.Width = 5;
+  indexed.Height = 3;
+  for (uint8_t i = 0; i < 15; ++i) {
+    indexed.Palette[i] = {direct.Colours[i][0], direct.Colours[i][1], direct.Colours[i][2]};
+    indexed.Indices.push_back(i);
+  }
+  EXPECT_EQ(EncodeJpeg(MakeShownImage(direct, false, true)), EncodeJpeg(indexed));
 }

@@ -6,6 +6,7 @@
 #include "txdview/core/ExportRun.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
+#include "txdview/core/Utf8Text.h"
 
 namespace txdview {
 
@@ -18,9 +19,10 @@ constexpr const char* kUsage =
     "                             [--no-filter] [--no-brighten] [--subdir] FILE...\n";
 
 // Listing errors are written for a message box; on a terminal each of their
-// lines gets the file name in front.
+// lines gets the file name in front. Texts from the file (names) are shown
+// the way the viewer shows them; the path is echoed as it was given.
 void ReportError(std::ostream& err, const std::string& file, const std::string& message) {
-  std::string text = message;
+  std::string text = ValidUtf8(message);
   size_t pos = 0;
   while ((pos = text.find("\n\n", pos)) != std::string::npos) text.erase(pos, 1);
   size_t start = 0;
@@ -39,7 +41,10 @@ int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ost
     try {
       FileSource source(file);
       const DictionaryListing listing = LoadDictionary(source);
-      for (const TextureEntry& entry : listing.Entries) out << entry.ListLine << "\n";
+      for (const TextureEntry& entry : listing.Entries) out << ValidUtf8(entry.ListLine) << "\n";
+      if (listing.Count == 0 && listing.Error.empty()) {
+        out << ValidUtf8(EmptyDictionaryStatus(std::filesystem::path(file).filename().string())) << "\n";
+      }
       if (!listing.Error.empty()) {
         ReportError(err, file, listing.Error);
         status = 1;
@@ -52,6 +57,9 @@ int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ost
   return status;
 }
 
+// Exports what can be had from one dictionary: the textures listed before a
+// listing error, and every texture but those that cannot be decoded. True
+// when nothing fell short.
 bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, std::ostream& out,
                  std::ostream& err) {
   try {
@@ -59,7 +67,7 @@ bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, 
     const DictionaryListing listing = LoadDictionary(source);
     if (!listing.Error.empty()) {
       ReportError(err, file, listing.Error);
-      return false;
+      if (listing.Entries.empty()) return false;  // no folder for a file that gives nothing
     }
     if (subdir) settings.ExportDir += SubDirName(file) + "/";
     std::error_code ec;
@@ -76,8 +84,9 @@ bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, 
     };
     CurrentTexture texture;
     const ExportResult result = ExportTextures(source, listing.Entries, checked, settings, skip, texture);
+    for (const SkippedTexture& skipped : result.Skipped) ReportError(err, file, SkippedLine(skipped));
     out << ExportSummaryLine(result.Exported, listing.Entries.size(), result.ElapsedMs, settings.ExportDir) << "\n";
-    return true;
+    return listing.Error.empty() && result.Skipped.empty();
   } catch (const std::exception& e) {
     ReportError(err, file, e.what());
     return false;

@@ -11,8 +11,15 @@ namespace txdview {
 //   texpeek --list FILE...
 //   texpeek --extract DIR [--format bmp|jpg|tga|png] [--no-alphas]
 //           [--no-overwrite] [--no-filter] [--no-brighten] [--subdir] FILE...
-// Returns the exit code (0 done, 1 a file failed, 2 bad arguments), or
-// nothing when args (without the program name) ask for the viewer.
+// Returns the exit code, or nothing when args (without the program name) ask
+// for the viewer:
+//   0  every dictionary listed, every texture exported (files kept by
+//      --no-overwrite do not count as failures)
+//   1  something fell short: a file could not be read, its listing ended
+//      with an error, or a texture was skipped (unsupported depth, ...);
+//      whatever could be listed or exported still was
+//   2  bad arguments
+std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 bool IsHeadlessCommand(const std::vector<std::string>& args);

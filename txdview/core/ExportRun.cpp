@@ -10,7 +10,9 @@
 #include "txdview/core/PngWriter.h"
 #include "txdview/core/SafeFileName.h"
 #include "txdview/core/SecondsFormat.h"
+#include "txdview/core/ShownImage.h"
 #include "txdview/core/TgaWriter.h"
+#include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
 
 namespace txdview {
@@ -22,25 +24,41 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-// Writes the texture in the chosen format; the alpha image only for the
-// 8-bit formats, whose pixels cannot carry it.
-void WriteTexture(const CurrentTexture& texture, const ExportSettings& s, bool withAlpha, const std::string& colourPath,
-                  const std::string& alphaPath) {
+struct EncodedTexture {
+  std::vector<uint8_t> Colour;
+  std::vector<uint8_t> Alpha;  // empty when no alpha file is written
+};
+
+// Encodes the texture in the chosen format; the alpha image only for the
+// 8-bit formats, whose pixels cannot carry it. Everything is encoded before
+// anything is written, so a refused image leaves no half-exported texture.
+EncodedTexture EncodeTexture(const CurrentTexture& texture, const ExportSettings& s, bool withAlpha) {
+  EncodedTexture encoded;
   switch (s.Format) {
     case ExportFormat::Bmp:
     case ExportFormat::Jpeg: {
-      const auto encode = s.Format == ExportFormat::Bmp ? EncodeBmp : EncodeJpeg;
-      WriteFileBytes(colourPath, encode(MakeIndexedImage(texture, false, s.ExportBrighten)));
-      if (withAlpha) WriteFileBytes(alphaPath, encode(MakeIndexedImage(texture, true, s.ExportBrighten)));
+      const auto encode = [&s](const ShownImage& image) {
+        return s.Format == ExportFormat::Bmp ? EncodeBmp(image) : EncodeJpeg(image);
+      };
+      encoded.Colour = encode(MakeShownImage(texture, false, s.ExportBrighten));
+      if (withAlpha) encoded.Alpha = encode(MakeShownImage(texture, true, s.ExportBrighten));
       break;
     }
     case ExportFormat::Tga:
-      WriteFileBytes(colourPath, EncodeTga(texture, s.ExportBrighten));
+      encoded.Colour = EncodeTga(texture, s.ExportBrighten);
       break;
     case ExportFormat::Png:
-      WriteFileBytes(colourPath, EncodePng(texture, s.ExportBrighten));
+      encoded.Colour = EncodePng(texture, s.ExportBrighten);
       break;
   }
+  return encoded;
+}
+
+std::string SkipReason(const std::exception& e) {
+  if (const auto* depth = dynamic_cast<const EUnknownDepth*>(&e)) {
+    return "depth " + std::to_string(depth->depth()) + " is not supported";
+  }
+  return e.what();
 }
 
 }  // namespace
@@ -61,9 +79,17 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
   for (size_t i = 0; i < entries.size() && i < checked.size(); ++i) {
     if (!checked[i]) continue;
     const TextureEntry& entry = entries[i];
-    DecodeTexture(source, entry, settings.ExportFilter, texture);
-
     const bool withAlpha = settings.ExportAlphas && !entry.AlphaName.empty();
+    // One texture the run cannot handle must not cost the user the others.
+    // Only the decode may fail before the questions; an encoder refusal is
+    // known only afterwards.
+    try {
+      DecodeTexture(source, entry, settings.ExportFilter, texture);
+    } catch (const ETextureError& e) {
+      result.Skipped.push_back({i, entry.Name, SkipReason(e)});
+      continue;
+    }
+
     const std::string colourPath = settings.ExportDir + ColourFileName(entry, i, settings.Format);
     const std::string alphaPath = settings.ExportDir + AlphaFileName(entry, i, settings.Format);
     if (!settings.OverwriteFiles) {
@@ -71,12 +97,36 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
       if (Exists(colourPath) && !confirmOverwrite(colourPath)) continue;
       if (withAlpha && Exists(alphaPath) && !confirmOverwrite(alphaPath)) continue;
     }
-    WriteTexture(texture, settings, withAlpha && WritesAlphaFile(settings.Format), colourPath, alphaPath);
+    EncodedTexture encoded;
+    try {
+      encoded = EncodeTexture(texture, settings, withAlpha && WritesAlphaFile(settings.Format));
+    } catch (const ETextureError& e) {
+      result.Skipped.push_back({i, entry.Name, SkipReason(e)});
+      continue;
+    }
+    WriteFileBytes(colourPath, encoded.Colour);
+    if (!encoded.Alpha.empty()) WriteFileBytes(alphaPath, encoded.Alpha);
     ++result.Exported;
   }
   result.ElapsedMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   return result;
+}
+
+std::string SkippedLine(const SkippedTexture& skipped) {
+  return "texture " + std::to_string(skipped.Index + 1) + " \"" + skipped.Name + "\" skipped: " + skipped.Reason;
+}
+
+std::string SkippedNote(const std::vector<SkippedTexture>& skipped) {
+  constexpr size_t kNamed = 3;  // the status line has room for a few
+  if (skipped.empty()) return {};
+  std::string note = " Skipped " + std::to_string(skipped.size()) + ": ";
+  for (size_t i = 0; i < skipped.size() && i < kNamed; ++i) {
+    if (i > 0) note += ", ";
+    note += std::to_string(skipped[i].Index + 1) + ". " + skipped[i].Name + " (" + skipped[i].Reason + ")";
+  }
+  if (skipped.size() > kNamed) note += " and " + std::to_string(skipped.size() - kNamed) + " more";
+  return note + ".";
 }
 
 std::string SubDirName(const std::string& dictionaryPath) {

@@ -25,14 +25,24 @@ struct ExportSettings {
 // false skips the texture.
 using ConfirmOverwrite = std::function<bool(const std::string& path)>;
 
+// A ticked texture the run could not decode or encode, and why.
+struct SkippedTexture {
+  size_t Index = 0;  // in the listing
+  std::string Name;
+  std::string Reason;  // "depth 16 is not supported", or the decoder's or encoder's message
+};
+
 struct ExportResult {
   size_t Exported = 0;  // textures, not files
   int64_t ElapsedMs = 0;
+  std::vector<SkippedTexture> Skipped;
 };
 
 // Decodes every entry whose checked flag is set and writes it to
-// settings.ExportDir. Names are sanitised (SafeFileName.h). Throws on an
-// unsupported depth or a write error; files already written stay.
+// settings.ExportDir. Names are sanitised (SafeFileName.h). A texture that
+// cannot be decoded or encoded (unsupported depth, too large, an image the
+// format refuses) is skipped and reported in the result; the run goes on.
+// A write error ends the run with the exception; files already written stay.
 ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>& entries,
                             const std::vector<uint8_t>& checked, const ExportSettings& settings,
                             const ConfirmOverwrite& confirmOverwrite, CurrentTexture& texture);
@@ -46,6 +56,12 @@ std::string NormalizeExportDir(const std::string& typedPath);
 // "3 of 5 texture(s) exported within 0.25 seconds to /tmp/out/."
 std::string ExportSummaryLine(size_t exported, size_t listed, int64_t elapsedMs, const std::string& exportDir,
                               const std::string& decimalSeparator = ".");
+
+// " Skipped 2: 3. deep (depth 16 is not supported), ..." to follow the
+// summary line; empty when nothing was skipped. Names at most a few.
+std::string SkippedNote(const std::vector<SkippedTexture>& skipped);
+// "texture 3 \"deep\" skipped: depth 16 is not supported", one per skip.
+std::string SkippedLine(const SkippedTexture& skipped);
 
 // Export file name (without folder) of an entry, and of its alpha image.
 std::string ColourFileName(const TextureEntry& entry, size_t index, ExportFormat format);

@@ -4,15 +4,33 @@ namespace txdview {
 
 namespace {
 
-template <typename PixelOf>
-std::vector<uint8_t> MakeFourByteRows(const CurrentTexture& t, PixelOf pixelOf) {
-  std::vector<uint8_t> out(static_cast<size_t>(t.Width) * t.Height * 4);
+// The 4 output bytes of a console colour, in the order the format wants.
+using FourBytes = std::array<uint8_t, 4>;
+FourBytes Bgra(const PaletteEntry& colour, bool brighten) { return TgaPixel(colour, brighten); }
+FourBytes Rgba(const PaletteEntry& colour, bool brighten) {
+  const auto bgra = TgaPixel(colour, brighten);
+  return {bgra[2], bgra[1], bgra[0], bgra[3]};
+}
+
+template <typename Convert>
+std::vector<uint8_t> MakeFourByteRows(const CurrentTexture& t, bool brighten, Convert convert) {
+  const size_t cells = static_cast<size_t>(t.Width) * t.Height;
+  std::vector<uint8_t> out(cells * 4);
   if (out.empty()) return out;  // a zero width must not walk billions of empty rows
   size_t k = 0;
+  if (t.DirectColour()) {
+    if (t.Colours.size() != cells) return out;
+    for (const PaletteEntry& colour : t.Colours) {
+      for (uint8_t b : convert(colour, brighten)) out[k++] = b;
+    }
+    return out;
+  }
+  if (t.Pixels.size() != cells) return out;
+  std::array<FourBytes, 256> table;
+  for (size_t i = 0; i < 256; ++i) table[i] = convert(t.Palette[i], brighten);
   for (uint32_t y = 0; y < t.Height; ++y) {
     for (uint32_t x = 0; x < t.Width; ++x) {
-      const auto px = pixelOf(t.At(x, y));
-      for (uint8_t b : px) out[k++] = b;
+      for (uint8_t b : table[t.At(x, y)]) out[k++] = b;
     }
   }
   return out;
@@ -27,6 +45,7 @@ IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, boo
   image.Palette = BuildIndexPalette(texture, alphaView, brighten);
   image.Indices.resize(static_cast<size_t>(texture.Width) * texture.Height);
   if (image.Indices.empty()) return image;  // a zero width must not walk billions of empty rows
+  if (texture.Pixels.size() != image.Indices.size()) return image;  // no grid decoded
   for (uint32_t y = 0; y < texture.Height; ++y) {
     uint8_t* row = image.Indices.data() + static_cast<size_t>(y) * texture.Width;
     for (uint32_t x = 0; x < texture.Width; ++x) row[x] = texture.At(x, y);
@@ -35,18 +54,11 @@ IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, boo
 }
 
 std::vector<uint8_t> MakeBgraPixels(const CurrentTexture& texture, bool brighten) {
-  std::array<std::array<uint8_t, 4>, 256> table;
-  for (size_t i = 0; i < 256; ++i) table[i] = TgaPixel(texture.Palette[i], brighten);
-  return MakeFourByteRows(texture, [&](uint8_t index) { return table[index]; });
+  return MakeFourByteRows(texture, brighten, Bgra);
 }
 
 std::vector<uint8_t> MakeRgbaPixels(const CurrentTexture& texture, bool brighten) {
-  std::array<std::array<uint8_t, 4>, 256> table;
-  for (size_t i = 0; i < 256; ++i) {
-    const auto bgra = TgaPixel(texture.Palette[i], brighten);
-    table[i] = {bgra[2], bgra[1], bgra[0], bgra[3]};
-  }
-  return MakeFourByteRows(texture, [&](uint8_t index) { return table[index]; });
+  return MakeFourByteRows(texture, brighten, Rgba);
 }
 
 }  // namespace txdview

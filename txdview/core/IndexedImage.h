@@ -19,10 +19,13 @@ struct IndexedImage {
   bool Empty() const { return Width == 0 || Height == 0; }
 };
 
+// The picture of a paletted texture (a 32-bit one goes through
+// MakeShownImage).
 IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, bool brighten);
 
 // Row-ordered RGBA (for PNG) and BGRA (for Targa) pixels of the texture, by
-// the Targa colour rule.
+// the Targa colour rule; a 32-bit texture's own colours take the place of
+// its palette's.
 std::vector<uint8_t> MakeRgbaPixels(const CurrentTexture& texture, bool brighten);
 std::vector<uint8_t> MakeBgraPixels(const CurrentTexture& texture, bool brighten);
 

@@ -15,7 +15,7 @@ namespace txdview {
 namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return.
-// Exceptions cannot cross its C frames, so we jump back to EncodeJpeg and
+// Exceptions cannot cross its C frames, so we jump back to Compress and
 // throw from there.
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -29,30 +29,27 @@ void OnError(j_common_ptr cinfo) {
   std::longjmp(manager->jump, 1);
 }
 
-void EncodeRows(jpeg_compress_struct& cinfo, const IndexedImage& image, std::vector<uint8_t>& row) {
+// Feeds libjpeg one RGB row at a time; fillRow(y, row) writes Width x 3
+// bytes. The callers' lambdas hold only references: nothing the jump back
+// from an error could skip destroying.
+template <typename FillRow>
+void EncodeRows(jpeg_compress_struct& cinfo, std::vector<uint8_t>& row, FillRow fillRow) {
   while (cinfo.next_scanline < cinfo.image_height) {
-    const uint8_t* src = image.Indices.data() + static_cast<size_t>(cinfo.next_scanline) * image.Width;
-    for (uint32_t x = 0; x < image.Width; ++x) {
-      const Rgb& c = image.Palette[src[x]];
-      row[x * 3] = c.R;
-      row[x * 3 + 1] = c.G;
-      row[x * 3 + 2] = c.B;
-    }
+    fillRow(cinfo.next_scanline, row.data());
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodeJpeg(const IndexedImage& image) {
-  if (image.Empty()) throw EImageWrite("JPEG error: the image is empty");
+template <typename FillRow>
+std::vector<uint8_t> Compress(uint32_t width, uint32_t height, FillRow fillRow) {
+  if (width == 0 || height == 0) throw EImageWrite("JPEG error: the image is empty");
   jpeg_compress_struct cinfo{};
   ErrorManager errors{};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   // Allocated before setjmp: a jump back must not skip a destructor.
-  std::vector<uint8_t> row(static_cast<size_t>(image.Width) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
 
   cinfo.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnError;
@@ -64,20 +61,45 @@ std::vector<uint8_t> EncodeJpeg(const IndexedImage& image) {
 
   jpeg_create_compress(&cinfo);
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = image.Width;
-  cinfo.image_height = image.Height;
+  cinfo.image_width = width;
+  cinfo.image_height = height;
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 100, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
-  EncodeRows(cinfo, image, row);
+  EncodeRows(cinfo, row, fillRow);
   jpeg_finish_compress(&cinfo);
 
   std::vector<uint8_t> out(buffer, buffer + size);
   jpeg_destroy_compress(&cinfo);
   std::free(buffer);
   return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeJpeg(const IndexedImage& image) {
+  return Compress(image.Width, image.Height, [&image](uint32_t y, uint8_t* row) {
+    const uint8_t* src = image.Indices.data() + static_cast<size_t>(y) * image.Width;
+    for (uint32_t x = 0; x < image.Width; ++x) {
+      const Rgb& c = image.Palette[src[x]];
+      row[x * 3] = c.R;
+      row[x * 3 + 1] = c.G;
+      row[x * 3 + 2] = c.B;
+    }
+  });
+}
+
+std::vector<uint8_t> EncodeJpeg(const RgbImage& image) {
+  return Compress(image.Width, image.Height, [&image](uint32_t y, uint8_t* row) {
+    const size_t rowBytes = static_cast<size_t>(image.Width) * 3;
+    std::memcpy(row, image.Pixels.data() + y * rowBytes, rowBytes);
+  });
+}
+
+std::vector<uint8_t> EncodeJpeg(const ShownImage& image) {
+  return std::visit([](const auto& picture) { return EncodeJpeg(picture); }, image);
 }
 
 }  // namespace txdview

@@ -6,6 +6,7 @@ namespace txdview {
 
 std::vector<uint8_t> MakePaletteStrip(const CurrentTexture& texture, bool alphaView, bool brighten) {
   std::vector<uint8_t> strip(kPaletteStripWidth * kPaletteStripHeight * 4, 0);
+  if (texture.DirectColour()) return strip;
   const int bandWidth = texture.Depth == 4 ? 16 : 1;
   const int bands = kPaletteStripWidth / bandWidth;
   for (int i = 0; i < bands; ++i) {

@@ -72,6 +72,7 @@ void ReadEightBit(const std::vector<uint8_t>& bytes, bool unswizzle, CurrentText
 uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth) {
   const uint64_t cells = uint64_t{width} * height;
   if (depth == 4) return height == 16 ? cells : cells / 2;
+  if (depth == kDirectColourDepth) return cells * 4;
   return cells;
 }
 
@@ -111,6 +112,35 @@ void ReorderPalette(CurrentTexture& t) {
   }
 }
 
+namespace {
+
+// Leaves the texture empty, so nothing later walks a grid that was never
+// allocated, and gives the error to throw.
+ETextureTooLarge TooLarge(CurrentTexture& texture) {
+  const std::string size = std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
+  texture.Width = texture.Height = 0;
+  texture.Pixels.clear();
+  texture.Colours.clear();
+  return ETextureTooLarge("Texture size " + size + " is too large to decode!");
+}
+
+// A 32-bit raster lies in the file exactly as Colours holds it.
+DecodeOffsets DecodeDirectColour(ByteSource& source, uint64_t p, CurrentTexture& texture) {
+  DecodeOffsets offsets;
+  offsets.ImageOffset = p + kImageOffset;
+  try {
+    texture.Colours.assign(static_cast<size_t>(texture.Width) * texture.Height, PaletteEntry{});
+  } catch (const std::bad_alloc&) {
+    throw TooLarge(texture);
+  }
+  if (!texture.Colours.empty()) {
+    source.Read(offsets.ImageOffset, texture.Colours.front().data(), texture.Colours.size() * sizeof(PaletteEntry));
+  }
+  return offsets;
+}
+
+}  // namespace
+
 DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
                             uint64_t maxPixels) {
   const uint64_t p = static_cast<uint64_t>(entry.RasterOffset);
@@ -118,16 +148,14 @@ DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool 
   texture.Height = source.ReadU32(p + 4);
   texture.Depth = source.ReadU32(p + 8);
   texture.Pixels.clear();
+  texture.Colours.clear();
 
   const uint32_t depth = texture.Depth;
-  if (depth != 4 && depth != 8) throw EUnknownDepth(depth);
+  if (depth != 4 && depth != 8 && depth != kDirectColourDepth) throw EUnknownDepth(depth);
 
   const uint64_t cells = uint64_t{texture.Width} * texture.Height;
-  if (cells > maxPixels) {
-    const std::string size = std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
-    texture.Width = texture.Height = 0;
-    throw ETextureTooLarge("Texture size " + size + " is too large to decode!");
-  }
+  if (cells > maxPixels) throw TooLarge(texture);
+  if (depth == kDirectColourDepth) return DecodeDirectColour(source, p, texture);
 
   DecodeOffsets offsets;
   const uint64_t pixelBytes = PixelByteCount(texture.Width, texture.Height, depth);
@@ -141,12 +169,10 @@ DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool 
         (depth == 4 && unswizzle && texture.Height == 16) ? cells : pixelBytes;
     image = ReadImageBytes(source, offsets.ImageOffset, readBytes);
   } catch (const std::bad_alloc&) {
-    texture.Pixels.clear();
-    throw ETextureTooLarge("Texture size " + std::to_string(texture.Width) + " x " + std::to_string(texture.Height) +
-                           " is too large to decode!");
+    throw TooLarge(texture);
   }
 
-  ReadPalette(source, offsets.PaletteOffset, texture, depth == 4 ? 16 : 256);
+  ReadPalette(source, *offsets.PaletteOffset, texture, depth == 4 ? 16 : 256);
   if (depth == 8 && unswizzle) ReorderPalette(texture);
   if (cells == 0) return offsets;  // a zero width must not spin through billions of empty rows
 

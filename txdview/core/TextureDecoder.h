@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "txdview/core/ByteSource.h"
@@ -10,21 +11,31 @@
 namespace txdview {
 
 using PaletteEntry = std::array<uint8_t, 4>;  // red, green, blue, alpha (128 = opaque)
+static_assert(sizeof(PaletteEntry) == 4, "colours are read straight from the file's bytes");
 
-// The decoded working texture. Pixels is column-major: Pixels[x * Height + y].
+// Depth of the rasters that hold their colours directly, without a palette.
+inline constexpr uint32_t kDirectColourDepth = 32;
+
+// The decoded working texture. A paletted texture (depth 4 or 8) fills
+// Pixels, column-major: Pixels[x * Height + y]. A 32-bit one fills Colours
+// instead, row after row from the top, one R, G, B, A entry per pixel (the
+// same layout and alpha range as a palette entry); its palette is unused.
 struct CurrentTexture {
   uint32_t Width = 0;
   uint32_t Height = 0;
   uint32_t Depth = 0;
   std::array<PaletteEntry, 256> Palette{};
   std::vector<uint8_t> Pixels;
+  std::vector<PaletteEntry> Colours;
 
+  bool DirectColour() const { return Depth == kDirectColourDepth; }
   uint8_t& At(uint32_t x, uint32_t y) { return Pixels[static_cast<size_t>(x) * Height + y]; }
   uint8_t At(uint32_t x, uint32_t y) const { return Pixels[static_cast<size_t>(x) * Height + y]; }
+  const PaletteEntry& ColourAt(uint32_t x, uint32_t y) const { return Colours[static_cast<size_t>(y) * Width + x]; }
 };
 
 struct DecodeOffsets {
-  uint64_t PaletteOffset = 0;
+  std::optional<uint64_t> PaletteOffset;  // none for a 32-bit texture
   uint64_t ImageOffset = 0;
 };
 
@@ -34,8 +45,10 @@ inline constexpr uint64_t kMaxTexturePixels = uint64_t{8192} * 8192;
 
 // Reads the raster of entry into texture and, with unswizzle on, undoes the
 // console's storage order. A 4-bit decode replaces palette entries 0 to 15
-// only. Bytes past the end of the file read as 0; grid cells that no read
-// reaches hold 0. Throws EUnknownDepth or ETextureTooLarge.
+// only. A 32-bit raster is stored in plain order and is never reordered.
+// Bytes past the end of the file read as 0; grid cells that no read reaches
+// hold 0. Throws EUnknownDepth (depths other than 4, 8 and 32) or
+// ETextureTooLarge.
 DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
                             uint64_t maxPixels = kMaxTexturePixels);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -24,11 +25,18 @@ class EFCreateError : public ETxdError {
   using ETxdError::ETxdError;
 };
 
-// A raster depth other than 4 or 8 bits per pixel.
-class EUnknownDepth : public ETxdError {
+// A texture that cannot be decoded or encoded; the other textures of the
+// dictionary are not affected.
+class ETextureError : public ETxdError {
+ public:
+  using ETxdError::ETxdError;
+};
+
+// A raster depth other than 4, 8 or 32 bits per pixel.
+class EUnknownDepth : public ETextureError {
  public:
   explicit EUnknownDepth(uint32_t depth)
-      : ETxdError("Unknown palette size detected!!! (" + std::to_string(depth) + ")"), depth_(depth) {}
+      : ETextureError("Unknown palette size detected!!! (" + std::to_string(depth) + ")"), depth_(depth) {}
   uint32_t depth() const { return depth_; }
 
  private:
@@ -36,15 +44,15 @@ class EUnknownDepth : public ETxdError {
 };
 
 // A raster header whose width x height cannot be held in memory.
-class ETextureTooLarge : public ETxdError {
+class ETextureTooLarge : public ETextureError {
  public:
-  using ETxdError::ETxdError;
+  using ETextureError::ETextureError;
 };
 
 // An image the chosen encoder cannot write (e.g. an empty JPEG).
-class EImageWrite : public ETxdError {
+class EImageWrite : public ETextureError {
  public:
-  using ETxdError::ETxdError;
+  using ETextureError::ETextureError;
 };
 
 }  // namespace txdview

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "txdview/core/TexturePlatform.h"
+
 namespace txdview {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 constexpr size_t kMaxText = 255;
 constexpr uint64_t kHeaderSize = 28;
 constexpr uint64_t kRecordPrefix = 44;  // texture, structure and name chunk headers
+constexpr uint64_t kPlatformField = 24;  // first word of the record's structure body
 constexpr uint8_t kNameEndMarker = 2;   // low byte of the mask string chunk type
 constexpr uint8_t kMaskEndMarker = 1;   // low byte of the raster chunk type
 
@@ -68,6 +71,19 @@ DictionaryListing LoadDictionary(ByteSource& source) {
   listing.FileSize = source.Size();
   // A file too short to hold the whole count field lists as empty.
   listing.Count = listing.FileSize < 26 ? 0 : source.ReadU16(24);
+
+  // Other platforms lay their records out differently; walking them by the
+  // PS2 layout only lists junk. A file too short to hold the field is left
+  // to the walk, which reports where it ends.
+  const uint64_t platformAt = kHeaderSize + kPlatformField;
+  if (listing.Count > 0 && listing.FileSize >= platformAt + 4) {
+    const uint32_t platform = source.ReadU32(platformAt);
+    if (platform != kPlayStation2Platform) {
+      listing.ForeignPlatform = true;
+      listing.Error = NotPlayStation2Message(platform);
+      return listing;
+    }
+  }
   listing.Entries.reserve(listing.Count);
 
   uint64_t recordStart = kHeaderSize;
@@ -124,6 +140,10 @@ std::string WindowCaption(const std::string& fileName) { return WindowCaption() 
 
 std::string WindowCaption(const std::string& fileName, uint32_t count) {
   return WindowCaption(fileName) + " - " + std::to_string(count) + " texture(s)";
+}
+
+std::string WindowCaption(const std::string& fileName, const DictionaryListing& listing) {
+  return listing.ForeignPlatform ? WindowCaption(fileName) : WindowCaption(fileName, listing.Count);
 }
 
 std::string EmptyDictionaryStatus(const std::string& fileName) { return fileName + " is empty!"; }

@@ -15,11 +15,14 @@ struct DictionaryListing {
   std::vector<TextureEntry> Entries;  // the records listed, in file order
   std::string Error;                  // empty, or why the walk stopped early
   uint64_t FileSize = 0;
+  // The first record names another platform than the PlayStation 2: nothing
+  // was walked, and Count says nothing about textures.
+  bool ForeignPlatform = false;
 };
 
 // Walks the records positionally (see TxdParser.cpp for the layout). Never
 // throws on malformed data: a walk that cannot go on keeps what it listed and
-// sets Error.
+// sets Error. A dictionary of another platform lists nothing.
 DictionaryListing LoadDictionary(ByteSource& source);
 
 // Removes leading and trailing characters with codes 0 to 32.
@@ -32,6 +35,9 @@ std::string MakeListLine(size_t index, const std::string& displayName, uint32_t 
 std::string WindowCaption();
 std::string WindowCaption(const std::string& fileName);
 std::string WindowCaption(const std::string& fileName, uint32_t count);
+// The caption once the listing is done: with the count, unless the file
+// turned out to be of another platform.
+std::string WindowCaption(const std::string& fileName, const DictionaryListing& listing);
 std::string EmptyDictionaryStatus(const std::string& fileName);
 
 }  // namespace txdview

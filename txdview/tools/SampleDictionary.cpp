@@ -1,5 +1,6 @@
 #include "txdview/tools/SampleDictionary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace txdview::sample {
@@ -78,6 +79,11 @@ std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures,
 }
 
 StoredTexture StorePlain(const std::string& name, const std::string& mask, const CurrentTexture& p) {
+  if (p.DirectColour()) {
+    StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, {}, std::nullopt};
+    for (const PaletteEntry& c : p.Colours) t.Image.insert(t.Image.end(), c.begin(), c.end());
+    return t;
+  }
   StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, false), std::nullopt};
   for (uint32_t y = 0; y < p.Height; ++y) {
     if (p.Depth == 4) {
@@ -93,6 +99,7 @@ StoredTexture StorePlain(const std::string& name, const std::string& mask, const
 }
 
 StoredTexture StoreSwizzled(const std::string& name, const std::string& mask, const CurrentTexture& p) {
+  if (p.DirectColour()) return StorePlain(name, mask, p);  // 32-bit rasters are never reordered
   // Undo the column sort, then the half and row swaps (each its own inverse).
   CurrentTexture g = p;
   for (uint32_t y = 0; y < g.Height; ++y) {
@@ -151,12 +158,35 @@ CurrentTexture PatternPicture(uint32_t width, uint32_t height, uint32_t depth, u
   return p;
 }
 
+CurrentTexture DirectColourPicture(uint32_t width, uint32_t height) {
+  CurrentTexture p;
+  p.Width = width;
+  p.Height = height;
+  p.Depth = kDirectColourDepth;
+  p.Colours.resize(static_cast<size_t>(width) * height);
+  const double cx = (width - 1) / 2.0;
+  const double cy = (height - 1) / 2.0;
+  const double corner = std::hypot(cx, cy);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const double fade = corner > 0 ? 1.0 - std::hypot(x - cx, y - cy) / corner : 1.0;
+      p.Colours[static_cast<size_t>(y) * width + x] = {
+          static_cast<uint8_t>(x * 255 / std::max<uint32_t>(1, width - 1)),
+          static_cast<uint8_t>(y * 255 / std::max<uint32_t>(1, height - 1)),
+          static_cast<uint8_t>(255 - x * 255 / std::max<uint32_t>(1, width - 1)),
+          static_cast<uint8_t>(std::lround(128 * std::clamp(fade * 1.5, 0.0, 1.0)))};
+    }
+  }
+  return p;
+}
+
 std::vector<uint8_t> BuildSampleDictionary() {
   return BuildDictionary({
       StoreSwizzled("rings", "ringsm", PatternPicture(128, 128, 8, 1)),
       StoreSwizzled("stripes", "", PatternPicture(64, 32, 4, 2)),
       StoreSwizzled("badge", "badge_mask", PatternPicture(32, 16, 4, 3)),
       StoreSwizzled("sunset", "", PatternPicture(256, 64, 8, 4)),
+      StorePlain("backdrop", "", DirectColourPicture(48, 32)),
   });
 }
 

@@ -18,7 +18,7 @@ struct StoredTexture {
   uint32_t Height = 0;
   uint32_t Depth = 8;
   std::vector<uint8_t> Image;    // PixelByteCount bytes
-  std::vector<uint8_t> Palette;  // 64 (depth 4) or 1024 (depth 8) bytes
+  std::vector<uint8_t> Palette;  // 64 (depth 4) or 1024 (depth 8) bytes; none at depth 32
   std::optional<uint32_t> RasterSizeOverride;  // to build broken records
 };
 
@@ -31,11 +31,15 @@ std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures,
 // gives it back: the inverse of the console order the decoder undoes.
 StoredTexture StoreSwizzled(const std::string& name, const std::string& mask, const CurrentTexture& picture);
 // Stores a picture in plain row order (decodes back with the filter off).
+// A 32-bit picture is always stored this way: its colours row after row.
 StoredTexture StorePlain(const std::string& name, const std::string& mask, const CurrentTexture& picture);
 
 // A picture of the given size with a smooth pattern and a full palette,
 // for samples and benchmarks.
 CurrentTexture PatternPicture(uint32_t width, uint32_t height, uint32_t depth, uint32_t seed);
+// A 32-bit picture: a colour gradient whose alpha fades from opaque (128)
+// in the middle to clear at the corners.
+CurrentTexture DirectColourPicture(uint32_t width, uint32_t height);
 
 // The dictionary shipped in samples/.
 std::vector<uint8_t> BuildSampleDictionary();

@@ -1,6 +1,7 @@
 #include "txdview/ui/ImageView.h"
 
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace txdview {
 
@@ -18,18 +19,39 @@ void ImageView::setStretch(bool stretch) {
   update();
 }
 
-// At natural size the scroll box must be able to scroll to every pixel.
-void ImageView::updateMinimumSize() { setMinimumSize(stretch_ || image_.isNull() ? QSize(0, 0) : image_.size()); }
+void ImageView::setZoom(int zoom) {
+  zoom_ = ClampZoom(zoom);
+  updateMinimumSize();
+  update();
+}
+
+// At a zoom factor the scroll box must be able to scroll to every pixel.
+void ImageView::updateMinimumSize() {
+  setMinimumSize(stretch_ || image_.isNull() ? QSize(0, 0) : image_.size() * zoom_);
+}
+
+QRect ImageView::pictureRect() const {
+  if (image_.isNull()) return {};
+  const PlacedRect r = stretch_ ? FitInside(image_.width(), image_.height(), width(), height())
+                                : PlaceZoomed(image_.width(), image_.height(), zoom_, width(), height());
+  return {r.X, r.Y, r.Width, r.Height};
+}
 
 void ImageView::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter painter(this);
-  if (stretch_) {
-    painter.drawImage(rect(), image_);
-  } else {
-    const QPoint topLeft((width() - image_.width()) / 2, (height() - image_.height()) / 2);
-    painter.drawImage(topLeft, image_);
+  // Textures are small pixel art: enlarged pixels stay sharp squares.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(pictureRect(), image_);
+}
+
+void ImageView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();  // plain wheel scrolls the box
+    return;
   }
+  event->accept();
+  if (const int steps = wheelSteps_.Add(event->angleDelta().y())) emit zoomStepsRequested(steps);
 }
 
 }  // namespace txdview

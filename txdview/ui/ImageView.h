@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include "txdview/core/ViewScale.h"
+
 namespace txdview {
 
-// The texture picture: shown centred at its size, or stretched to fill the
-// widget without keeping proportions.
+// The texture picture: centred at a whole zoom factor (nearest neighbour),
+// or stretched to fill the widget with its proportions kept. Ctrl+wheel
+// asks for zoom steps; the window decides what they do.
 class ImageView : public QWidget {
   Q_OBJECT
  public:
@@ -16,15 +19,25 @@ class ImageView : public QWidget {
   const QImage& image() const { return image_; }
   void setStretch(bool stretch);
   bool stretch() const { return stretch_; }
+  void setZoom(int zoom);
+  int zoom() const { return zoom_; }
+  // Where the picture is drawn, in widget coordinates.
+  QRect pictureRect() const;
+
+ signals:
+  void zoomStepsRequested(int steps);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void updateMinimumSize();
 
   QImage image_;
   bool stretch_ = false;
+  int zoom_ = 1;
+  WheelZoomSteps wheelSteps_;
 };
 
 }  // namespace txdview

@@ -22,6 +22,20 @@ QImage ToQImage(const IndexedImage& image) {
   return out;
 }
 
+QImage ToQImage(const RgbImage& image) {
+  if (image.Empty()) return {};
+  QImage out(static_cast<int>(image.Width), static_cast<int>(image.Height), QImage::Format_RGB888);
+  const size_t rowBytes = static_cast<size_t>(image.Width) * 3;
+  for (uint32_t y = 0; y < image.Height; ++y) {
+    std::memcpy(out.scanLine(static_cast<int>(y)), image.Pixels.data() + y * rowBytes, rowBytes);
+  }
+  return out;
+}
+
+QImage ToQImage(const ShownImage& image) {
+  return std::visit([](const auto& picture) { return ToQImage(picture); }, image);
+}
+
 QImage PaletteStripImage(const CurrentTexture& texture, bool alphaView, bool brighten) {
   const std::vector<uint8_t> rgba = MakePaletteStrip(texture, alphaView, brighten);
   QImage strip(rgba.data(), kPaletteStripWidth, kPaletteStripHeight, kPaletteStripWidth * 4,

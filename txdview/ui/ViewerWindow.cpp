@@ -16,9 +16,11 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,6 +35,7 @@
 #include "txdview/core/PngWriter.h"
 #include "txdview/core/SafeFileName.h"
 #include "txdview/core/SecondsFormat.h"
+#include "txdview/core/TextureStatus.h"
 #include "txdview/core/TgaWriter.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
@@ -42,6 +45,7 @@ namespace txdview {
 namespace {
 
 constexpr const char* kTitle = "Texpeek";
+constexpr int kListPanelWidth = 258;  // the narrowest the list ever gets
 
 // Keeps the busy cursor for a scope and gives it back on every way out.
 class BusyCursor {
@@ -93,18 +97,21 @@ void ViewerWindow::buildLayout() {
   imageView_ = new ImageView(imageScroll_);
   imageScroll_->setWidget(imageView_);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(left);
-  splitter->addWidget(imageScroll_);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({258, 800});
-  splitter->setChildrenCollapsible(false);
-  left->setMinimumWidth(258);
-  setCentralWidget(splitter);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->addWidget(left);
+  splitter_->addWidget(imageScroll_);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({kListPanelWidth, 800});
+  splitter_->setChildrenCollapsible(false);
+  left->setMinimumWidth(kListPanelWidth);
+  setCentralWidget(splitter_);
 
   statusLabel_ = new QLabel(this);
   statusBar()->addWidget(statusLabel_, 1);
+  zoomLabel_ = new QLabel(this);
+  statusBar()->addPermanentWidget(zoomLabel_);
   statusBar()->setSizeGripEnabled(false);
+  connect(imageView_, &ImageView::zoomStepsRequested, this, &ViewerWindow::ZoomBy);
 
   // A new selection and a new alpha choice both just redraw the texture.
   connect(textureList_, &QListWidget::currentRowChanged, this, &ViewerWindow::ShowTexture);
@@ -133,6 +140,13 @@ void ViewerWindow::buildMenus() {
   options->addSeparator();
   actions_.stretch = options->addAction("&Stretch Image", this, &ViewerWindow::SetImageStretched);
   actions_.stretch->setCheckable(true);
+  actions_.zoomIn = options->addAction("Zoom &In", this, [this] { ZoomBy(1); });
+  // Ctrl++ needs Shift on most layouts; Ctrl+= is the same key without it.
+  actions_.zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  actions_.zoomOut = options->addAction("Zoom &Out", this, [this] { ZoomBy(-1); });
+  actions_.zoomOut->setShortcuts(QKeySequence::ZoomOut);
+  actions_.actualSize =
+      options->addAction("&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] { SetZoom(kMinZoom); });
   actions_.filter =
       options->addAction("&Enable Filter", QKeySequence(Qt::CTRL | Qt::Key_F), this, &ViewerWindow::ShowTexture);
   actions_.filter->setCheckable(true);
@@ -151,6 +165,7 @@ void ViewerWindow::buildMenus() {
   QMenu* help = menuBar()->addMenu("&Help");
   actions_.about = help->addAction("&About...", this, &ViewerWindow::ShowAbout);
   help->setDefaultAction(actions_.about);
+  showZoom();
 }
 
 void ViewerWindow::OpenStartupFile(const QStringList& arguments) {
@@ -209,13 +224,14 @@ void ViewerWindow::LoadDictionary() {
     return;
   }
   const std::string fileName = ToNativePath(QFileInfo(currentFile_).fileName());
-  exportChecked_.assign(listing.Count, 0);
-  setWindowTitle(FromCoreText(WindowCaption(fileName, listing.Count)));
+  exportChecked_.assign(listing.ForeignPlatform ? 0 : listing.Count, 0);
+  setWindowTitle(FromCoreText(WindowCaption(fileName, listing)));
   entries_ = std::move(listing.Entries);
   {
     const QSignalBlocker block(textureList_);
     for (const TextureEntry& entry : entries_) textureList_->addItem(FromCoreText(entry.ListLine));
   }
+  fitListToLines();
   if (!listing.Error.empty()) {
     setStatus("ERROR!");
     showError(FromCoreText(listing.Error));
@@ -249,10 +265,11 @@ void ViewerWindow::ShowTexture() {
                             texture_);
     const bool alphaView = alphaViewBox_->isChecked();
     const bool brighten = actions_.brightenAlphas->isChecked();
-    if (actions_.showPalette->isChecked()) {
+    // A 32-bit texture has no palette: its strip stays empty.
+    if (actions_.showPalette->isChecked() && !texture_.DirectColour()) {
       paletteStrip_->setPixmap(QPixmap::fromImage(PaletteStripImage(texture_, alphaView, brighten)));
     }
-    shownImage_ = MakeIndexedImage(texture_, alphaView, brighten);
+    shownImage_ = MakeShownImage(texture_, alphaView, brighten);
     imageView_->setImage(ToQImage(*shownImage_));
   } catch (const std::exception& e) {
     clearView();
@@ -262,11 +279,26 @@ void ViewerWindow::ShowTexture() {
   alphaViewBox_->setEnabled(true);
 
   const std::string seconds = FormatSeconds(timer.elapsed(), QLocale().decimalPoint().toStdString());
-  setStatus(QString("Texture %1 loaded within %2 seconds. Palette offset: %3; Image offset: %4")
-                .arg(index + 1)
-                .arg(FromCoreText(seconds))
-                .arg(offsets.PaletteOffset)
-                .arg(offsets.ImageOffset));
+  setStatus(FromCoreText(TextureLoadedStatus(static_cast<size_t>(index), seconds, offsets)));
+}
+
+// Widens the list (never narrows it) so every line shows its size and depth,
+// up to half the screen: the picture keeps the larger part.
+void ViewerWindow::fitListToLines() {
+  const QFontMetrics metrics = textureList_->fontMetrics();
+  int widest = 0;
+  for (int i = 0; i < textureList_->count(); ++i) {
+    widest = std::max(widest, metrics.horizontalAdvance(textureList_->item(i)->text()));
+  }
+  const int textMargins = 2 * (textureList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+  const int needed = widest + textMargins + 2 * textureList_->frameWidth() +
+                     textureList_->verticalScrollBar()->sizeHint().width();
+  const int screenWidth = screen() != nullptr ? screen()->availableGeometry().width() : 1024;
+  const int target = std::min(needed, std::max(kListPanelWidth, screenWidth / 2));
+  QList<int> sizes = splitter_->sizes();
+  if (sizes.size() != 2 || target <= sizes[0]) return;
+  const int total = sizes[0] + sizes[1];
+  splitter_->setSizes({target, std::max(1, total - target)});
 }
 
 void ViewerWindow::setOpenedCaption() {
@@ -295,10 +327,12 @@ void ViewerWindow::SaveImage() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(FromNativePath(proposal));
-  // A name typed without extension gets the chosen type's one (and the
-  // overwrite question is asked about that name).
+  // The type chosen last time is offered again. A name typed without
+  // extension gets the chosen type's one (and the overwrite question is
+  // asked about that name).
   const QStringList filters = SaveFilter().split(";;");
-  dialog.setDefaultSuffix(QString(FormatExtension(ExportFormat::Bmp)).mid(1));
+  dialog.selectNameFilter(filters.value(static_cast<int>(saveFormat_)));
+  dialog.setDefaultSuffix(QString(FormatExtension(saveFormat_)).mid(1));
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
     const auto chosen = static_cast<ExportFormat>(std::max<qsizetype>(0, filters.indexOf(filter)));
     dialog.setDefaultSuffix(QString(FormatExtension(chosen)).mid(1));
@@ -306,6 +340,7 @@ void ViewerWindow::SaveImage() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().first();
   const auto format = static_cast<ExportFormat>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+  saveFormat_ = format;
 
   if (!shownImage_) {
     // After a failed decode there is nothing to save, whatever the format.
@@ -363,13 +398,41 @@ void ViewerWindow::RunExport(const std::vector<uint8_t>& checked, const ExportSe
     return;
   }
   ShowTexture();
+  // Textures that could not be exported are named after the summary; the
+  // run went on without them.
   setStatus(FromCoreText(ExportSummaryLine(result.Exported, entries_.size(), result.ElapsedMs, settings.ExportDir,
-                                           QLocale().decimalPoint().toStdString())));
+                                           QLocale().decimalPoint().toStdString()) +
+                         SkippedNote(result.Skipped)));
 }
 
 void ViewerWindow::SetImageStretched(bool stretched) {
+  actions_.stretch->setChecked(stretched);
   imageView_->setStretch(stretched);
   imageView_->updateGeometry();
+  showZoom();
+}
+
+void ViewerWindow::ZoomBy(int steps) { SetZoom(imageView_->zoom() + steps); }
+
+void ViewerWindow::SetZoom(int zoom) {
+  if (actions_.stretch->isChecked()) SetImageStretched(false);
+  // Keep the middle of what is visible in the middle.
+  QScrollBar* h = imageScroll_->horizontalScrollBar();
+  QScrollBar* v = imageScroll_->verticalScrollBar();
+  const auto middle = [](const QScrollBar* bar) {
+    return (bar->value() + bar->pageStep() / 2.0) / std::max(1, bar->maximum() + bar->pageStep());
+  };
+  const double mx = middle(h), my = middle(v);
+  imageView_->setZoom(zoom);
+  // The scroll box would resize the view only at its next layout pass.
+  imageView_->resize(imageView_->minimumSize().expandedTo(imageScroll_->viewport()->size()));
+  h->setValue(static_cast<int>(mx * (h->maximum() + h->pageStep()) - h->pageStep() / 2.0));
+  v->setValue(static_cast<int>(my * (v->maximum() + v->pageStep()) - v->pageStep() / 2.0));
+  showZoom();
+}
+
+void ViewerWindow::showZoom() {
+  zoomLabel_->setText(imageView_->stretch() ? QString("Stretched") : QString("Zoom %1\u00d7").arg(imageView_->zoom()));
 }
 
 void ViewerWindow::SetPaletteVisible(bool visible) { palettePanel_->setVisible(visible); }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "txdview/core/ExportFormat.h"
 #include "txdview/core/ExportRun.h"
-#include "txdview/core/IndexedImage.h"
+#include "txdview/core/ShownImage.h"
 #include "txdview/core/TextureDecoder.h"
 #include "txdview/core/TextureEntry.h"
 
@@ -17,6 +18,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QScrollArea;
+class QSplitter;
 class QWidget;
 
 namespace txdview {
@@ -33,6 +35,9 @@ struct ViewerActions {
   // Options
   QAction* reload = nullptr;
   QAction* stretch = nullptr;
+  QAction* zoomIn = nullptr;
+  QAction* zoomOut = nullptr;
+  QAction* actualSize = nullptr;
   QAction* filter = nullptr;
   QAction* brightenAlphas = nullptr;
   QAction* showPalette = nullptr;
@@ -60,6 +65,7 @@ class ViewerWindow : public QMainWindow {
   QLabel* paletteStrip() const { return paletteStrip_; }
   QCheckBox* alphaViewBox() const { return alphaViewBox_; }
   ImageView* imageView() const { return imageView_; }
+  QLabel* zoomLabel() const { return zoomLabel_; }
 
  public slots:
   void OpenDictionary();
@@ -67,6 +73,9 @@ class ViewerWindow : public QMainWindow {
   // Asks which textures go where, then writes them.
   void ExportTextures();
   void SetImageStretched(bool stretched);
+  // Nearest-neighbour zoom, 1x to 8x; zooming ends stretching.
+  void SetZoom(int zoom);
+  void ZoomBy(int steps);
   void SetPaletteVisible(bool visible);
   void RegisterFileType();
   void ShowAbout();
@@ -78,6 +87,8 @@ class ViewerWindow : public QMainWindow {
   void clearView();
   void setStatus(const QString& text);
   void setOpenedCaption();
+  void fitListToLines();
+  void showZoom();
   void RunExport(const std::vector<uint8_t>& checked, const ExportSettings& settings);
   void showError(const QString& text);
   bool hasSelection() const;
@@ -87,9 +98,11 @@ class ViewerWindow : public QMainWindow {
   QWidget* palettePanel_ = nullptr;  // holds the strip; hidden with the palette
   QLabel* paletteStrip_ = nullptr;
   QCheckBox* alphaViewBox_ = nullptr;
+  QSplitter* splitter_ = nullptr;
   QScrollArea* imageScroll_ = nullptr;
   ImageView* imageView_ = nullptr;
   QLabel* statusLabel_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
 
   QString currentFile_;
   QString openFolder_;
@@ -97,7 +110,8 @@ class ViewerWindow : public QMainWindow {
   std::vector<uint8_t> exportChecked_;
   ExportSettings exportSettings_;
   CurrentTexture texture_;
-  std::optional<IndexedImage> shownImage_;  // the picture of the image view, for saving
+  std::optional<ShownImage> shownImage_;  // the picture of the image view, for saving
+  ExportFormat saveFormat_ = ExportFormat::Bmp;  // the type last chosen in the save dialog
 };
 
 }  // namespace txdview

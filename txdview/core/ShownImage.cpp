@@ -1,0 +1,33 @@
+#include "txdview/core/ShownImage.h"
+
+#include "txdview/core/ColourRules.h"
+
+namespace txdview {
+
+namespace {
+
+// Index i of the ramp is grey i, so each pixel's index is its shown alpha.
+IndexedImage MakeAlphaRampImage(const CurrentTexture& texture, bool brighten) {
+  IndexedImage image;
+  image.Width = texture.Width;
+  image.Height = texture.Height;
+  for (size_t i = 0; i < image.Palette.size(); ++i) {
+    const auto grey = static_cast<uint8_t>(i);
+    image.Palette[i] = {grey, grey, grey};
+  }
+  const size_t cells = static_cast<size_t>(texture.Width) * texture.Height;
+  image.Indices.assign(cells, 0);
+  if (texture.Colours.size() != cells) return image;
+  for (size_t i = 0; i < cells; ++i) image.Indices[i] = ShownAlpha(texture.Colours[i][3], brighten);
+  return image;
+}
+
+}  // namespace
+
+ShownImage MakeShownImage(const CurrentTexture& texture, bool alphaView, bool brighten) {
+  if (!texture.DirectColour()) return MakeIndexedImage(texture, alphaView, brighten);
+  if (alphaView) return MakeAlphaRampImage(texture, brighten);
+  return MakeRgbImage(texture);
+}
+
+}  // namespace txdview
