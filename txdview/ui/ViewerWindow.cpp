@@ -369,7 +369,11 @@ void ViewerWindow::ExportTextures() {
   std::vector<uint8_t> checked;
   {
     ExportDialog dialog(lines, currentFile_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The dialog and its questions may leave no window active: the list takes the keys again.
+    activateWindow();
+    textureList_->setFocus(Qt::OtherFocusReason);
+    if (!accepted) return;
     checked = dialog.checkedFlags();
     exportSettings_ = dialog.exportSettings();
   }
