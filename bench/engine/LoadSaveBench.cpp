@@ -1,12 +1,17 @@
 // Loading and saving a 256 MiB document, each next to a plain copy of the
 // same file through read()/write(), so the ratio shows the cost of the
-// document layer (progress, chunking, the atomic save).
+// document layer (progress, chunking, the atomic save). BM_LoadAgainstCat
+// reports the load against `cat FILE > /dev/null` in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +67,60 @@ void BM_LoadFromFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kSize);
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs `cat file` with its output going to /dev/null; returns the wall time.
+double CatToDevNull(const std::string& file) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(file.c_str()), nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int status = 0;
+  const bool ran = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) == 0 && ::waitpid(pid, &status, 0) == pid &&
+                   WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const double seconds = Seconds(start);
+  posix_spawn_file_actions_destroy(&actions);
+  return ran ? seconds : -1;
+}
+
+// The load of the document (with a progress handler, as the editor window has)
+// against cat of the same cached file; the counter load/cat is the ratio the
+// goal (at most 2) is set on. cat reuses one small buffer while a load needs
+// new memory, and on the virtual machines we run on memory the host has not
+// backed yet costs about 2 ms per MiB on first touch whatever the code does:
+// one untimed load takes that cost and is reported as first_load_ms.
+void BM_LoadAgainstCat(benchmark::State& state) {
+  const std::string& source = SourceFile();
+  const auto load = [&] {
+    auto doc = std::make_unique<engine::DocumentBuffer>();
+    doc->OnProgress = [](engine::ProgressKind, const std::string&, int, bool&) {};
+    const auto start = std::chrono::steady_clock::now();
+    doc->LoadFromFile(source);
+    const double seconds = Seconds(start);
+    benchmark::DoNotOptimize(doc->DataPointer());
+    return seconds;
+  };
+  state.counters["first_load_ms"] = load() * 1e3;
+  double catSeconds = 0;
+  double loadSeconds = 0;
+  for (auto _ : state) {
+    const double cat = CatToDevNull(source);
+    if (cat < 0) state.SkipWithError("cat did not run");
+    catSeconds += cat;
+    const double loaded = load();
+    loadSeconds += loaded;
+    state.SetIterationTime(loaded);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cat_ms"] = catSeconds / n * 1e3;
+  state.counters["load_ms"] = loadSeconds / n * 1e3;
+  state.counters["load/cat"] = loadSeconds / catSeconds;
+}
+
 void PlainWrite(benchmark::State& state, bool flush) {
   std::vector<char> data(kSize, 'x');
   const std::string target = TargetFile();
@@ -95,9 +154,10 @@ void BM_SaveToFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainReadIntoMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PlainWriteFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PlainWriteFromMemoryWithFsync)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadAgainstCat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PlainReadIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainWriteFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainWriteFromMemoryWithFsync)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -27,11 +27,26 @@ std::string ResolveTarget(const std::string& target) {
   return target;
 }
 
-[[noreturn]] void ThrowCreateError(const std::string& name, int error) {
-  throw EFCreateError(FormatMessage("Cannot create file \"%s\". %s", {name, SystemErrorText(error)}));
+std::string CreateErrorText(const std::string& name, int error) {
+  return FormatMessage("Cannot create file \"%s\". %s", {name, SystemErrorText(error)});
 }
 
-// Creates the temporary file beside the real target; raises EFCreateError naming the target.
+[[noreturn]] void ThrowCreateError(const std::string& name, int error) {
+  throw EFCreateError(CreateErrorText(name, error));
+}
+
+// Whether an existing regular file could be opened for writing (nothing is written).
+bool WritableInPlace(const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// Creates the temporary file beside the real target; raises EFCreateError
+// naming the target, or EFolderNotWritable when only the folder is in the way.
 int CreateTemporary(const std::string& target, const std::string& realTarget, std::string& tempName) {
   const fs::path path(realTarget);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -39,7 +54,13 @@ int CreateTemporary(const std::string& target, const std::string& realTarget, st
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) ThrowCreateError(target, errno);
+  if (fd < 0) {
+    const int error = errno;
+    if ((error == EACCES || error == EPERM || error == EROFS) && WritableInPlace(realTarget)) {
+      throw EFolderNotWritable(CreateErrorText(target, error));
+    }
+    ThrowCreateError(target, error);
+  }
   tempName.assign(buffer.data());
   return fd;
 }

@@ -12,7 +12,9 @@ namespace engine {
 // A writer that is destroyed without Commit removes its temporary file.
 class AtomicFileWriter {
  public:
-  // Raises EFCreateError when the temporary file cannot be created.
+  // Raises EFCreateError when the temporary file cannot be created;
+  // EFolderNotWritable when that is because of the folder while the target
+  // itself could be written (see InPlaceFileWriter).
   explicit AtomicFileWriter(const std::string& target);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;

@@ -16,6 +16,10 @@ class ByteStream {
   virtual int64_t Write(const void* buffer, int64_t count) = 0;
   virtual int64_t Seek(int64_t offset, SeekOrigin origin) = 0;
   virtual int64_t Size() const = 0;
+  // Whether Size() tells how many bytes there are to read. Files of /proc and
+  // /sys report 0 or a page size whatever they hold; such a stream is read
+  // until its end instead.
+  virtual bool SizeKnown() const { return true; }
   virtual void SetSize(int64_t size) = 0;
 
   // errno of the last failed transfer, 0 when there is none to tell.

@@ -12,6 +12,7 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/InPlaceFileWriter.h"
 
 namespace engine {
 
@@ -119,7 +120,8 @@ void DocumentBuffer::LoadFromFile(const std::string& name) {
 }
 
 void DocumentBuffer::LoadFromStream(ByteStream& stream) {
-  const int64_t size = stream.Size();
+  const bool sized = stream.SizeKnown();
+  const int64_t size = sized ? stream.Size() : 0;
   if (size > MemoryStream::kMaxSize) throw EMPDatavisor(TooLargeText(size));
 
   store_.SetSize(0);
@@ -127,11 +129,15 @@ void DocumentBuffer::LoadFromStream(ByteStream& stream) {
   BusyScope busy(*this);
   std::exception_ptr error;
   try {
+    const std::string& name = processingName_.empty() ? fileName_ : processingName_;
     stream.SetPosition(0);
-    store_.SetSize(size);
     store_.SetPosition(0);
-    CopyWithProgress(stream, store_, size, ProgressKind::Load, processingName_.empty() ? fileName_ : processingName_,
-                     OnProgress);
+    if (sized) {
+      store_.SetSize(size);
+      CopyWithProgress(stream, store_, size, ProgressKind::Load, name, OnProgress);
+    } else {
+      CopyToEndWithProgress(stream, store_, ProgressKind::Load, name, OnProgress);
+    }
     store_.SetPosition(0);
   } catch (...) {
     error = std::current_exception();
@@ -181,16 +187,32 @@ void DocumentBuffer::SaveToFile(const std::string& name, bool markSaved) {
     throw;
   }
   processingName_.clear();
+  if (markSaved) MarkSaved(name);
+}
 
-  if (markSaved) {
-    changeMarks_.Clear();
-    modifiedFlag_ = false;
-    fileIsReadOnly_ = false;
-    fileName_ = name;
-    store_.SetPosition(0);
-    EmptyUndoHistory();
-    Invalidate();
+void DocumentBuffer::SaveToFileInPlace(const std::string& name, bool markSaved) {
+  if (name == fileName_) CheckOverwrite();
+  InPlaceFileWriter writer(name);
+  processingName_ = name;
+  try {
+    SaveToStream(writer.Stream());
+    writer.Commit();
+  } catch (...) {
+    processingName_.clear();
+    throw;
   }
+  processingName_.clear();
+  if (markSaved) MarkSaved(name);
+}
+
+void DocumentBuffer::MarkSaved(const std::string& name) {
+  changeMarks_.Clear();
+  modifiedFlag_ = false;
+  fileIsReadOnly_ = false;
+  fileName_ = name;
+  store_.SetPosition(0);
+  EmptyUndoHistory();
+  Invalidate();
 }
 
 void DocumentBuffer::SaveToStream(ByteStream& stream) {

@@ -60,7 +60,13 @@ class DocumentBuffer {
   void NewDocument(const std::string& name);
   void LoadFromFile(const std::string& name);
   void LoadFromStream(ByteStream& stream);
+  // Writes a new file beside the old one and renames it over it; raises
+  // EFolderNotWritable when only the folder stands in the way.
   void SaveToFile(const std::string& name, bool markSaved);
+  // Writes straight into the existing file, with no temporary file and no
+  // backup: for a folder that cannot be written. A failure or cancel part way
+  // leaves the file partly rewritten.
+  void SaveToFileInPlace(const std::string& name, bool markSaved);
   void SaveToStream(ByteStream& stream);
   void SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count);
 
@@ -130,7 +136,8 @@ class DocumentBuffer {
  private:
   bool InsertModePermitted() const { return !readOnlyView_ && allowInsertMode_ && !noSizeChange_; }
   void GrowBy(int32_t count);
-  void ReplaceFile(const std::string& name);
+  // After a save that marks the document saved under name.
+  void MarkSaved(const std::string& name);
 
   MemoryStream store_;
   ChangeMarks changeMarks_;

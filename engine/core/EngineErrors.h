@@ -24,6 +24,15 @@ class EFCreateError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file cannot be replaced safely because its folder cannot be written (no
+// temporary file can be made beside it), yet the file itself can be written:
+// DocumentBuffer::SaveToFileInPlace can still save it, without a backup.
+// The message is that of any other failure to create the file.
+class EFolderNotWritable : public EFCreateError {
+ public:
+  using EFCreateError::EFCreateError;
+};
+
 // A stream delivered fewer bytes than asked for.
 class EReadError : public std::runtime_error {
  public:

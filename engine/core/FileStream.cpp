@@ -1,7 +1,9 @@
 #include "engine/core/FileStream.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +74,14 @@ int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
 int64_t FileStream::Size() const {
   struct stat st {};
   return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+}
+
+bool FileStream::SizeKnown() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+  // Kernel attribute files claim a page whatever they hold.
+  struct statfs fs {};
+  return ::fstatfs(fd_, &fs) != 0 || (fs.f_type != PROC_SUPER_MAGIC && fs.f_type != SYSFS_MAGIC);
 }
 
 void FileStream::SetSize(int64_t size) {

@@ -21,6 +21,8 @@ class FileStream : public ByteStream {
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
   int64_t Size() const override;
+  // Known for regular files of ordinary file systems that report a size.
+  bool SizeKnown() const override;
   void SetSize(int64_t size) override;
 
   int Handle() const { return fd_; }

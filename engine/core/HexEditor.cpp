@@ -307,13 +307,19 @@ void HexEditor::DeleteSelection(const std::string& desc) {
   } else {
     start = RawCaretPosition();
     length = 1;
-    if (start >= DataSize()) return;
+    // Behind the last byte there is nothing to delete; an empty buffer goes on
+    // to be refused by the undo storage like any removal.
+    if (start >= DataSize() && DataSize() > 0) return;
   }
   const GridCell cell = CellOf(start, charField);
-  undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
-  RawMarks().Truncate(static_cast<int32_t>(start));
-  RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
-              cell.col);
+  {
+    // Deleting a large selection copies it into the undo history first.
+    BusyScope busy(*this);
+    undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
+    RawMarks().Truncate(static_cast<int32_t>(start));
+    RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
+                cell.col);
+  }
   Changed();
 }
 
@@ -397,11 +403,15 @@ bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& de
 
 int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, const std::string& desc,
                                 int32_t newCount, int32_t oldCount) {
-  p = std::abs(p);
-  oldCount = std::abs(oldCount);
-  newCount = std::max(0, newCount);
+  const int64_t absP = std::abs(int64_t{p});
+  const int64_t absOld = std::abs(int64_t{oldCount});
   const int32_t size = DataSize();
-  if (p > size) OutOfBounds();
+  // The replaced range may reach one byte beyond the end (it is cut below),
+  // but may not start beyond it.
+  if (absP > size || absP + absOld - 1 > size) OutOfBounds();
+  p = static_cast<int32_t>(absP);
+  oldCount = static_cast<int32_t>(absOld);
+  newCount = std::max(0, newCount);
   if (oldCount > size - p) {
     if (newCount == oldCount) newCount = size - p;
     oldCount = size - p;
@@ -410,7 +420,7 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   if (data == nullptr) newCount = 0;
   const bool charField = CaretInCharField();
   undo_.CreateUndo(Kind::Replace, p, desc, oldCount, newCount);
-  if (!moveCaret && !undo_.GroupOpen() && oldCount > 0) undo_.AttachSelection(p, oldCount);
+  if (!moveCaret && !undo_.GroupOpen()) undo_.AttachSelection(p, oldCount);
   if (newCount < oldCount) {
     RemoveRange(p, p + oldCount - newCount, -1, -1);
     KeepCaretInData();

@@ -306,7 +306,9 @@ UndoStorage::RedoRecord UndoStorage::BuildRedo(const Decoded& r) const {
   const uint8_t* bytes = owner_.DataPointer();
   const int32_t size = owner_.DataSize();
   const auto keep = [&](int64_t from, int64_t count) {
-    if (count > 0) redo.data.assign(bytes + from, bytes + from + count);
+    if (count <= 0) return;
+    redo.data.SetSize(count);
+    std::memcpy(redo.data.Memory(), bytes + from, static_cast<size_t>(count));
   };
   switch (r.kind) {
     case Kind::ChangeBytes:
@@ -423,7 +425,7 @@ void UndoStorage::Redo() {
   const int32_t p = redo.position;
   const int32_t c = redo.count;
   const int32_t o = redo.oldCount;
-  const uint8_t* data = redo.data.data();
+  const uint8_t* data = redo.data.Memory();
   switch (redo.kind) {
     case Kind::ChangeBytes:
     case Kind::Convert: owner_.WriteBytes(data, p, c); break;
@@ -435,7 +437,7 @@ void UndoStorage::Redo() {
       owner_.WriteBytes(data, p, c);
       break;
     case Kind::AppendBuffer:
-      owner_.InsertRoom(data, static_cast<int32_t>(redo.data.size()), owner_.DataSize());
+      owner_.InsertRoom(data, static_cast<int32_t>(redo.data.Size()), owner_.DataSize());
       break;
     case Kind::InsertNibble:
     case Kind::DeleteNibble:

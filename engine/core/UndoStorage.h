@@ -69,7 +69,7 @@ class UndoStorage {
     UndoViewState view;
     bool markAtPosition = false;
     bool markAtNext = false;
-    std::vector<uint8_t> data;
+    MemoryStream data;  // large copies get the document's kind of memory
     UndoBookmarks bookmarks;
   };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CopyWithProgress.h"
@@ -39,6 +41,42 @@ TEST(CopyWithProgress, ReportsEachPercentAtMostOnceOnLargeCopies) {
   EXPECT_EQ(seen.back(), 100);
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
   for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_LT(seen[i - 1], seen[i]);
+}
+
+// Between two reports the chunks travel in one read, and each report sees
+// exactly the chunks before it copied.
+TEST(CopyWithProgress, CopiesBetweenReportsInOneRead) {
+  class CountingStream : public MemoryStream {
+   public:
+    int64_t Read(void* buffer, int64_t count) override {
+      ++reads;
+      return MemoryStream::Read(buffer, count);
+    }
+    int reads = 0;
+  };
+  CountingStream source;
+  source.SetSize(kCopyChunk * 200);
+  MemoryStream dest;
+  dest.SetSize(source.Size());
+  std::vector<std::pair<int, int64_t>> reports;  // percent, bytes copied by then
+  CopyWithProgress(source, dest, -1, ProgressKind::Load, "n", [&](ProgressKind, const std::string&, int pct, bool&) {
+    reports.emplace_back(pct, dest.Position());
+  });
+  ASSERT_GE(reports.size(), 101u);
+  EXPECT_EQ(source.reads, static_cast<int>(reports.size()));
+  for (size_t i = 0; i + 1 < reports.size(); ++i) {
+    const auto [pct, copied] = reports[i];
+    EXPECT_EQ(copied % kCopyChunk, 0);
+    EXPECT_EQ(pct, std::lround(100.0 * static_cast<double>(copied) / static_cast<double>(source.Size())));
+  }
+  EXPECT_EQ(reports.back(), (std::pair<int, int64_t>{100, source.Size() - kCopyChunk}));
+
+  CountingStream quiet;
+  quiet.SetSize(kCopyBlock * 2 + 5);
+  MemoryStream sink;
+  sink.SetSize(quiet.Size());
+  CopyWithProgress(quiet, sink, -1, ProgressKind::Load, "n", nullptr);
+  EXPECT_LE(quiet.reads, 3) << "without reports, blocks of about kCopyBlock";
 }
 
 TEST(CopyWithProgress, CancelRaisesAndStops) {

@@ -2,15 +2,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/engine/core/DocumentProbe.h"
 #include "engine/core/EngineErrors.h"
-#include "tests/engine/core/ScratchMount.h"
+#include "tests/common/ScratchMount.h"
+#include "tests/common/ErrorText.h"
 #include "tests/common/TempDir.h"
 
 using namespace engine;
+using testutil::ErrorOf;
 using testutil::PatternBytes;
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -21,15 +26,6 @@ namespace {
 
 std::vector<uint8_t> Contents(const DocumentBuffer& doc) {
   return {doc.DataPointer(), doc.DataPointer() + doc.DataSize()};
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 }  // namespace
@@ -84,6 +80,74 @@ TEST(DocumentBuffer, LoadReportsProgressUnderTheFileName) {
   EXPECT_EQ(doc.busyShown, 1);
   EXPECT_EQ(doc.busyRestored, 1);
   EXPECT_TRUE(doc.ProcessingName().empty());
+}
+
+// Kernel files report a size of 0 (/proc) or of a page (/sys) whatever they
+// hold; they are read to their end.
+TEST(DocumentBuffer, LoadsKernelFilesToTheirEnd) {
+  struct Case {
+    const char* file;
+    bool stable;  // reads the same each time, else only its start is compared
+  };
+  int loaded = 0;
+  for (const Case& c : {Case{"/proc/version", true}, Case{"/proc/cpuinfo", false},
+                        Case{"/sys/kernel/mm/transparent_hugepage/enabled", true}}) {
+    std::ifstream in(c.file, std::ios::binary);
+    if (!in.is_open()) continue;
+    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    DocumentProbe doc;
+    doc.LoadFromFile(c.file);
+    const std::string got(reinterpret_cast<const char*>(doc.DataPointer()), static_cast<size_t>(doc.DataSize()));
+    ASSERT_FALSE(got.empty()) << c.file;
+    EXPECT_EQ(c.stable ? got : got.substr(0, 16), c.stable ? expected : expected.substr(0, 16)) << c.file;
+    EXPECT_EQ(doc.progress, (std::vector<int>{0, 100})) << c.file;
+    EXPECT_EQ(doc.FileName(), c.file);
+    ++loaded;
+  }
+  if (loaded == 0) GTEST_SKIP() << "no /proc or /sys here";
+}
+
+// A stream that cannot tell its size, hands out at most 1000 bytes per read
+// and may fail after some bytes.
+class UnsizedStream : public MemoryStream {
+ public:
+  explicit UnsizedStream(const std::vector<uint8_t>& bytes, int64_t failAt = -1) : failAt_(failAt) {
+    Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  }
+  bool SizeKnown() const override { return false; }
+  int64_t Read(void* buffer, int64_t count) override {
+    if (failAt_ >= 0 && Position() >= failAt_) {
+      error_ = EIO;
+      return 0;
+    }
+    return MemoryStream::Read(buffer, std::min<int64_t>(count, 1000));
+  }
+  int LastError() const override { return error_; }
+
+ private:
+  int64_t failAt_;
+  int error_ = 0;
+};
+
+TEST(DocumentBuffer, StreamsOfUnknownSizeAreReadToTheirEnd) {
+  const auto bytes = PatternBytes(200000);
+  DocumentProbe doc;
+  UnsizedStream stream(bytes);
+  doc.LoadFromStream(stream);
+  EXPECT_EQ(Contents(doc), bytes);
+  EXPECT_EQ(doc.progress, (std::vector<int>{0, 100}));
+
+  DocumentProbe empty;
+  UnsizedStream nothing({});
+  empty.LoadFromStream(nothing);
+  EXPECT_EQ(empty.DataSize(), 0);
+  EXPECT_TRUE(empty.progress.empty());
+
+  DocumentProbe failed;
+  UnsizedStream broken(bytes, 5000);
+  EXPECT_EQ(ErrorOf([&] { failed.LoadFromStream(broken); }), "Stream read error (Input/output error)");
+  EXPECT_EQ(failed.DataSize(), 0);
+  EXPECT_EQ(failed.BusyDepth(), 0);
 }
 
 TEST(DocumentBuffer, FailedOpenKeepsTheDocument) {
@@ -258,6 +322,43 @@ TEST(DocumentBuffer, ReadOnlyFileLoadsButRefusesToBeOverwritten) {
   doc.AppendBytes("!", 1);
   EXPECT_EQ(ErrorOf([&] { doc.SaveToFile(file.string(), true); }), "Cannot save readonly file " + file.string() + ".");
   EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'d', 'a', 't', 'a'}));
+}
+
+// The in-place save rewrites the very file: same inode, owner and mode, no
+// backup, and a shorter document leaves no old tail behind.
+TEST(DocumentBuffer, InPlaceSaveRewritesTheFileItself) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  WriteFile(file, std::string("old content, longer than the new one"));
+  ::chmod(file.c_str(), 0640);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.RemoveRange(3, doc.DataSize(), 0, 0);
+  doc.AppendBytes("!", 1);
+  ASSERT_TRUE(doc.Modified());
+  doc.SaveToFileInPlace(file.string(), true);
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd', '!'}));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no backup";
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_EQ(doc.kinds.back(), ProgressKind::Save);
+  EXPECT_EQ(doc.BusyDepth(), 0);
+
+  // The same refusals as a safe save: a read-only document, a missing file.
+  DocumentProbe fresh;
+  fresh.NewDocument(file.string());
+  fresh.AppendBytes("x", 1);
+  EXPECT_EQ(ErrorOf([&] { fresh.SaveToFileInPlace(file.string(), true); }),
+            "Cannot save readonly file " + file.string() + ".");
+  const std::string missing = (dir / "missing.bin").string();
+  EXPECT_EQ(ErrorOf<EFOpenError>([&] { fresh.SaveToFileInPlace(missing, true); }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd', '!'}));
 }
 
 TEST(DocumentBuffer, PrimitivesMoveBytesAndTruncateMarks) {

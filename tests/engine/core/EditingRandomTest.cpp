@@ -106,7 +106,7 @@ class RandomRun {
       case 7: {
         if (size == 0) break;
         const int32_t p = Pick(0, size - 1);
-        const int32_t oldCount = Pick(0, 4);
+        const int32_t oldCount = Pick(0, std::min(4, size - p + 1));  // at most one byte beyond the end
         const Bytes data = RandomBytes(Pick(0, 4));
         const int32_t n = e_.ReplaceRange(data.data(), p, Pick(0, 1) == 1, "", static_cast<int32_t>(data.size()), oldCount);
         const int32_t o = std::min(oldCount, size - p);

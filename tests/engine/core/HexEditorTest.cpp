@@ -11,20 +11,22 @@ namespace {
 
 // --- typing ---
 
+// The caret starts on pos (character field or low nibble as given); the
+// typed text leaves after, the caret on caretAfter.
 struct TypingCase {
   const char* name;
-  Bytes before;
-  int bytesPerUnit;
-  bool insertMode;
-  bool swapNibbles;
-  int64_t pos;
-  bool charField;
-  bool lowNibble;
+  Bytes before{};
+  int bytesPerUnit = 1;
+  bool insertMode = false;
+  bool swapNibbles = false;
+  int64_t pos = 0;
+  bool charField = false;
+  bool lowNibble = false;
   std::u32string typed;
-  Bytes after;
-  int64_t caretAfter;
-  bool lowNibbleAfter;
-  bool undoRecorded;
+  Bytes after{};
+  int64_t caretAfter = 0;
+  bool lowNibbleAfter = false;
+  bool undoRecorded = false;
 };
 
 class Typing : public ::testing::TestWithParam<TypingCase> {};
@@ -52,24 +54,41 @@ TEST_P(Typing, ChangesBytesAndMovesTheCaret) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Typing,
     ::testing::Values(
-        TypingCase{"LowNibble", {0x12, 0x34}, 1, false, false, 0, false, true, U"A", {0x1A, 0x34}, 1, false, true},
-        TypingCase{"HighNibbleLowerCase", {0x12, 0x34}, 1, false, false, 0, false, false, U"f", {0xF2, 0x34}, 0, true, true},
-        TypingCase{"SwapNibblesFirstColumn", {0x12, 0x34}, 1, false, true, 0, false, false, U"9", {0x19, 0x34}, 0, true, true},
-        TypingCase{"SameDigitStillMoves", {0x12, 0x34}, 1, false, false, 0, false, false, U"1", {0x12, 0x34}, 0, true, false},
-        TypingCase{"InsertUnitOfTwo", {0x12, 0x34}, 2, true, false, 0, false, false, U"7", {0x70, 0x00, 0x12, 0x34}, 0, true, true},
-        TypingCase{"InsertThenLowNibble", {0x12}, 1, true, false, 0, false, false, U"7B", {0x7B, 0x12}, 1, false, true},
-        TypingCase{"InsertBehindLast", {0x12}, 1, true, false, 1, false, false, U"C", {0x12, 0xC0}, 1, true, true},
-        TypingCase{"InsertIntoEmpty", {}, 1, true, false, 0, false, false, U"5", {0x50}, 0, true, true},
-        TypingCase{"InsertSwappedGoesToShownNibble", {0x12}, 1, true, true, 0, false, false, U"7", {0x07, 0x12}, 0, true, true},
-        TypingCase{"NotAHexDigit", {0x12}, 1, false, false, 0, false, false, U"g", {0x12}, 0, false, false},
-        TypingCase{"ControlCharacterIgnored", {0x12}, 1, false, false, 0, false, false, U"\t", {0x12}, 0, false, false},
-        TypingCase{"OverwriteBehindLastIgnored", {}, 1, false, false, 0, false, false, U"A", {}, 0, false, false},
-        TypingCase{"CharOverwrite", {0x12, 0x34}, 1, false, false, 0, true, false, U"A", {0x41, 0x34}, 1, false, true},
-        TypingCase{"CharInsertAtUnitStart", {0x12, 0x34}, 2, true, false, 0, true, false, U"A", {0x41, 0x00, 0x12, 0x34}, 1, false, true},
-        TypingCase{"CharInsertInsideUnitOverwrites", {0x12, 0x34}, 2, true, false, 1, true, false, U"A", {0x12, 0x41}, 2, false, true},
-        TypingCase{"CharInsertAtEndAppends", {0x12}, 1, true, false, 1, true, false, U"xy", {0x12, 0x78, 0x79}, 3, false, true},
-        TypingCase{"CharEuroSign", {0x12}, 1, false, false, 0, true, false, U"\u20AC", {0x80}, 0, false, true},
-        TypingCase{"CharWithoutAnsiFormRefused", {0x12}, 1, false, false, 0, true, false, U"\u0416", {0x12}, 0, false, false}),
+        TypingCase{.name = "LowNibble", .before = {0x12, 0x34}, .lowNibble = true,
+                   .typed = U"A", .after = {0x1A, 0x34}, .caretAfter = 1, .undoRecorded = true},
+        TypingCase{.name = "HighNibbleLowerCase", .before = {0x12, 0x34},
+                   .typed = U"f", .after = {0xF2, 0x34}, .lowNibbleAfter = true, .undoRecorded = true},
+        TypingCase{.name = "SwapNibblesFirstColumn", .before = {0x12, 0x34}, .swapNibbles = true,
+                   .typed = U"9", .after = {0x19, 0x34}, .lowNibbleAfter = true, .undoRecorded = true},
+        TypingCase{.name = "SameDigitStillMoves", .before = {0x12, 0x34},
+                   .typed = U"1", .after = {0x12, 0x34}, .lowNibbleAfter = true},
+        TypingCase{.name = "InsertUnitOfTwo", .before = {0x12, 0x34}, .bytesPerUnit = 2, .insertMode = true,
+                   .typed = U"7", .after = {0x70, 0x00, 0x12, 0x34}, .lowNibbleAfter = true, .undoRecorded = true},
+        TypingCase{.name = "InsertThenLowNibble", .before = {0x12}, .insertMode = true,
+                   .typed = U"7B", .after = {0x7B, 0x12}, .caretAfter = 1, .undoRecorded = true},
+        TypingCase{.name = "InsertBehindLast", .before = {0x12}, .insertMode = true, .pos = 1,
+                   .typed = U"C", .after = {0x12, 0xC0}, .caretAfter = 1, .lowNibbleAfter = true, .undoRecorded = true},
+        TypingCase{.name = "InsertIntoEmpty", .insertMode = true,
+                   .typed = U"5", .after = {0x50}, .lowNibbleAfter = true, .undoRecorded = true},
+        TypingCase{.name = "InsertSwappedGoesToShownNibble", .before = {0x12}, .insertMode = true, .swapNibbles = true,
+                   .typed = U"7", .after = {0x07, 0x12}, .lowNibbleAfter = true, .undoRecorded = true},
+        TypingCase{.name = "NotAHexDigit", .before = {0x12}, .typed = U"g", .after = {0x12}},
+        TypingCase{.name = "ControlCharacterIgnored", .before = {0x12}, .typed = U"\t", .after = {0x12}},
+        TypingCase{.name = "OverwriteBehindLastIgnored", .typed = U"A"},
+        TypingCase{.name = "CharOverwrite", .before = {0x12, 0x34}, .charField = true,
+                   .typed = U"A", .after = {0x41, 0x34}, .caretAfter = 1, .undoRecorded = true},
+        TypingCase{.name = "CharInsertAtUnitStart", .before = {0x12, 0x34}, .bytesPerUnit = 2, .insertMode = true,
+                   .charField = true, .typed = U"A", .after = {0x41, 0x00, 0x12, 0x34}, .caretAfter = 1,
+                   .undoRecorded = true},
+        TypingCase{.name = "CharInsertInsideUnitOverwrites", .before = {0x12, 0x34}, .bytesPerUnit = 2,
+                   .insertMode = true, .pos = 1, .charField = true, .typed = U"A", .after = {0x12, 0x41},
+                   .caretAfter = 2, .undoRecorded = true},
+        TypingCase{.name = "CharInsertAtEndAppends", .before = {0x12}, .insertMode = true, .pos = 1, .charField = true,
+                   .typed = U"xy", .after = {0x12, 0x78, 0x79}, .caretAfter = 3, .undoRecorded = true},
+        TypingCase{.name = "CharEuroSign", .before = {0x12}, .charField = true,
+                   .typed = U"\u20AC", .after = {0x80}, .undoRecorded = true},
+        TypingCase{.name = "CharWithoutAnsiFormRefused", .before = {0x12}, .charField = true,
+                   .typed = U"\u0416", .after = {0x12}}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 TEST(TypingRules, RefusedCharactersFireOnInvalidKeyOnly) {
@@ -186,6 +205,18 @@ TEST(EditingKeys, DeleteTakesTheSelectionFirst) {
   EXPECT_EQ(e.Bytes(), (Bytes{1, 5}));
   EXPECT_EQ(e.SelCount(), 0);
   EXPECT_EQ(e.Pos(), 1);
+}
+
+TEST(EditingCommands, DeleteSelectionOnAnEmptyBufferIsRefused) {
+  EditorProbe e;
+  try {
+    e.DeleteSelection();
+    FAIL();
+  } catch (const engine::EMPDatavisor& error) {
+    EXPECT_STREQ(error.what(), "Cannot update undo storage");
+  }
+  EXPECT_FALSE(e.ModifiedFlag());
+  EXPECT_FALSE(e.CanUndo());
 }
 
 TEST(EditingKeys, CtrlDeleteWithNoSizeChangeIsRefusedBeforeAnyChange) {
@@ -312,8 +343,8 @@ TEST(EditingCommands, ReplaceRange) {
   };
   const Bytes data{7, 8, 9, 10};
   for (const Case& c : {Case{1, 2, 2, false, {1, 7, 8, 4, 5}, 2}, Case{1, 1, 3, false, {1, 7, 5}, 1},
-                        Case{1, 4, 1, false, {1, 7, 8, 9, 10, 3, 4, 5}, 4}, Case{3, 4, 4, false, {1, 2, 3, 7, 8}, 2},
-                        Case{3, 3, 4, false, {1, 2, 3, 7, 8, 9}, 3}, Case{1, 4, 2, true, {1, 7, 8, 4, 5}, 2},
+                        Case{1, 4, 1, false, {1, 7, 8, 9, 10, 3, 4, 5}, 4}, Case{4, 2, 2, false, {1, 2, 3, 4, 7}, 1},
+                        Case{4, 3, 2, false, {1, 2, 3, 4, 7, 8, 9}, 3}, Case{1, 4, 2, true, {1, 7, 8, 4, 5}, 2},
                         Case{5, 2, 0, false, {1, 2, 3, 4, 5, 7, 8}, 2}, Case{-1, 1, -1, false, {1, 7, 3, 4, 5}, 1}}) {
     EditorProbe e({1, 2, 3, 4, 5});
     e.SetNoSizeChange(c.noSizeChange);
@@ -322,17 +353,50 @@ TEST(EditingCommands, ReplaceRange) {
     e.Undo();
     EXPECT_EQ(e.Bytes(), (Bytes{1, 2, 3, 4, 5}));
   }
-  EditorProbe e({1, 2, 3});
-  EXPECT_THROW(e.ReplaceRange(data.data(), 4, false, "", 1, 1), engine::EMPDatavisor);
 }
 
-TEST(EditingCommands, ReplaceRangeWithoutCaretMoveRestoresTheOldRangeAsSelection) {
-  EditorProbe e({1, 2, 3, 4, 5});
+// The old range may reach one byte beyond the end of the data (it is cut to
+// the data), no further; nor may the position lie beyond the end.
+TEST(EditingCommands, ReplaceRangeRefusesRangesBeyondTheData) {
+  const Bytes nine{1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const Bytes data{0xAA, 0xBB, 0xCC, 0xDD};
+  struct Case {
+    int32_t p, oldCount;
+  };
+  for (const Case& c : {Case{9, 4}, Case{8, 3}, Case{1, 10}, Case{10, 0}, Case{-10, 0}, Case{5, -6}}) {
+    EditorProbe e(nine);
+    try {
+      e.ReplaceRange(data.data(), c.p, false, "", 4, c.oldCount);
+      ADD_FAILURE() << "no error for p " << c.p << ", old count " << c.oldCount;
+    } catch (const engine::EMPDatavisor& error) {
+      EXPECT_STREQ(error.what(), "Data position/length out of data bounds");
+    }
+    EXPECT_EQ(e.Bytes(), nine);
+    EXPECT_FALSE(e.CanUndo());
+  }
+  EditorProbe e(nine);
+  EXPECT_EQ(e.ReplaceRange(data.data(), 9, false, "", 1, 1), 0) << "one byte beyond the end is cut away";
+  EXPECT_EQ(e.Bytes(), nine);
+}
+
+// Undo selects the replaced range again, or puts the caret on the position
+// when nothing was replaced.
+TEST(EditingCommands, ReplaceRangeWithoutCaretMoveRestoresTheOldRangeOnUndo) {
   const Bytes data{7};
-  e.ReplaceRange(data.data(), 1, false, "Drop", 1, 3);
-  e.Undo();
-  EXPECT_EQ(e.Selection().low, 1);
-  EXPECT_EQ(e.Selection().high, 3);
+  for (const int32_t oldCount : {3, 0}) {
+    EditorProbe e({1, 2, 3, 4, 5});
+    e.Place(4);
+    e.ReplaceRange(data.data(), 1, false, "Drop", 1, oldCount);
+    e.Undo();
+    EXPECT_EQ(e.Bytes(), (Bytes{1, 2, 3, 4, 5}));
+    if (oldCount > 0) {
+      EXPECT_EQ(e.Selection().low, 1);
+      EXPECT_EQ(e.Selection().high, 3);
+    } else {
+      EXPECT_EQ(e.SelCount(), 0);
+      EXPECT_EQ(e.Pos(), 1);
+    }
+  }
 }
 
 TEST(EditingCommands, InsertAtCaretStartsAtTheUnitAndOverwritesWithNoSizeChange) {

@@ -61,3 +61,30 @@ TEST(MemoryStream, RefusesSizesBeyondSignedThirtyTwoBits) {
   EXPECT_THROW(s.SetSize(int64_t{1} << 31), EMPDatavisor);
   EXPECT_EQ(s.Size(), 3);
 }
+
+// Large blocks are held in whole units of kLargeBlock and give unused units
+// back, so a document costs little more than its bytes; the bytes survive
+// every change of size, also across the switch between heap and mapping.
+TEST(MemoryStream, LargeBlocksGrowAndShrinkInWholeUnitsKeepingTheirBytes) {
+  constexpr int64_t kUnit = MemoryStream::kLargeBlock;
+  MemoryStream s;
+  s.Write("head", 4);
+  struct Step {
+    int64_t size;
+    int64_t capacity;
+  };
+  for (const Step& step : {Step{3 * kUnit + 1, 4 * kUnit}, Step{40 * kUnit, 40 * kUnit},
+                           Step{39 * kUnit, 40 * kUnit}, Step{10 * kUnit - 5, 10 * kUnit},
+                           Step{kUnit / 4, kUnit / 4}, Step{5 * kUnit, 5 * kUnit}}) {
+    s.SetSize(step.size);
+    EXPECT_EQ(s.Capacity(), step.capacity) << step.size;
+    ASSERT_EQ(std::memcmp(s.Memory(), "head", 4), 0) << step.size;
+  }
+  MemoryStream moved(std::move(s));
+  EXPECT_EQ(moved.Size(), 5 * kUnit);
+  EXPECT_EQ(std::memcmp(moved.Memory(), "head", 4), 0);
+  EXPECT_EQ(s.Size(), 0);
+  EXPECT_EQ(s.Memory(), nullptr);
+  moved.SetSize(0);
+  EXPECT_EQ(moved.Capacity(), 0);
+}

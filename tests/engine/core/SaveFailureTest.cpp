@@ -6,7 +6,8 @@
 
 #include "tests/engine/core/DocumentProbe.h"
 #include "engine/core/EngineErrors.h"
-#include "tests/engine/core/ScratchMount.h"
+#include "engine/core/InPlaceFileWriter.h"
+#include "tests/common/ScratchMount.h"
 #include "tests/common/TempDir.h"
 
 using namespace engine;
@@ -69,9 +70,64 @@ TEST(SaveFailure, UnwritableFolderGivesACreateErrorAndWritesNothing) {
     FAIL();
   } catch (const EFCreateError& e) {
     EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + target + "\""), std::string::npos) << e.what();
+    EXPECT_EQ(dynamic_cast<const EFolderNotWritable*>(&e), nullptr) << "the file itself cannot be written either";
   }
   EXPECT_EQ(ReadFile(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(doc.FileName(), "<new>");
+}
+
+// A writable file in a folder that cannot be written: the safe save says so
+// by its own error type, touching nothing, and the in-place save then works.
+TEST(SaveFailure, UnwritableFolderWithAWritableFileCanBeSavedInPlace) {
+  ReadOnlyFolder folder;
+  if (!folder.available()) GTEST_SKIP() << "cannot mount a scratch file system";
+  folder.add("data.bin", "old");
+  ASSERT_TRUE(folder.lock({"data.bin"}));
+  const fs::path file = folder.path() / "data.bin";
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  ASSERT_FALSE(doc.FileIsReadOnly());
+  doc.AppendBytes("+", 1);
+  try {
+    doc.SaveToFile(file.string(), true);
+    FAIL();
+  } catch (const EFolderNotWritable& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + file.string() + "\". ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_TRUE(doc.Modified());
+
+  doc.SaveToFileInPlace(file.string(), true);
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd', '+'}));
+  EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"data.bin"});
+  EXPECT_FALSE(doc.Modified());
+}
+
+// Nothing is cut before Commit: a writer given up early leaves the old tail,
+// a cancelled in-place save before its first chunk leaves the whole file.
+TEST(SaveFailure, InPlaceWriterCutsTheFileOnlyOnCommit) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  WriteFile(file, std::string("0123456789"));
+  {
+    InPlaceFileWriter writer(file.string());
+    writer.Stream().WriteBuffer("ab", 2);
+  }
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'a', 'b', '2', '3', '4', '5', '6', '7', '8', '9'}));
+  {
+    InPlaceFileWriter writer(file.string());
+    writer.Stream().WriteBuffer("xyz", 3);
+    writer.Commit();
+  }
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'x', 'y', 'z'}));
+
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.AppendBytes("!", 1);
+  doc.cancelAtCall = static_cast<int>(doc.progress.size()) + 1;
+  EXPECT_THROW(doc.SaveToFileInPlace(file.string(), true), EMPDatavisor);
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'x', 'y', 'z'}));
+  EXPECT_TRUE(doc.Modified());
 }
 
 TEST(SaveFailure, CancelledSaveLeavesNoTraceAndNoBackup) {

@@ -2,24 +2,13 @@
 
 #include "engine/core/EngineErrors.h"
 #include "engine/core/UndoStorageRecord.h"
+#include "tests/common/ErrorText.h"
 #include "tests/engine/core/UndoStorageTestDocument.h"
 
 using namespace engine;
 using undo_test::TestDocument;
+using testutil::ErrorOf;
 using undo_record::ReadInt;
-
-namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EMPDatavisor& e) {
-    return e.what();
-  }
-  return "";
-}
-
-}  // namespace
 
 TEST(UndoStorageRecord, LayoutOfARecordWithDescriptionAndSelection) {
   TestDocument doc({0x10, 0x11, 0x12, 0x13});
@@ -184,7 +173,7 @@ TEST(UndoStorage, Admission) {
     TestDocument doc(c.bytes);
     doc.noSizeChange = c.noSizeChange;
     EXPECT_EQ(doc.undo.Admits(c.kind, c.count, c.oldCount), c.admitted) << c.what;
-    const std::string error = ErrorOf([&] { doc.undo.CreateUndo(c.kind, 0, "", c.oldCount, c.count); });
+    const std::string error = ErrorOf<EMPDatavisor>([&] { doc.undo.CreateUndo(c.kind, 0, "", c.oldCount, c.count); });
     EXPECT_EQ(error, c.admitted ? "" : kCannotUpdateUndoMessage) << c.what;
     EXPECT_EQ(doc.modified, c.admitted) << c.what;
     EXPECT_EQ(doc.undo.RecordCount(), c.admitted ? 1 : 0) << c.what;
@@ -206,7 +195,7 @@ TEST(UndoStorage, RangesBeyondTheDataAreRefusedBeforeRecording) {
   for (auto [kind, position, oldCount, count] : {std::tuple{K::ChangeBytes, 2, 0, 2}, {K::RemoveData, 0, 0, 4},
                                                  {K::Replace, 1, 3, 1}, {K::InsertBuffer, 4, 0, 1},
                                                  {K::DeleteNibble, 3, 0, 0}, {K::Convert, -1, 0, 1}}) {
-    EXPECT_EQ(ErrorOf([&] { doc.undo.CreateUndo(kind, position, "", oldCount, count); }), kOutOfBoundsMessage);
+    EXPECT_EQ(ErrorOf<EMPDatavisor>([&] { doc.undo.CreateUndo(kind, position, "", oldCount, count); }), kOutOfBoundsMessage);
   }
   EXPECT_TRUE(doc.undo.CanRedo()) << "nothing changed";
   EXPECT_EQ(doc.undo.RecordCount(), 0);

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "tests/common/TempDir.h"
 
 // A small tmpfs mounted on a fresh folder, for file-system failures that
 // file modes cannot produce for root (a full disk, a read-only folder).
@@ -40,10 +43,14 @@ class ReadOnlyFolder {
   const std::filesystem::path& path() const { return path_; }
   // Puts a file in place; call before lock().
   void add(const std::string& name, const std::string& content);
-  bool lock();
+  // Nothing can be created, removed or renamed in the folder any more; the
+  // files named in writable can still be written themselves (for root: each
+  // is a writable file from elsewhere, bound over its name).
+  bool lock(const std::vector<std::string>& writable = {});
 
  private:
   std::unique_ptr<ScratchMount> mount_;
+  std::unique_ptr<testutil::TempDir> originals_;  // where root's writable files really live
   std::filesystem::path path_;
   bool available_ = true;
 };
