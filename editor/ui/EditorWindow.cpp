@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "engine/core/AtomicFileWriter.h"
+#include "engine/core/EngineErrors.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/core/FileBytes.h"
 #include "editor/core/StatusTexts.h"
@@ -141,22 +142,38 @@ void EditorWindow::LoadDocument(const QString& path) {
   HexedChange();
 }
 
-void EditorWindow::SaveDocument(const QString& path) {
+bool EditorWindow::SaveDocument(const QString& path) {
   if (documentPath_.isEmpty() || path != documentPath_) {
     throw std::runtime_error("The document was not loaded from " + path.toStdString() +
                              "; use Save As to write it there.");
   }
-  WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
+  if (!WriteDocument(path)) return false;
   HexedChange();
+  return true;
 }
 
-void EditorWindow::SaveDocumentAs(const QString& path) {
-  WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
+bool EditorWindow::SaveDocumentAs(const QString& path) {
+  if (!WriteDocument(path)) return false;
   // Like every editor: the window now stands for the file it wrote, so the
   // next Save goes there, with its backup.
   documentPath_ = path;
   ShowDocumentName();
   HexedChange();
+  return true;
+}
+
+// The safe save writes a new file beside the old one and renames it into
+// place. A folder that cannot take that new file leaves only writing over
+// the file itself, which the user must agree to.
+bool EditorWindow::WriteDocument(const QString& path) {
+  try {
+    WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
+    return true;
+  } catch (const engine::EFolderNotWritable&) {
+    if (!AskYesNo(this, kInPlaceQuestion)) return false;
+  }
+  WithProgress([&] { hexed_->SaveToFileInPlace(path.toStdString(), true); });
+  return true;
 }
 
 void EditorWindow::ShowDocumentName() {
@@ -205,9 +222,9 @@ bool EditorWindow::ConfirmSave() {
     if (documentPath_ == kNewDocumentPath) {
       const QString target = AskSaveName ? AskSaveName() : QString();
       if (target.isEmpty()) return false;
-      SaveDocumentAs(target);
-    } else {
-      SaveDocument(documentPath_);
+      if (!SaveDocumentAs(target)) return false;
+    } else if (!SaveDocument(documentPath_)) {
+      return false;
     }
   } catch (const std::exception& e) {
     ShowApplicationError(this, QString::fromStdString(e.what()));

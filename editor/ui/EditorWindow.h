@@ -28,6 +28,8 @@ class EditorWindow : public QWidget {
  public:
   inline static const QString kNewDocumentPath = QStringLiteral("<new>");
   inline static const QString kModifiedMark = QStringLiteral(" *");
+  inline static const QString kInPlaceQuestion = QStringLiteral(
+      "The folder cannot be written, so the file cannot be replaced safely. Write it in place, without a backup?");
 
   explicit EditorWindow(QWidget* parent = nullptr);
   ~EditorWindow() override;
@@ -51,10 +53,10 @@ class EditorWindow : public QWidget {
   // Loads the file at path; the engine's errors propagate.
   void LoadDocument(const QString& path);
   // Saves to the file the document was loaded from (or last saved as); any
-  // other path is refused.
-  void SaveDocument(const QString& path);
+  // other path is refused. False when the user declined to write in place.
+  bool SaveDocument(const QString& path);
   // Saves to a path the user chose; the window then stands for that file.
-  void SaveDocumentAs(const QString& path);
+  bool SaveDocumentAs(const QString& path);
   // Inserts the whole file at the caret, or appends it, as one undoable step.
   void InsertFile(const QString& path);
   void AppendFile(const QString& path);
@@ -79,6 +81,7 @@ class EditorWindow : public QWidget {
 
  private:
   void WithProgress(const std::function<void()>& work);
+  bool WriteDocument(const QString& path);
   void ShowModifiedState();
   // Caption, status panel and file panel after the document's file changed.
   void ShowDocumentName();

@@ -11,6 +11,7 @@
 #include "editor/ui/EditorWindow.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/QtTestSupport.h"
+#include "tests/common/ScratchMount.h"
 #include "tests/common/TempDir.h"
 
 using editor::EditorMenus;
@@ -166,4 +167,30 @@ TEST_F(EditorWindowTest, StatusBarShowsWhereTheCaretIsAndWhatTypingDoes) {
   for (QLabel* label : editor->findChildren<QLabel*>()) texts << label->text();
   EXPECT_TRUE(texts.contains("EBCDIC Codepage 038"));
   EXPECT_EQ(editor->Hexed()->Translation(), engine::TranslationKind::Ebcdic);
+}
+
+TEST_F(EditorWindowTest, AFileInAFolderThatCannotBeWrittenIsWrittenInPlaceOnlyWhenTheUserAgrees) {
+  ReadOnlyFolder folder;
+  if (!folder.available()) GTEST_SKIP() << "cannot mount a scratch file system";
+  folder.add("data.bin", "old");
+  ASSERT_TRUE(folder.lock({"data.bin"}));
+  const QString file = QString::fromStdString((folder.path() / "data.bin").string());
+  windows.push_back(std::make_unique<EditorWindow>());
+  EditorWindow* editor = windows.back().get();
+  editor->LoadDocument(file);
+  editor->Hexed()->AppendBytes("+", 1);
+  {
+    MessageBoxAnswerer answers({QMessageBox::No});
+    EXPECT_FALSE(editor->SaveDocument(file));
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, EditorWindow::kInPlaceQuestion);
+  }
+  EXPECT_EQ(testutil::ReadFile(folder.path() / "data.bin"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_TRUE(editor->Hexed()->Modified());
+  {
+    MessageBoxAnswerer answers({QMessageBox::Yes});
+    EXPECT_TRUE(editor->SaveDocument(file));
+  }
+  EXPECT_EQ(testutil::ReadFile(folder.path() / "data.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '+'}));
+  EXPECT_FALSE(editor->Hexed()->Modified());
 }
