@@ -109,19 +109,22 @@ void CalculatorPanel::RecallHistoryLine() {
 }
 
 bool CalculatorPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == commandLine_ || watched == historyList_) {
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    const bool enter = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-                       (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+  if (watched != commandLine_ && watched != historyList_) return QFrame::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusOut) enterPressed_ = false;
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+    return QFrame::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
     // Only an Enter pressed here runs the line: the release of an Enter that
     // closed a dialog arrives here too once the focus is back.
-    if (enter && event->type() == QEvent::KeyPress && !key->isAutoRepeat()) enterPressed_ = true;
-    if (enter && event->type() == QEvent::KeyRelease) {
+    if (event->type() == QEvent::KeyPress) {
+      if (!key->isAutoRepeat()) enterPressed_ = true;
+    } else {
       const bool pressedHere = enterPressed_;
       if (!key->isAutoRepeat()) enterPressed_ = false;
       if (pressedHere) RunLineOnEnter(key);
     }
-    if (event->type() == QEvent::FocusOut) enterPressed_ = false;
   }
   return QFrame::eventFilter(watched, event);
 }
