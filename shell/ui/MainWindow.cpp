@@ -12,9 +12,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "shell/core/CommandLine.h"
 #include "shell/core/WindowTiling.h"
+#include "shell/ui/RecentFilesMenu.h"
+#include "shell/ui/WindowButtonBar.h"
 #include "calc/ui/CalculatorPanel.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/Notepad.h"
@@ -30,11 +33,29 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   setObjectName(QStringLiteral("wnd_hex_Main"));
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setCentralWidget(mdiArea_);
+  // The window button bar sits across the top, under the tool bar, above the documents.
+  auto* centre = new QWidget(this);
+  auto* layout = new QVBoxLayout(centre);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buttonBar_ = new WindowButtonBar(mdiArea_, centre);
+  buttonBar_->SetAutoSize(true);
+  buttonBar_->SetRegularButtonColor(QColor(226, 225, 219));
+  buttonBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  buttonBar_->hide();
+  layout->addWidget(buttonBar_);
+  layout->addWidget(mdiArea_);
+  setCentralWidget(centre);
+  connect(buttonBar_, &WindowButtonBar::WindowActivated, this, &MainWindow::FocusActiveGrid);
+  connect(buttonBar_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowWindowBarMenu);
   PlaceForFirstRun();
   AskSaveName = [this] { return RunSaveDialog(); };
   AskOpenNames = [this] { return RunOpenDialog(true); };
   CreateActions();
+  CreateWindowBarMenu();
+  recentFiles_ = new RecentFilesMenu(fileMenu_, 10, this);
+  recentFiles_->OnItemClick = [this](const QString& fileName, bool&) { OpenRecentFile(fileName); };
+  recentFiles_->LoadList();
   CreateNavigationPanel();
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::MergeEditorMenus);
   UpdateCommandStates();
@@ -102,7 +123,13 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
   QMdiSubWindow* sub = mdiArea_->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setToolTip(hint);
-  sub->setWindowIcon(iconIndex < 0 ? QIcon() : QApplication::windowIcon());
+  const QIcon icon = iconIndex < 0 ? QIcon() : QApplication::windowIcon();
+  sub->setWindowIcon(icon);
+  buttonBar_->AddWindow(sub, icon, hint);
+  buttonBar_->SetCaption(sub, editor->Caption());
+  // The button shows the document's name without the modified mark.
+  connect(editor, &QWidget::windowTitleChanged, buttonBar_,
+          [this, sub, editor] { buttonBar_->SetCaption(sub, editor->Caption()); });
   sub->showMaximized();
   editor->Hexed()->setFocus(Qt::OtherFocusReason);
   return editor;
@@ -129,6 +156,13 @@ void MainWindow::OpenFileByName(const QString& path) {
     throw;
   }
   openFolder_ = file.absolutePath();
+  recentFiles_->AddFile(fullPath);
+  recentFiles_->SaveList();
+}
+
+void MainWindow::OpenRecentFile(const QString& fileName) {
+  Guarded([&] { OpenFileByName(fileName); });
+  FocusActiveGrid();
 }
 
 void MainWindow::CloseFailedWindow(editor::EditorWindow* editor) {

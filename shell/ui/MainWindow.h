@@ -13,6 +13,7 @@ class QMdiArea;
 class QMenu;
 class QSettings;
 class QToolBar;
+class QMdiSubWindow;
 namespace editor {
 class EditorWindow;
 }
@@ -52,6 +53,22 @@ struct MainCommands {
   QAction* previousDocument = nullptr;
   QAction* about = nullptr;
 };
+
+// The context menu of the window button bar; it acts on the window whose
+// button was pressed last.
+struct WindowBarCommands {
+  QMenu* menu = nullptr;
+  QAction* title = nullptr;
+  QAction* restore = nullptr;
+  QAction* minimize = nullptr;
+  QAction* maximize = nullptr;
+  QAction* minimizeAll = nullptr;
+  QAction* closeAll = nullptr;
+  QAction* close = nullptr;
+};
+
+class RecentFilesMenu;
+class WindowButtonBar;
 
 // The MDI frame holding every document window.
 class MainWindow : public QMainWindow {
@@ -101,6 +118,11 @@ class MainWindow : public QMainWindow {
   calc::CalculatorPanel* Calculator() const { return calculator_; }
   QDockWidget* NavigationPanel() const { return navigationPanel_; }
   const MainCommands& Commands() const { return commands_; }
+  const WindowBarCommands& BarCommands() const { return barCommands_; }
+  RecentFilesMenu* RecentFiles() const { return recentFiles_; }
+  WindowButtonBar* ButtonBar() const { return buttonBar_; }
+  // Opens the window button bar's context menu at a point of the bar.
+  void ShowWindowBarMenu(const QPoint& barPoint);
   const QString& OpenFolder() const { return openFolder_; }
   const QString& SaveFolder() const { return saveFolder_; }
 
@@ -111,6 +133,10 @@ class MainWindow : public QMainWindow {
  private:
   void CreateActions();
   void CreateNavigationPanel();
+  void CreateWindowBarMenu();
+  void OpenRecentFile(const QString& fileName);
+  // The window of the button pressed last on the bar, or none.
+  QMdiSubWindow* BarTarget() const;
   void PlaceForFirstRun();
   void FocusActiveGrid();
   void StepDocument(int step);
@@ -129,8 +155,12 @@ class MainWindow : public QMainWindow {
   QDockWidget* navigationPanel_ = nullptr;
   calc::CalculatorPanel* calculator_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
   QMenu* windowsMenu_ = nullptr;
   MainCommands commands_;
+  WindowBarCommands barCommands_;
+  RecentFilesMenu* recentFiles_ = nullptr;
+  WindowButtonBar* buttonBar_ = nullptr;
   QList<QAction*> windowListActions_;
   QList<QPointer<QAction>> mergedMenus_;
   QStringList startupArguments_;

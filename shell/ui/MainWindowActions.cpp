@@ -12,6 +12,7 @@
 #include "editor/ui/EditorWindow.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/WindowButtonBar.h"
 
 namespace shell {
 
@@ -31,7 +32,7 @@ QAction* Named(QAction* action, const char* name) {
 
 void MainWindow::CreateActions() {
   MainCommands& c = commands_;
-  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QMenu* file = fileMenu_ = menuBar()->addMenu(tr("&File"));
   c.newDocument = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("New"), this,
                                         &MainWindow::NewDocument),
                         "cmNew");
@@ -140,6 +141,53 @@ void MainWindow::CreateActions() {
   }
 }
 
+void MainWindow::CreateWindowBarMenu() {
+  WindowBarCommands& b = barCommands_;
+  b.menu = new QMenu(this);
+  b.menu->setObjectName(QStringLiteral("WinBarMenu"));
+  b.title = Named(b.menu->addAction(tr("<none>"), this, [this] {
+    if (QMdiSubWindow* sub = BarTarget()) {
+      mdiArea_->setActiveSubWindow(sub);
+      sub->raise();
+    }
+  }), "cmTitle");
+  b.menu->addSeparator();
+  const auto addState = [&](const QString& caption, Qt::WindowState state, const char* name) {
+    return Named(b.menu->addAction(caption, this, [this, state] {
+      QMdiSubWindow* sub = BarTarget();
+      if (!sub) return;
+      if (state == Qt::WindowNoState) sub->showNormal();
+      if (state == Qt::WindowMinimized) buttonBar_->MinimizeWindow(sub);
+      if (state == Qt::WindowMaximized) sub->showMaximized();
+    }), name);
+  };
+  b.restore = addState(tr("Restore"), Qt::WindowNoState, "cmState0");
+  b.minimize = addState(tr("Minimize"), Qt::WindowMinimized, "cmState1");
+  b.maximize = addState(tr("Maximize"), Qt::WindowMaximized, "cmState2");
+  b.menu->addSeparator();
+  b.minimizeAll = Named(b.menu->addAction(tr("Minimize All"), buttonBar_, &WindowButtonBar::MinimizeAll), "cmMinimizeAll");
+  b.closeAll = Named(b.menu->addAction(tr("Close All"), buttonBar_, &WindowButtonBar::CloseAll), "cmCloseAllMDIs");
+  b.menu->addSeparator();
+  b.close = Named(b.menu->addAction(tr("Close"), this, [this] {
+    if (QMdiSubWindow* sub = BarTarget()) sub->close();
+  }), "cmClose");
+  b.menu->setDefaultAction(b.close);
+  connect(b.menu, &QMenu::aboutToShow, this, [this] {
+    const int pressed = buttonBar_->PressedIndex();
+    QString caption = buttonBar_->Caption(pressed);
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    barCommands_.title->setText(pressed >= 0 ? caption : tr("<none>"));
+  });
+}
+
+QMdiSubWindow* MainWindow::BarTarget() const { return buttonBar_->WindowForButton(buttonBar_->PressedIndex()); }
+
+void MainWindow::ShowWindowBarMenu(const QPoint& barPoint) {
+  barCommands_.menu->exec(buttonBar_->mapToGlobal(barPoint));
+  // After the menu the grid has the keyboard again.
+  FocusActiveGrid();
+}
+
 // Next or previous document in the order they were opened, round the end.
 void MainWindow::StepDocument(int step) {
   const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
@@ -168,6 +216,7 @@ void MainWindow::UpdateCommandStates() {
                   : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? c.toolboxLeft
                                                                                   : c.toolboxRight;
   side->setChecked(true);
+  buttonBar_->setVisible(anyDocument);
   for (editor::EditorWindow* e : EditorWindows()) e->ApplicationEventsIdle();
 }
 
