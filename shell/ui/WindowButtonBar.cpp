@@ -43,7 +43,7 @@ WindowButtonBar::WindowButtonBar(QMdiArea* area, QWidget* parent) : QWidget(pare
 
 void WindowButtonBar::AddWindow(QMdiSubWindow* window, const QIcon& icon, const QString& hint) {
   if (!window || ButtonOfWindow(window) >= 0) return;
-  buttons_.append({window, window->windowTitle(), hint, icon});
+  buttons_.append({window, window, window->windowTitle(), hint, icon});
   window->setToolTip(hint);
   connect(window, &QObject::destroyed, this, &WindowButtonBar::WindowGone);
   selected_ = static_cast<int>(buttons_.size()) - 1;
@@ -85,8 +85,7 @@ void WindowButtonBar::FollowActiveWindow(QMdiSubWindow* window) {
 
 void WindowButtonBar::WindowGone(QObject* window) {
   for (int i = 0; i < buttons_.size(); ++i) {
-    // The pointer has already been cleared; the gone window is the one without one.
-    if (buttons_[i].window && buttons_[i].window.data() != window) continue;
+    if (buttons_[i].identity != window) continue;
     buttons_.removeAt(i);
     break;
   }

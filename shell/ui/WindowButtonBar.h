@@ -71,6 +71,9 @@ class WindowButtonBar : public QWidget {
  private:
   struct Button {
     QPointer<QMdiSubWindow> window;
+    // The same window as a plain object: it still identifies the window while
+    // it is being destroyed, when the pointer above may no longer be read.
+    const QObject* identity = nullptr;
     QString caption;
     QString hint;
     QIcon icon;
