@@ -54,7 +54,7 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   CreateActions();
   CreateWindowBarMenu();
   recentFiles_ = new RecentFilesMenu(fileMenu_, 10, this);
-  recentFiles_->OnItemClick = [this](const QString& fileName, bool&) { OpenRecentFile(fileName); };
+  recentFiles_->OnEntryChosen = [this](const QString& fileName, bool&) { OpenRecentFile(fileName); };
   recentFiles_->LoadList();
   CreateNavigationPanel();
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::MergeEditorMenus);

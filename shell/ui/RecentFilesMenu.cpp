@@ -71,7 +71,7 @@ void RecentFilesMenu::ItemClicked(QAction* item) {
   const auto index = items_.indexOf(item);
   if (index < 0) return;
   list_.Click(static_cast<size_t>(index), [this](const shell::RecentEntry& entry, bool& canDelete) {
-    if (OnItemClick) OnItemClick(QString::fromStdString(entry.fileName), canDelete);
+    if (OnEntryChosen) OnEntryChosen(QString::fromStdString(entry.fileName), canDelete);
   });
   ShowEntries();
 }

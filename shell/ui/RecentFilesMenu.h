@@ -24,7 +24,7 @@ class RecentFilesMenu : public QObject {
 
   // Called with the clicked entry's file name; the entry moves to the top
   // afterwards unless the handler sets canDelete.
-  std::function<void(const QString& fileName, bool& canDelete)> OnItemClick;
+  std::function<void(const QString& fileName, bool& canDelete)> OnEntryChosen;
 
   void AddFile(const QString& fileName);
   // Missing or unreadable settings leave the list as it is, without a message.

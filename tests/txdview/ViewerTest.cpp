@@ -77,6 +77,18 @@ struct ViewerFixture : ::testing::Test {
     for (const auto& n : names) args << QString::fromStdString((temp / n).string());
     return args;
   }
+  // Runs the mass export of every texture into out, without a subfolder.
+  static void ExportAllTo(ViewerWindow& window, const std::string& out) {
+    OnNextModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<ExportDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->destinationEdit()->setText(QString::fromStdString(out));
+      dialog->subDirBox()->setChecked(false);
+      fs::create_directories(out);
+      dialog->exportButton()->click();
+    });
+    window.actions().exportTextures->trigger();
+  }
   testutil::TempDir temp;
 };
 
@@ -179,15 +191,7 @@ TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
 TEST_F(ViewerFixture, MassExportWritesFilesAndShowsTheSummary) {
   ViewerWindow window(Args({"a.txd"}));
   const std::string out = (temp / "out").string();
-  OnNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<ExportDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->destinationEdit()->setText(QString::fromStdString(out));
-    dialog->subDirBox()->setChecked(false);
-    fs::create_directories(out);
-    dialog->exportButton()->click();
-  });
-  window.actions().exportTextures->trigger();
+  ExportAllTo(window, out);
   EXPECT_TRUE(window.statusText().startsWith("2 of 2 texture(s) exported within ")) << window.statusText().toStdString();
   EXPECT_TRUE(window.statusText().endsWith(" seconds to " + QString::fromStdString(out) + "/."));
   EXPECT_TRUE(fs::exists(out + "/first.bmp"));
@@ -337,15 +341,7 @@ TEST_F(ViewerFixture, MassExportNamesWhatItSkippedAndWritesTheRest) {
                                                               Flat("second", "")}));
   ViewerWindow window(Args({"m.txd"}));
   const std::string out = (temp / "out").string();
-  OnNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<ExportDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->destinationEdit()->setText(QString::fromStdString(out));
-    dialog->subDirBox()->setChecked(false);
-    fs::create_directories(out);
-    dialog->exportButton()->click();
-  });
-  window.actions().exportTextures->trigger();
+  ExportAllTo(window, out);
   EXPECT_TRUE(window.statusText().startsWith("2 of 3 texture(s) exported within ")) << window.statusText().toStdString();
   EXPECT_TRUE(window.statusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."))
       << window.statusText().toStdString();
