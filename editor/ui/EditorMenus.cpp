@@ -4,8 +4,11 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "editor/ui/AnalysisCommands.h"
+#include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/MessageHelpers.h"
+#include "editor/ui/SearchCommands.h"
 #include "engine/core/Translation.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "sysdata/ui/ShowFileProperties.h"
@@ -55,16 +58,25 @@ void EditorMenus::CreateEditMenu() {
   c.paste = AddCommand(edit_, tr("Paste"), "cmPaste", nullptr);
   c.paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   edit_->addSeparator();
-  c.find = AddCommand(edit_, tr("Find..."), "cmFind", nullptr);
+  SearchCommands* search = editor_->Search();
+  DocumentPrompts* prompts = editor_->Prompts();
+  c.find = AddCommand(edit_, tr("Find..."), "cmFind", [search] { search->Find(); });
   c.find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  c.findNext = AddCommand(edit_, tr("Find Next"), "cmFindnext", nullptr);
+  c.findNext = AddCommand(edit_, tr("Find Next"), "cmFindnext", [search] { search->FindNext(); });
   c.findNext->setShortcut(QKeySequence(Qt::Key_F3));
-  c.replace = AddCommand(edit_, tr("Replace..."), "cmReplace", nullptr);
+  c.findPrevious = AddCommand(edit_, tr("Find Previous"), "cmFindPrevious", [search] { search->FindPrevious(); });
+  c.findPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  c.replace = AddCommand(edit_, tr("Replace..."), "cmReplace", [search] { search->Replace(); });
   c.replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  c.gotoAddress = AddCommand(edit_, tr("Go to Address..."), "cmGoto", nullptr);
+  c.gotoAddress = AddCommand(edit_, tr("Go to Address..."), "cmGoto", [prompts] { prompts->GoToAddress(); });
   c.gotoAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  c.startOffset = AddCommand(edit_, tr("Set Start offset..."), "cmStartOffset", nullptr);
-  c.convert = AddCommand(edit_, tr("Convert File..."), "cmConvert", nullptr);
+  c.startOffset = AddCommand(edit_, tr("Set Start offset..."), "cmStartOffset", [prompts] { prompts->SetStartOffset(); });
+  c.convert = AddCommand(edit_, tr("Convert File..."), "cmConvert", [prompts] { prompts->ConvertFile(); });
+  c.nextDifference = AddCommand(edit_, tr("Next Difference"), "cmNextDifference", [this] { editor_->GoToDifference(true); });
+  c.nextDifference->setShortcut(QKeySequence(Qt::Key_F6));
+  c.previousDifference =
+      AddCommand(edit_, tr("Previous Difference"), "cmPreviousDifference", [this] { editor_->GoToDifference(false); });
+  c.previousDifference->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
   // The nibble commands act at the caret's high nibble and carry no description.
   c.insertNibble = AddCommand(edit_, tr("Insert Nibble"), "cmInsertNibble", [this, hexed] {
     Apply([hexed] { hexed->InsertNibble(hexed->CaretPosition(), true); });
@@ -123,9 +135,12 @@ void EditorMenus::CreateFormatMenu() {
 }
 
 void EditorMenus::CreateToolsMenu() {
-  commands_.dateSearch = AddCommand(tools_, tr("Datetime search..."), "cmDateSearch", nullptr);
-  commands_.stringSearch = AddCommand(tools_, tr("String search..."), "cmStringSearch", nullptr);
-  commands_.clearResults = AddCommand(tools_, tr("Clear results"), "cmClearResults", nullptr);
+  AnalysisCommands* analysis = editor_->Analysis();
+  commands_.dateSearch = AddCommand(tools_, tr("Datetime search..."), "cmDateSearch", [analysis] { analysis->DateSearch(); });
+  commands_.stringSearch =
+      AddCommand(tools_, tr("String search..."), "cmStringSearch", [analysis] { analysis->StringSearch(); });
+  commands_.clearResults =
+      AddCommand(tools_, tr("Clear results"), "cmClearResults", [analysis] { analysis->ClearResults(); });
 }
 
 void EditorMenus::CreateHexPopup() {
@@ -141,8 +156,8 @@ void EditorMenus::CreateHexPopup() {
       hexPopup_->addSeparator();
     }
   }
-  // Compare marking comes with file compare; until then there is nothing to clear.
-  commands_.clearCompare = AddCommand(hexPopup_, tr("Clear Compare Results"), "cmClearCompare", nullptr);
+  commands_.clearCompare =
+      AddCommand(hexPopup_, tr("Clear Compare Results"), "cmClearCompare", [this] { editor_->ClearCompare(); });
   connect(hexPopup_, &QMenu::aboutToShow, this, &EditorMenus::UpdateStates);
 }
 
@@ -199,6 +214,15 @@ void EditorMenus::UpdateStates() {
   commands_.redo->setEnabled(hexed->CanRedo());
   commands_.insertNibble->setEnabled(hasData);
   commands_.deleteNibble->setEnabled(hasData);
+  // Find Next, Find Previous, Replace and Set Start offset stay enabled: each
+  // says itself when there is nothing to do.
+  commands_.find->setEnabled(hasData);
+  commands_.gotoAddress->setEnabled(hasData);
+  commands_.convert->setEnabled(hasData);
+  const bool comparing = editor_->ComparePartner() != nullptr;
+  commands_.nextDifference->setEnabled(comparing);
+  commands_.previousDifference->setEnabled(comparing);
+  commands_.clearCompare->setEnabled(comparing);
 }
 
 void EditorMenus::StorageAfterLoadProps() {

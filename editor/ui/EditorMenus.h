@@ -23,10 +23,13 @@ struct EditorCommands {
   QAction* paste = nullptr;
   QAction* find = nullptr;
   QAction* findNext = nullptr;
+  QAction* findPrevious = nullptr;
   QAction* replace = nullptr;
   QAction* gotoAddress = nullptr;
   QAction* startOffset = nullptr;
   QAction* convert = nullptr;
+  QAction* nextDifference = nullptr;
+  QAction* previousDifference = nullptr;
   QAction* insertNibble = nullptr;
   QAction* deleteNibble = nullptr;
   QAction* fileProperties = nullptr;

@@ -12,30 +12,44 @@
 #include <QPainter>
 #include <QLabel>
 #include <QSplitter>
-#include <QTreeWidget>
 #include <QHBoxLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileNameCodec.h"
+#include "editor/ui/AnalysisCommands.h"
+#include "editor/ui/DataInspector.h"
+#include "editor/ui/DifferenceCounter.h"
+#include "editor/ui/InspectorTree.h"
+#include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/EditorMenus.h"
+#include "editor/ui/SearchCommands.h"
 #include "editor/core/FileBytes.h"
 #include "editor/core/StatusTexts.h"
 #include "editor/ui/FilePanel.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/NotepadPanel.h"
 #include "editor/ui/ProgressScope.h"
-#include "editor/core/ZeroMarker.h"
+#include "editor/core/CellMarkers.h"
+#include "editor/core/DifferenceScan.h"
 #include "editor/ui/MessageHelpers.h"
 
 namespace editor {
+
+namespace {
+
+// The bytes of a name for the system, also when they are not valid UTF-8.
+std::string FileNameBytes(const QString& path) { return engine::EncodeFileName(path.toStdU16String()); }
+
+}  // namespace
 
 EditorWindow::EditorWindow(QWidget* parent)
     : QWidget(parent),
       hexed_(new engine::EditorHexGrid),
       inspectorPanel_(new QFrame),
-      inspector_(new QTreeWidget(inspectorPanel_)),
+      inspector_(new DataInspector(hexed_, inspectorPanel_)),
       swapEndianBox_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
       markZerosBox_(new QCheckBox(tr("Mark Zeros"), inspectorPanel_)),
       filePanel_(new FilePanel(inspectorPanel_)),
@@ -46,8 +60,6 @@ EditorWindow::EditorWindow(QWidget* parent)
   // Left: the inspector over the two options and the file panel.
   static_cast<QFrame*>(inspectorPanel_)->setFrameShape(QFrame::StyledPanel);
   inspectorPanel_->setObjectName(QStringLiteral("InspectorPanel"));
-  inspector_->setObjectName(QStringLiteral("Inspector"));
-  inspector_->setHeaderLabels({tr("Name"), tr("Value")});
   swapEndianBox_->setObjectName(QStringLiteral("cbxSwap"));
   markZerosBox_->setObjectName(QStringLiteral("cbxMarkZeros"));
   connect(swapEndianBox_, &QCheckBox::clicked, this, [this] { HexedChange(); });
@@ -59,7 +71,7 @@ EditorWindow::EditorWindow(QWidget* parent)
   auto* left = new QVBoxLayout(inspectorPanel_);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
-  left->addWidget(inspector_, 1);
+  left->addWidget(inspector_->Tree(), 1);
   left->addLayout(options);
   left->addWidget(filePanel_);
 
@@ -112,17 +124,29 @@ EditorWindow::EditorWindow(QWidget* parent)
   // Key and mouse releases in the grid, and its double-click, refresh the window.
   hexed_->installEventFilter(this);
   hexed_->viewport()->installEventFilter(this);
-  connect(hexed_, &engine::EditorHexGrid::doubleClicked, this, [this] {
-    startOffset_ = hexed_->CaretPosition();
-    HexedChange();
+  connect(hexed_, &engine::EditorHexGrid::doubleClicked, this, [this] { SetStartOffset(hexed_->CaretPosition()); });
+  search_ = new SearchCommands(this);
+  prompts_ = new DocumentPrompts(this);
+  analysis_ = new AnalysisCommands(this);
+  differences_ = new DifferenceCounter(this);
+  differencePanel_ = new QLabel(statusBar_);
+  statusBar_->insertPermanentWidget(0, differencePanel_);
+  differencePanel_->hide();
+  connect(differences_, &DifferenceCounter::textChanged, this, [this](const QString& text) {
+    differencePanel_->setText(text);
+    differencePanel_->setVisible(!text.isEmpty());
   });
+  // Until "Mark Zeros" or a comparison takes it, the hook marks the date-time search's results.
+  InstallMarker(CellMarker::Results);
   menus_ = new EditorMenus(this);
   RestoreSettings();
 
   AskSaveName = [this] { return QFileDialog::getSaveFileName(this, tr("Save As"), QString(), tr("All files (*)")); };
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow() {
+  emit goingAway(this);
+}
 
 void EditorWindow::StartUntitled() {
   documentPath_ = kNewDocumentPath;
@@ -136,9 +160,10 @@ void EditorWindow::StartUntitled() {
 void EditorWindow::LoadDocument(const QString& path) {
   // The window takes the path only once the file is in: a window whose load
   // failed must never be able to save over that file.
-  WithProgress([&] { hexed_->LoadFromFile(path.toStdString()); });
+  WithProgress([&] { hexed_->LoadFromFile(FileNameBytes(path)); });
   documentPath_ = path;
   ShowDocumentName();
+  inspector_->HashDocument(true);
   HexedChange();
 }
 
@@ -148,6 +173,7 @@ bool EditorWindow::SaveDocument(const QString& path) {
                              "; use Save As to write it there.");
   }
   if (!WriteDocument(path)) return false;
+  inspector_->HashDocument(false);
   HexedChange();
   return true;
 }
@@ -158,6 +184,7 @@ bool EditorWindow::SaveDocumentAs(const QString& path) {
   // next Save goes there, with its backup.
   documentPath_ = path;
   ShowDocumentName();
+  inspector_->HashDocument(false);
   HexedChange();
   return true;
 }
@@ -167,12 +194,12 @@ bool EditorWindow::SaveDocumentAs(const QString& path) {
 // the file itself, which the user must agree to.
 bool EditorWindow::WriteDocument(const QString& path) {
   try {
-    WithProgress([&] { hexed_->SaveToFile(path.toStdString(), true); });
+    WithProgress([&] { hexed_->SaveToFile(FileNameBytes(path), true); });
     return true;
   } catch (const engine::EFolderNotWritable&) {
     if (!AskYesNo(this, kInPlaceQuestion)) return false;
   }
-  WithProgress([&] { hexed_->SaveToFileInPlace(path.toStdString(), true); });
+  WithProgress([&] { hexed_->SaveToFileInPlace(FileNameBytes(path), true); });
   return true;
 }
 
@@ -185,13 +212,13 @@ void EditorWindow::ShowDocumentName() {
 }
 
 void EditorWindow::InsertFile(const QString& path) {
-  const std::vector<uint8_t> bytes = editor::ReadFileBytes(path.toStdString());
+  const std::vector<uint8_t> bytes = editor::ReadFileBytes(FileNameBytes(path));
   hexed_->InsertBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Insert File", hexed_->CaretPosition());
   HexedChange();
 }
 
 void EditorWindow::AppendFile(const QString& path) {
-  const std::vector<uint8_t> bytes = editor::ReadFileBytes(path.toStdString());
+  const std::vector<uint8_t> bytes = editor::ReadFileBytes(FileNameBytes(path));
   hexed_->AppendBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Append File");
   HexedChange();
 }
@@ -199,7 +226,7 @@ void EditorWindow::AppendFile(const QString& path) {
 void EditorWindow::SaveSelectionAs(const QString& path) {
   // Written beside the target and renamed into place, like every save.
   WithProgress([&] {
-    engine::AtomicFileWriter writer(path.toStdString());
+    engine::AtomicFileWriter writer(FileNameBytes(path));
     hexed_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(hexed_->SelStart(), hexed_->SelEnd())),
                               hexed_->SelCount());
     writer.Commit();
@@ -233,6 +260,12 @@ bool EditorWindow::ConfirmSave() {
   return true;
 }
 
+void EditorWindow::SetStartOffset(int32_t offset) {
+  startOffset_ = offset;
+  inspector_->ShowStartOffset(offset);
+  HexedChange();
+}
+
 void EditorWindow::ApplicationEventsIdle() {
   // Only the cheap state: the change refresh (checksums and all) runs after edits, not on idle.
   ShowModifiedState();
@@ -241,6 +274,7 @@ void EditorWindow::ApplicationEventsIdle() {
 
 void EditorWindow::HexedChange() {
   ShowModifiedState();
+  inspector_->RefreshCaret(startOffset_, swapEndianBox_->isChecked());
 }
 
 void EditorWindow::ShowModifiedState() {
@@ -322,27 +356,75 @@ void EditorWindow::WithProgress(const std::function<void()>& work) {
   work();
 }
 
-// The zero marker colours zero bytes; unchecked, no cell handler is installed at all.
-void EditorWindow::SetMarkZeros(bool checked) {
-  if (!checked) {
-    hexed_->OnDrawCell = nullptr;
-  } else {
-    hexed_->OnDrawCell = [this](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
-      switch (editor::ZeroMarkOf(*hexed_, col, row)) {
-        case editor::ZeroMark::Selected:
-          canvas.setBackground(QColor(128, 0, 0));
-          canvas.setPen(Qt::white);
-          break;
-        case editor::ZeroMark::Zero:
-          canvas.setBackground(QColor(192, 220, 192));
-          canvas.setPen(Qt::gray);
-          break;
-        case editor::ZeroMark::None:
-          break;
-      }
-    };
+// Checked, the zero marker takes the hook (a comparison's partner stays
+// set); unchecked, no marker is installed at all.
+void EditorWindow::SetMarkZeros(bool checked) { InstallMarker(checked ? CellMarker::Zeros : CellMarker::None); }
+
+void EditorWindow::InstallMarker(CellMarker marker) {
+  const auto paint = [](QPainter& canvas, CellMark mark, const QColor& selectedBackground, const QColor& text) {
+    if (mark == CellMark::Selected) {
+      canvas.setBackground(selectedBackground);
+      canvas.setPen(Qt::white);
+    } else if (mark == CellMark::Marked) {
+      canvas.setBackground(QColor(192, 220, 192));
+      canvas.setPen(text);
+    }
+  };
+  switch (marker) {
+    case CellMarker::None:
+      hexed_->OnDrawCell = nullptr;
+      break;
+    case CellMarker::Zeros:
+      hexed_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+        paint(canvas, ZeroMarkOf(*hexed_, col, row), QColor(128, 0, 0), Qt::gray);
+      };
+      break;
+    case CellMarker::Results:
+      hexed_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+        paint(canvas, ResultMarkOf(*hexed_, col, row, analysis_->Results()), QColor(128, 0, 0), Qt::gray);
+      };
+      break;
+    case CellMarker::Compare:
+      hexed_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+        if (comparePartner_) paint(canvas, CompareMarkOf(*hexed_, *comparePartner_->Hexed(), col, row), Qt::black, Qt::black);
+      };
+      break;
   }
   hexed_->viewport()->update();
+}
+
+void EditorWindow::SetComparePartner(EditorWindow* partner) {
+  disconnect(partnerGone_);
+  markZerosBox_->setChecked(false);
+  comparePartner_ = partner;
+  partnerGone_ = connect(partner, &EditorWindow::goingAway, this, [this](EditorWindow* gone) {
+    if (gone == comparePartner_) ClearCompare();
+  });
+  differences_->Compare(hexed_, partner->Hexed());
+  InstallMarker(CellMarker::Compare);
+}
+
+void EditorWindow::ClearCompare() {
+  disconnect(partnerGone_);
+  comparePartner_ = nullptr;
+  differences_->Compare(nullptr, nullptr);
+  InstallMarker(CellMarker::None);
+}
+
+const QString& EditorWindow::DifferenceText() const { return differences_->Text(); }
+
+void EditorWindow::GoToDifference(bool forward) {
+  if (!comparePartner_) return;
+  engine::EditorHexGrid* partner = comparePartner_->Hexed();
+  const ComparedBytes bytes{hexed_->DataPointer(), hexed_->DataSize(), partner->DataPointer(), partner->DataSize()};
+  const int64_t from = hexed_->SelCount() > 0 ? hexed_->Selection().low : hexed_->CaretPosition();
+  const auto run = forward ? NextDifference(bytes, from) : PreviousDifference(bytes, from);
+  if (run) {
+    // The caret on the run's start, the run selected.
+    hexed_->SetSelStart(run->first);
+    hexed_->SetSelEnd(run->last);
+  }
+  HexedChange();
 }
 
 }  // namespace editor

@@ -8,16 +8,20 @@ class QCheckBox;
 class QLabel;
 class QSplitter;
 class QStatusBar;
-class QTreeWidget;
 namespace engine {
 class EditorHexGrid;
 }
 
 namespace editor {
 
+class AnalysisCommands;
+class DataInspector;
+class DifferenceCounter;
+class DocumentPrompts;
 class EditorMenus;
 class FilePanel;
 class NotepadPanel;
+class SearchCommands;
 
 // The document window: the inspector panel on the left (inspector, the
 // "Swap Endian" and "Mark Zeros" options, the file panel), the hex grid with
@@ -36,10 +40,25 @@ class EditorWindow : public QWidget {
 
   engine::EditorHexGrid* Hexed() const { return hexed_; }
   NotepadPanel* ToolPanel() const { return toolPanel_; }
+  DataInspector* Inspector() const { return inspector_; }
   FilePanel* FileInfoPanel() const { return filePanel_; }
   QCheckBox* MarkZeros() const { return markZerosBox_; }
   // The Edit, Format and Tools menus the main window shows while this window is active.
   EditorMenus* Menus() const { return menus_; }
+  // Find and replace with their states, and the one-value prompts of the Edit menu.
+  SearchCommands* Search() const { return search_; }
+  DocumentPrompts* Prompts() const { return prompts_; }
+  AnalysisCommands* Analysis() const { return analysis_; }
+
+  // File compare: the window's bytes are marked where they differ from the
+  // partner's. The pairing ends with ClearCompare, with "Mark Zeros", or when
+  // the partner goes away.
+  void SetComparePartner(EditorWindow* partner);
+  void ClearCompare();
+  EditorWindow* ComparePartner() const { return comparePartner_; }
+  // Selects the next or previous run of bytes that differ from the partner's.
+  void GoToDifference(bool forward);
+  const QString& DifferenceText() const;
   void RestoreSettings();
   void WriteSettings();
   const QString& DocumentPath() const { return documentPath_; }
@@ -48,6 +67,7 @@ class EditorWindow : public QWidget {
   void SetCaption(const QString& caption);
   // An origin the user picks by double-clicking a byte; the grid's display never depends on it.
   int32_t StartOffset() const { return startOffset_; }
+  void SetStartOffset(int32_t offset);
 
   void StartUntitled();
   // Loads the file at path; the engine's errors propagate.
@@ -74,6 +94,10 @@ class EditorWindow : public QWidget {
   // Replaceable so that the main window can offer its shared save dialog.
   std::function<QString()> AskSaveName;
 
+ signals:
+  // From the destructor, while the window's grid still exists: partners let go of it.
+  void goingAway(EditorWindow* window);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -88,15 +112,25 @@ class EditorWindow : public QWidget {
   void ShowCaption(bool modified);
   int DefaultFontPixels() const;
   void SetMarkZeros(bool checked);
+  // The one cell-paint hook of the grid, shared by the three markers.
+  enum class CellMarker { None, Zeros, Results, Compare };
+  void InstallMarker(CellMarker marker);
 
   engine::EditorHexGrid* hexed_;
   QWidget* inspectorPanel_;
-  QTreeWidget* inspector_;
+  DataInspector* inspector_;
   QCheckBox* swapEndianBox_;
   QCheckBox* markZerosBox_;
   FilePanel* filePanel_;
   NotepadPanel* toolPanel_;
   QSplitter* splitter_;
+  SearchCommands* search_ = nullptr;
+  DocumentPrompts* prompts_ = nullptr;
+  AnalysisCommands* analysis_ = nullptr;
+  EditorWindow* comparePartner_ = nullptr;
+  QMetaObject::Connection partnerGone_;
+  DifferenceCounter* differences_ = nullptr;
+  QLabel* differencePanel_ = nullptr;
   EditorMenus* menus_ = nullptr;
   QStatusBar* statusBar_;
   QLabel* modifiedPanel_;

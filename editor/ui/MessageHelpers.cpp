@@ -12,6 +12,10 @@ void ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
+void ShowInformation(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
+}
+
 QMessageBox::StandardButton AskConfirmation(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QStringLiteral("Confirmation"), text,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "editor/ui/MessageHelpers.h"
+#include "engine/core/AtomicFileWriter.h"
 
 namespace editor {
 
@@ -145,10 +146,11 @@ bool Notepad::LoadFromFile(const QString& path) {
   return true;
 }
 
-bool Notepad::SaveToFile(const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
-  return file.write(toPlainText().toUtf8()) >= 0;
+void Notepad::SaveToFile(const QString& path) const {
+  const QByteArray text = toPlainText().toUtf8();
+  engine::AtomicFileWriter writer(QFile::encodeName(path).toStdString());
+  writer.Stream().WriteBuffer(text.constData(), text.size());
+  writer.Commit();
 }
 
 void Notepad::contextMenuEvent(QContextMenuEvent* event) {
@@ -167,7 +169,12 @@ void Notepad::contextMenuEvent(QContextMenuEvent* event) {
   });
   menu.addAction(tr("Save to File..."), this, [this] {
     const QString name = AskSaveName ? AskSaveName() : QString();
-    if (!name.isEmpty() && !SaveToFile(name)) ShowError(this, tr("Cannot save %1.").arg(name));
+    if (name.isEmpty()) return;
+    try {
+      SaveToFile(name);
+    } catch (const std::exception& e) {
+      ShowError(this, tr("Cannot save %1.").arg(name) + QLatin1Char('\n') + QString::fromStdString(e.what()));
+    }
   });
   menu.exec(event->globalPos());
 }

@@ -20,7 +20,9 @@ class Notepad : public QPlainTextEdit {
   // Appends the lines of a text file at the end; false when it cannot be read.
   bool AppendFile(const QString& path);
   bool LoadFromFile(const QString& path);
-  bool SaveToFile(const QString& path) const;
+  // Writes the notes as UTF-8 to a new file that replaces path only once it
+  // is complete, so a failure keeps the old notes; raises the file error.
+  void SaveToFile(const QString& path) const;
 
   // The shared file dialogs of the main window; empty when cancelled.
   std::function<QString()> AskOpenName;

@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileProbe.h"
+#include "engine/core/TemporaryFiles.h"
 
 namespace engine {
 
@@ -18,13 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMaxLinkHops = 40;  // the kernel's own limit
+
+// Follows symbolic links at target to what they name, also when that does not
+// exist yet: saving to a dangling link creates the file it points to.
 std::string ResolveTarget(const std::string& target) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) return real.string();
+  fs::path path(target);
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+    const fs::path link = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = link.is_absolute() ? link : path.parent_path() / link;
   }
-  return target;
+  return path.string();
 }
 
 std::string CreateErrorText(const std::string& name, int error) {
@@ -35,25 +42,31 @@ std::string CreateErrorText(const std::string& name, int error) {
   throw EFCreateError(CreateErrorText(name, error));
 }
 
-// Whether an existing regular file could be opened for writing (nothing is written).
+[[noreturn]] void ThrowWriteError(int error) {
+  throw EWriteError("Stream write error (" + SystemErrorText(error) + ")");
+}
+
+// Whether an existing regular file could be opened for writing (nothing is
+// written) and its mode does not mark it read-only.
 bool WritableInPlace(const std::string& file) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return false;
+  }
   const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
-// Creates the temporary file beside the real target; raises EFCreateError
-// naming the target, or EFolderNotWritable when only the folder is in the way.
+// Clears away what killed saves of the real target left, then creates the
+// temporary beside it; raises EFCreateError naming the target, or
+// EFolderNotWritable when only the folder is in the way.
 int CreateTemporary(const std::string& target, const std::string& realTarget, std::string& tempName) {
-  const fs::path path(realTarget);
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  RemoveStaleTemporaries(realTarget, now);
+  const int fd = CreateTemporaryBeside(realTarget, tempName);
   if (fd < 0) {
     const int error = errno;
     if ((error == EACCES || error == EPERM || error == EROFS) && WritableInPlace(realTarget)) {
@@ -61,7 +74,6 @@ int CreateTemporary(const std::string& target, const std::string& realTarget, st
     }
     ThrowCreateError(target, error);
   }
-  tempName.assign(buffer.data());
   return fd;
 }
 
@@ -77,15 +89,31 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target)
     : target_(target),
       realTarget_(ResolveTarget(target)),
       stream_(CreateTemporary(target_, realTarget_, tempName_), target) {
-  // The new file takes the old one's permission bits (and, for root, its owner),
-  // taken now because a backup may move the old file away before Commit.
-  const int fd = stream_.Handle();
-  struct stat old {};
-  if (::stat(realTarget_.c_str(), &old) == 0) {
+  try {
+    const int fd = stream_.Handle();
+    struct stat old {};
+    if (::stat(realTarget_.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+      ::fchmod(fd, DefaultMode());
+      return;
+    }
+    const FileProbe probe = ProbeFile(realTarget_);
+    if (probe.ok && probe.readOnly) throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {target_}));
+    // A rename puts a new inode under the name: it would take the saver's
+    // owner and group unless the new file can be given the old ones (root, or
+    // a group of the saver's own), and it would leave every other hard link
+    // holding the old content. In both cases the file is rewritten in place
+    // instead, keeping its inode, owner, group and links.
+    struct stat fresh {};
+    ::fstat(fd, &fresh);
+    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      inPlace_ = true;
+    }
+    if (old.st_nlink > 1) inPlace_ = true;
+    // After fchown, which may clear the set-id bits.
     ::fchmod(fd, old.st_mode & 07777);
-    if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
-  } else {
-    ::fchmod(fd, DefaultMode());
+  } catch (...) {
+    ::unlink(tempName_.c_str());
+    throw;  // the stream closes its descriptor itself
   }
 }
 
@@ -99,8 +127,20 @@ AtomicFileWriter::~AtomicFileWriter() {
   }
 }
 
+void AtomicFileWriter::Flush() {
+  if (::fsync(stream_.Handle()) != 0) ThrowWriteError(errno);
+}
+
 void AtomicFileWriter::Commit() {
-  if (::fsync(stream_.Handle()) != 0) throw EWriteError("Stream write error (" + SystemErrorText(errno) + ")");
+  Flush();
+  if (inPlace_) {
+    CommitInPlace();
+  } else {
+    CommitByRename();
+  }
+}
+
+void AtomicFileWriter::CommitByRename() {
   stream_.Close();
   if (::rename(tempName_.c_str(), realTarget_.c_str()) != 0) ThrowCreateError(target_, errno);
   committed_ = true;
@@ -111,6 +151,28 @@ void AtomicFileWriter::Commit() {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+}
+
+void AtomicFileWriter::CommitInPlace() {
+  const int out = ::open(realTarget_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) ThrowCreateError(target_, errno);
+  const int64_t size = stream_.Size();
+  // Room first: a disk too full for the new content fails here, before any
+  // byte of the old content changed.
+  if (::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+    const int error = errno;
+    ::close(out);
+    ThrowWriteError(error);
+  }
+  if (!CopyFileBytes(stream_.Handle(), out, size) || ::ftruncate(out, size) != 0 || ::fsync(out) != 0) {
+    const int error = errno;
+    ::close(out);
+    ThrowWriteError(error);
+  }
+  if (::close(out) != 0) ThrowWriteError(errno);
+  committed_ = true;
+  // The new content is in place; the temporary only held a copy of it.
+  ::unlink(tempName_.c_str());
 }
 
 }  // namespace engine

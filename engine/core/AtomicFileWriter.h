@@ -7,34 +7,58 @@
 namespace engine {
 
 // Writes a new version of a file without ever destroying the old one on the
-// way: the bytes go to a temporary file in the same folder, which replaces
-// the target by a rename only after it was written and flushed completely.
-// A writer that is destroyed without Commit removes its temporary file.
+// way: the bytes go to a temporary file in the same folder (see
+// TemporaryFiles.h), which is flushed completely before the target is
+// touched. Commit then renames it over the target, so the name always holds
+// either the old or the new file. A writer destroyed without Commit removes
+// its temporary file; temporaries left by killed saves of the same target are
+// removed when the next writer starts.
+//
+// Where the rename would change the file's owner or group (the new file could
+// not be given them) or the file has further hard links, Commit copies the
+// flushed bytes into the file itself instead: the file keeps its inode, owner,
+// group and links. That step is not atomic, so callers keep a real copy of the
+// old content first (see WritesInPlace); the room for the new content is
+// reserved before the first byte changes, so a full disk stops it cleanly.
 class AtomicFileWriter {
  public:
   // Raises EFCreateError when the temporary file cannot be created;
   // EFolderNotWritable when that is because of the folder while the target
-  // itself could be written (see InPlaceFileWriter).
+  // itself could be written (see InPlaceFileWriter); EFOpenError "Cannot
+  // save readonly file %s." when the target exists and is read-only (see
+  // ProbeFile), as a save under the document's own name would.
   explicit AtomicFileWriter(const std::string& target);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   ByteStream& Stream() { return stream_; }
-  // The file that is replaced: the target, or what a symbolic link at the target points to.
+  // The file that is replaced: the target, or where a symbolic link at the
+  // target leads (also when nothing is there yet).
   const std::string& RealTarget() const { return realTarget_; }
   const std::string& TemporaryName() const { return tempName_; }
+  // Whether Commit rewrites the existing file instead of renaming over it.
+  bool WritesInPlace() const { return inPlace_; }
 
-  // Flushes the data to disk and renames it over the real target. The new file
-  // has the old file's permission bits, or the default ones for a new file.
-  // Raises EWriteError or EFCreateError on failure; the target is then untouched.
+  // Forces the written bytes to disk; raises EWriteError. Commit does it too
+  // (at no cost when nothing changed since); calling it first lets the caller
+  // make a backup only once the new content is safe.
+  void Flush();
+  // Flushes, then puts the new content under the real target. The file keeps
+  // the old file's permission bits, or gets the default ones for a new file.
+  // Raises EWriteError or EFCreateError on failure; the target is then
+  // untouched, except for an in-place write failing part way.
   void Commit();
 
  private:
+  void CommitInPlace();
+  void CommitByRename();
+
   std::string target_;
   std::string realTarget_;
   std::string tempName_;
   FileStream stream_;
+  bool inPlace_ = false;
   bool committed_ = false;
 };
 

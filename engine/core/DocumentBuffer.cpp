@@ -1,15 +1,12 @@
 #include "engine/core/DocumentBuffer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "engine/core/AtomicFileWriter.h"
+#include "engine/core/BackupFile.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/InPlaceFileWriter.h"
@@ -24,33 +21,6 @@ bool FileExists(const std::string& name) {
 }
 
 }  // namespace
-
-FileProbe ProbeFile(const std::string& name) {
-  FileProbe probe;
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
-    probe.error = errno;
-    return probe;
-  }
-  // Only regular files hold a document; a pipe or device would block or read as empty.
-  if (!S_ISREG(st.st_mode)) {
-    probe.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return probe;
-  }
-  const int readFd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (readFd < 0) {
-    probe.error = errno;
-    return probe;
-  }
-  ::close(readFd);
-  const int writeFd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-  if (writeFd >= 0) {
-    ::close(writeFd);
-    probe.readOnly = false;
-  }
-  probe.ok = true;
-  return probe;
-}
 
 DocumentBuffer::DocumentBuffer() = default;
 
@@ -156,15 +126,10 @@ void DocumentBuffer::CheckOverwrite() {
   if (fileIsReadOnly_) throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {fileName_}));
 }
 
-std::string DocumentBuffer::MakeBackup(const std::string& file) {
+std::string DocumentBuffer::MakeBackup(const std::string& file, bool copy) {
   if (!createBackup_ || backupExtension_.empty() || !Modified() || !FileExists(file)) return {};
-  const std::string name = file + backupExtension_;
-  if (FileExists(name) && ::unlink(name.c_str()) != 0) {
-    throw EMPDatavisor(FormatMessage("Cannot delete previous backup %s. (%s)", {name, SystemErrorText(errno)}));
-  }
-  if (::rename(file.c_str(), name.c_str()) != 0) {
-    throw EMPDatavisor(FormatMessage("Cannot create backup %s. (%s)", {name, SystemErrorText(errno)}));
-  }
+  const std::string name = BackupNameFor(file, backupExtension_);
+  BackUpFile(file, name, copy ? BackupMethod::Copy : BackupMethod::LinkOrCopy);
   return name;
 }
 
@@ -172,18 +137,20 @@ void DocumentBuffer::SaveToFile(const std::string& name, bool markSaved) {
   const bool sameName = name == fileName_;
   if (sameName) CheckOverwrite();
 
-  // The new content is complete on disk before the old file is touched;
-  // a failure or a cancel leaves the old file (or its backup) in place.
+  // The new content is complete on disk before the old file is touched, and
+  // the backup takes the old file without moving it away: a failure, a cancel
+  // or a kill at any point leaves the file under its name, old or new.
   AtomicFileWriter writer(name);
   processingName_ = name;
-  std::string backupName;
   try {
     SaveToStream(writer.Stream());
-    if (sameName) backupName = MakeBackup(writer.RealTarget());
+    writer.Flush();
+    // A file rewritten in place needs a real copy as its backup; a link would
+    // see the new content.
+    if (sameName) MakeBackup(writer.RealTarget(), writer.WritesInPlace());
     writer.Commit();
   } catch (...) {
     processingName_.clear();
-    if (!backupName.empty()) ::rename(backupName.c_str(), writer.RealTarget().c_str());
     throw;
   }
   processingName_.clear();

@@ -6,17 +6,10 @@
 
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/CopyWithProgress.h"
+#include "engine/core/FileProbe.h"
 #include "engine/core/MemoryStream.h"
 
 namespace engine {
-
-// Result of ProbeFile: whether the file can be read, and whether it can only be read.
-struct FileProbe {
-  bool ok = false;
-  bool readOnly = true;
-  int error = 0;  // errno of the failure when not ok
-};
-FileProbe ProbeFile(const std::string& name);
 
 // The document held by a hex-grid control: its bytes, file name, state flags,
 // change marks, loading and saving. It knows nothing of widgets; the control
@@ -60,8 +53,9 @@ class DocumentBuffer {
   void NewDocument(const std::string& name);
   void LoadFromFile(const std::string& name);
   void LoadFromStream(ByteStream& stream);
-  // Writes a new file beside the old one and renames it over it; raises
-  // EFolderNotWritable when only the folder stands in the way.
+  // Writes a new file beside the old one and renames it over it (see
+  // AtomicFileWriter); raises EFolderNotWritable when only the folder stands
+  // in the way, and refuses an existing read-only file under any name.
   void SaveToFile(const std::string& name, bool markSaved);
   // Writes straight into the existing file, with no temporary file and no
   // backup: for a folder that cannot be written. A failure or cancel part way
@@ -107,9 +101,10 @@ class DocumentBuffer {
  protected:
   // Refuses to overwrite a file held as read-only.
   virtual void CheckOverwrite();
-  // Moves file (FileName, or what it links to) to its backup name when a
-  // backup is due; returns the backup name, or empty when none was made.
-  std::string MakeBackup(const std::string& file);
+  // Puts the content of file (FileName, or what it links to) under its backup
+  // name when a backup is due, as a hard link or, with copy or where links
+  // fail, a copy; returns the backup name, or empty when none was made.
+  std::string MakeBackup(const std::string& file, bool copy);
   // Fires OnChange, then the selection-changed signal.
   virtual void Changed();
 

@@ -6,8 +6,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EngineErrors.h"
 
@@ -82,6 +84,45 @@ bool FileStream::SizeKnown() const {
   // Kernel attribute files claim a page whatever they hold.
   struct statfs fs {};
   return ::fstatfs(fd_, &fs) != 0 || (fs.f_type != PROC_SUPER_MAGIC && fs.f_type != SYSFS_MAGIC);
+}
+
+bool CopyFileBytes(int in, int out, int64_t count) {
+  loff_t inPos = 0;
+  loff_t outPos = 0;
+  bool inKernel = true;
+  std::vector<char> buffer;
+  while (outPos < count) {
+    const size_t chunk = static_cast<size_t>(std::min<int64_t>(count - outPos, int64_t{1} << 30));
+    ssize_t n = -1;
+    if (inKernel) {
+      n = ::copy_file_range(in, &inPos, out, &outPos, chunk, 0);
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        inKernel = false;
+        continue;
+      }
+    } else {
+      if (buffer.empty()) buffer.resize(1 << 20);
+      n = ::pread(in, buffer.data(), std::min(chunk, buffer.size()), inPos);
+      for (ssize_t done = 0; n > 0 && done < n;) {
+        const ssize_t w = ::pwrite(out, buffer.data() + done, static_cast<size_t>(n - done), outPos);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          if (w == 0) errno = EIO;
+          return false;
+        }
+        done += w;
+        outPos += w;
+      }
+      if (n > 0) inPos += n;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;  // the source ended early
+      return false;
+    }
+  }
+  return true;
 }
 
 void FileStream::SetSize(int64_t size) {

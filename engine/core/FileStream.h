@@ -37,4 +37,9 @@ class FileStream : public ByteStream {
   int lastError_ = 0;
 };
 
+// Copies the first count bytes of the file open as in to the start of the file
+// open as out (inside the kernel where it can), leaving both offsets alone;
+// returns false with errno set when a read or write fails or the source is short.
+bool CopyFileBytes(int in, int out, int64_t count);
+
 }  // namespace engine

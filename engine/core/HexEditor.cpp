@@ -241,6 +241,7 @@ void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, co
   if (p < 0 || p > DataSize()) OutOfBounds();
   if (count <= 0) return;
   const bool charField = CaretInCharField();
+  Store().EnsureCapacity(int64_t{DataSize()} + count);
   undo_.CreateUndo(Kind::InsertBuffer, p, desc, 0, count);
   InsertRoom(data, count, p);
   RawMarks().Truncate(p);
@@ -257,6 +258,7 @@ void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, co
   if (data == nullptr || count <= 0) return;
   const int32_t oldSize = DataSize();
   const bool charField = CaretInCharField();
+  Store().EnsureCapacity(int64_t{oldSize} + count);
   undo_.CreateUndo(Kind::AppendBuffer, oldSize, desc, 0, count);
   RawMarks().Truncate(oldSize);
   AppendBytes(data, count);
@@ -283,10 +285,19 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
     }
     count = std::min(count, oldCount);
   }
+  // Room first: a replacement that cannot grow the document fails before its
+  // step is recorded or a byte of the selection is gone.
+  Store().EnsureCapacity(int64_t{DataSize()} - oldCount + count);
   undo_.CreateUndo(Kind::Replace, low, desc, oldCount, count);
   const GridCell cell = CellOf(low, charField);
-  RemoveRange(low, low + oldCount, static_cast<int32_t>(cell.row), cell.col);
-  InsertRoom(data, count, low);
+  if (count < oldCount) {
+    RemoveRange(low, low + oldCount - count, static_cast<int32_t>(cell.row), cell.col);
+  } else {
+    if (count > oldCount) InsertRoom(nullptr, count - oldCount, low);
+    PlaceCaretAfterRemoval(static_cast<int32_t>(cell.row), cell.col);
+    ClearSelectionSilently();
+  }
+  if (data) WriteBytes(data, low, count);
   RawMarks().Truncate(low);
   if (moveCaret && count > 0) {
     MoveCaretTo(low + count - 1, charField);
@@ -419,6 +430,7 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   if (NoSizeChange()) oldCount = newCount = std::min(oldCount, newCount);
   if (data == nullptr) newCount = 0;
   const bool charField = CaretInCharField();
+  Store().EnsureCapacity(int64_t{size} - oldCount + newCount);
   undo_.CreateUndo(Kind::Replace, p, desc, oldCount, newCount);
   if (!moveCaret && !undo_.GroupOpen()) undo_.AttachSelection(p, oldCount);
   if (newCount < oldCount) {

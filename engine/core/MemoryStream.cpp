@@ -142,6 +142,11 @@ void MemoryStream::SetSize(int64_t size) {
   position_ = std::min(position_, size_);
 }
 
+void MemoryStream::EnsureCapacity(int64_t size) {
+  if (size < 0 || size > kMaxSize) throw EMPDatavisor(TooLargeText(size));
+  if (size > capacity_) Reserve(size);
+}
+
 void MemoryStream::Reserve(int64_t capacity) {
   if (capacity == 0) {
     Release();

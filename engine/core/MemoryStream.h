@@ -45,6 +45,10 @@ class MemoryStream : public ByteStream {
   void MoveBytes(int64_t from, int64_t to, int64_t count);
   // Writes inside the block without moving the stream position.
   void WriteAt(const void* buffer, int64_t pos, int64_t count);
+  // Makes room for size bytes now, raising what SetSize would raise, so that
+  // a command can fail before it changes anything; a later SetSize up to that
+  // size cannot fail.
+  void EnsureCapacity(int64_t size);
 
  private:
   // Makes the capacity exactly capacity bytes (a multiple of kLargeBlock for

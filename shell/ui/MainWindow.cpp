@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "shell/core/CommandLine.h"
+#include "shell/core/WarningText.h"
 #include "shell/core/WindowTiling.h"
+#include "shell/ui/FileNameBytes.h"
 #include "shell/ui/RecentFilesMenu.h"
 #include "shell/ui/WindowButtonBar.h"
 #include "calc/ui/CalculatorPanel.h"
@@ -135,15 +138,23 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
   return editor;
 }
 
+QString MainWindow::CannotOpenWarning(const QString& path) {
+  const std::string bytes = NameBytes(path);
+  if (shell::IsFolder(bytes)) return QStringLiteral("%1 is a folder, not a file.").arg(path);
+  if (!shell::IsExistingFile(bytes)) return QStringLiteral("File %1 does not exists.").arg(path);
+  return {};
+}
+
 void MainWindow::OpenFileByName(const QString& path) {
-  if (shell::IsFolder(path.toStdString())) {
-    editor::ShowWarning(this, QStringLiteral("%1 is a folder, not a file.").arg(path));
+  const QString warning = CannotOpenWarning(path);
+  if (!warning.isEmpty()) {
+    editor::ShowWarning(this, warning);
     return;
   }
-  if (!shell::IsExistingFile(path.toStdString())) {
-    editor::ShowWarning(this, QStringLiteral("File %1 does not exists.").arg(path));
-    return;
-  }
+  OpenExistingFile(path);
+}
+
+void MainWindow::OpenExistingFile(const QString& path) {
   // The document window works with the full path, whatever form the name came in.
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
@@ -187,12 +198,41 @@ void MainWindow::OpenFileList(const QStringList& paths) {
 }
 
 void MainWindow::OpenForwardedFiles(const QStringList& lines) {
-  // Back from an icon to the state it had: a maximised frame stays maximised.
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  raise();
-  activateWindow();
-  Guarded([&] { OpenFileList(lines); });
-  FocusActiveGrid();
+  pendingNames_.append(lines);
+  OpenPendingNames();
+}
+
+// A message box or a load's progress dialog runs the event loop, and names
+// forwarded meanwhile arrive inside it. They wait in the queue for the next
+// batch instead of being opened there: opening them there would nest without
+// limit (a loop of starts naming missing files overflowed the stack).
+void MainWindow::OpenPendingNames() {
+  if (openingNames_) return;
+  const QScopedValueRollback<bool> busy(openingNames_, true);
+  while (!pendingNames_.isEmpty()) {
+    const QList<QStringList> batch = std::exchange(pendingNames_, {});
+    // Back from an icon to the state it had: a maximised frame stays maximised.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    // The names that cannot be opened are told in one box per batch.
+    std::vector<std::string> warnings;
+    for (const QStringList& names : batch) {
+      // A file that fails to load ends its own list, not the others.
+      Guarded([&] {
+        for (const QString& name : names) {
+          const QString warning = CannotOpenWarning(name);
+          if (warning.isEmpty()) {
+            OpenExistingFile(name);
+          } else {
+            warnings.push_back(warning.toStdString());
+          }
+        }
+      });
+    }
+    if (!warnings.empty()) editor::ShowWarning(this, QString::fromStdString(shell::JoinWarnings(warnings)));
+    FocusActiveGrid();
+  }
 }
 
 void MainWindow::FocusActiveGrid() {
@@ -211,11 +251,13 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::OpenStartupFiles() {
   std::vector<std::string> args;
-  for (const QString& a : startupArguments_) args.push_back(a.toStdString());
+  for (const QString& a : startupArguments_) args.push_back(NameBytes(a));
   const std::vector<std::string> names = shell::JoinCommandLine(args, shell::IsExistingFile);
   QStringList paths;
-  for (const std::string& n : names) paths << QString::fromStdString(n);
-  Guarded([&] { OpenFileList(paths); });
+  for (const std::string& n : names) paths << NameText(n);
+  // Opened like a forwarded list, which may be waiting already.
+  pendingNames_.append(paths);
+  OpenPendingNames();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

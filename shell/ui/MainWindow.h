@@ -141,6 +141,12 @@ class MainWindow : public QMainWindow {
   void FocusActiveGrid();
   void StepDocument(int step);
   void OpenStartupFiles();
+  // The warning that says why path cannot be opened as a document; empty when it can.
+  static QString CannotOpenWarning(const QString& path);
+  // OpenFileByName for a path that CannotOpenWarning accepts.
+  void OpenExistingFile(const QString& path);
+  // Opens the queued lists of names, a batch at a time (see the .cpp).
+  void OpenPendingNames();
   void RestoreSettings();
   void WriteSettings();
   void Tile(bool oneAboveTheOther);
@@ -164,6 +170,8 @@ class MainWindow : public QMainWindow {
   QList<QAction*> windowListActions_;
   QList<QPointer<QAction>> mergedMenus_;
   QStringList startupArguments_;
+  QList<QStringList> pendingNames_;
+  bool openingNames_ = false;
   bool shownOnce_ = false;
   QString openFolder_;
   QString saveFolder_;

@@ -4,7 +4,11 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <optional>
+#include <vector>
+
 #include "editor/ui/AppSettings.h"
+#include "shell/core/WindowPlacement.h"
 #include "shell/ui/MainWindow.h"
 
 namespace shell {
@@ -13,15 +17,21 @@ namespace {
 
 constexpr const char* kGroup = "4.x/Main";
 
-// A stored place is used only when it is sane and still on a screen;
-// settings are outside input (edited by hand, or from another display).
-bool UsablePlace(const QRect& place) {
-  if (place.width() < 200 || place.height() < 150) return false;
-  for (const QScreen* screen : QGuiApplication::screens()) {
+// Settings are outside input (edited by hand, or from another display): a
+// stored place is fitted to the screens there are now.
+std::optional<QRect> FittedPlace(const shell::PlaceRect& stored, int titleBarHeight) {
+  std::vector<shell::PlaceRect> screens;
+  QList<QScreen*> all = QGuiApplication::screens();
+  // The primary screen first: a place on no screen goes there.
+  if (const qsizetype primary = all.indexOf(QGuiApplication::primaryScreen()); primary > 0) all.move(primary, 0);
+  for (const QScreen* screen : all) {
     const QRect available = screen->availableGeometry();
-    if (place.width() <= available.width() * 4 && available.intersects(place)) return true;
+    screens.push_back({available.x(), available.y(), available.width(), available.height()});
   }
-  return false;
+  const std::optional<shell::PlaceRect> fitted = shell::FitToScreens(stored, screens, titleBarHeight);
+  if (!fitted) return std::nullopt;
+  return QRect(static_cast<int>(fitted->x), static_cast<int>(fitted->y), static_cast<int>(fitted->width),
+               static_cast<int>(fitted->height));
 }
 
 }  // namespace
@@ -30,9 +40,12 @@ void MainWindow::RestoreSettings() {
   QSettings settings = editor::AppSettings();
   settings.beginGroup(kGroup);
   if (!settings.contains("Width")) return;  // first run: the designed place
-  const QRect place(settings.value("Left").toInt(), settings.value("Top").toInt(), settings.value("Width").toInt(),
-                    settings.value("Height").toInt());
-  if (UsablePlace(place)) setGeometry(place);
+  const shell::PlaceRect stored{settings.value("Left").toLongLong(), settings.value("Top").toLongLong(),
+                                settings.value("Width").toLongLong(), settings.value("Height").toLongLong()};
+  // The frame's title bar sits above the client area, and must stay on screen too.
+  if (const std::optional<QRect> place = FittedPlace(stored, std::max(0, geometry().y() - frameGeometry().y()))) {
+    setGeometry(*place);
+  }
   // A window stored minimised comes back normal: starting as an icon helps nobody.
   if (settings.value("WindowState").toInt() == 2) setWindowState(windowState() | Qt::WindowMaximized);
 

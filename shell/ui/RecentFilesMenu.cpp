@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "editor/ui/AppSettings.h"
+#include "shell/ui/FileNameBytes.h"
 
 namespace shell {
 
@@ -12,7 +13,7 @@ RecentFilesMenu::RecentFilesMenu(QMenu* menu, int maxItems, QObject* parent)
     : QObject(parent), menu_(menu), list_(maxItems) {}
 
 void RecentFilesMenu::AddFile(const QString& fileName) {
-  list_.AddFile(fileName.toStdString());
+  list_.AddFile(NameBytes(fileName));
   ShowEntries();
 }
 
@@ -60,7 +61,7 @@ void RecentFilesMenu::ShowEntries() {
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     // A "&" in a file name is a letter, not an accelerator.
-    QString name = QString::fromStdString(entries[i].fileName);
+    QString name = NameText(entries[i].fileName);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
     const std::string number = shell::RecentCaption(i, "");
     items_[static_cast<qsizetype>(i)]->setText(QString::fromStdString(number) + name);
@@ -71,7 +72,7 @@ void RecentFilesMenu::ItemClicked(QAction* item) {
   const auto index = items_.indexOf(item);
   if (index < 0) return;
   list_.Click(static_cast<size_t>(index), [this](const shell::RecentEntry& entry, bool& canDelete) {
-    if (OnEntryChosen) OnEntryChosen(QString::fromStdString(entry.fileName), canDelete);
+    if (OnEntryChosen) OnEntryChosen(NameText(entry.fileName), canDelete);
   });
   ShowEntries();
 }

@@ -7,7 +7,9 @@
 #include "editor/ui/Notepad.h"
 
 #include "editor/ui/NotepadPanel.h"
+#include "engine/core/EngineErrors.h"
 #include "tests/common/QtTestSupport.h"
+#include "tests/common/ScratchMount.h"
 #include "tests/common/TempDir.h"
 
 using editor::Notepad;
@@ -45,6 +47,31 @@ TEST(Notepad, DroppedFilesAreAppendedInOrder) {
   notepad.insertFromMimeData(&drop);
   EXPECT_EQ(notepad.toPlainText(), "notes\nbeta\ngamma\nalpha");
   EXPECT_FALSE(notepad.AppendFile(QString::fromStdString((dir / "missing.txt").string())));
+}
+
+// The notes replace the file only once written whole: a full disk keeps the
+// old notes and says why the save failed.
+TEST(Notepad, SaveToFileKeepsTheOldNotesWhenItFails) {
+  testutil::EnsureApplication();
+  ScratchMount disk("size=64k");
+  if (!disk.available()) GTEST_SKIP() << "cannot mount a scratch file system";
+  const auto file = disk.path() / "notes.txt";
+  const QString path = QString::fromStdString(file.string());
+  Notepad notepad;
+  notepad.setPlainText(QString::fromUtf8("caf\xC3\xA9\nline two"));
+  notepad.SaveToFile(path);
+  const std::vector<uint8_t> saved = testutil::ReadFile(file);
+  EXPECT_EQ(std::string(saved.begin(), saved.end()), "caf\xC3\xA9\nline two");
+
+  notepad.setPlainText(QString(100 * 1024, QLatin1Char('x')));
+  try {
+    notepad.SaveToFile(path);
+    FAIL() << "the notes should not fit";
+  } catch (const engine::EWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(testutil::ReadFile(file), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(NotepadPanel, StatusStripShowsOnlyWhileExpanded) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <set>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
 #include "engine/widget/EditorHexGrid.h"
+#include "shell/ui/FileNameBytes.h"
 #include "shell/ui/MainWindow.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
@@ -83,11 +87,102 @@ TEST_F(MainWindowTest, CommandLineReportsWhatNamesNothingAndOpensTheRest) {
 }
 
 TEST_F(MainWindowTest, ForwardedLinesAreOpenedOneByOneWithoutJoining) {
-  MessageBoxAnswerer answers({QMessageBox::Ok, QMessageBox::Ok});
+  MessageBoxAnswerer answers({QMessageBox::Ok});
   window->OpenForwardedFiles({Path(dir, "a.bin"), "nothing", "here"});
   EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
-  ASSERT_EQ(answers.seen().size(), 2u);
-  EXPECT_EQ(answers.seen()[1].text, "File here does not exists.");
+  ASSERT_EQ(answers.seen().size(), 1u) << "one box for the names of a batch";
+  EXPECT_EQ(answers.seen()[0].caption, "Warning");
+  EXPECT_EQ(answers.seen()[0].text, "File nothing does not exists.\nFile here does not exists.");
+}
+
+TEST_F(MainWindowTest, NamesForwardedWhileAWarningIsOpenWaitForTheNextBatch) {
+  // A loop of starts naming missing files: while the first warning is open,
+  // fifty more messages arrive (as the socket delivers them, from the event loop).
+  constexpr int kLater = 50;
+  bool flooded = false;
+  int delivered = 0;
+  int mostBoxesAtOnce = 0;
+  QStringList texts;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(widget) && widget->isVisible()) ++boxes;
+    }
+    mostBoxesAtOnce = std::max(mostBoxesAtOnce, boxes);
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    if (!flooded) {
+      flooded = true;
+      for (int i = 0; i < kLater; ++i) {
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&, i] {
+              ++delivered;
+              window->OpenForwardedFiles({QStringLiteral("missing-%1").arg(i)});
+            },
+            Qt::QueuedConnection);
+      }
+      return;
+    }
+    if (delivered < kLater) return;
+    box->setProperty("answered", true);
+    texts << box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start();
+  window->OpenForwardedFiles({"missing-first"});
+  QTRY_COMPARE(texts.size(), 2);
+  EXPECT_EQ(mostBoxesAtOnce, 1) << "no box opens inside another";
+  EXPECT_EQ(texts[0], "File missing-first does not exists.");
+  EXPECT_TRUE(texts[1].startsWith("File missing-0 does not exists.\nFile missing-1 does not exists.\n")) << texts[1].toStdString();
+  EXPECT_TRUE(texts[1].endsWith("File missing-19 does not exists.\n(30 more not shown)")) << texts[1].toStdString();
+  QTest::qWait(50);
+  EXPECT_EQ(texts.size(), 2);
+  EXPECT_TRUE(window->EditorWindows().isEmpty());
+}
+
+TEST_F(MainWindowTest, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes) {
+  const std::filesystem::path file = dir / "caf\xE9.bin";
+  testutil::WriteFile(file, std::string("latin"));
+  const QString name = shell::NameText(file.string());
+  MessageBoxAnswerer answers({});
+  window->SetStartupArguments({name});
+  window->show();
+  QTRY_COMPARE(window->EditorWindows().size(), 1);
+  window->OpenForwardedFiles({name});
+  ASSERT_EQ(window->EditorWindows().size(), 2);
+  EXPECT_TRUE(answers.seen().empty()) << answers.seen()[0].text.toStdString();
+  EditorWindow* editor = window->ActiveEditor();
+  EXPECT_EQ(editor->Hexed()->DataSize(), 5);
+  EXPECT_EQ(shell::NameBytes(editor->DocumentPath()), file.string());
+
+  editor->Hexed()->AppendBytes("!", 1);
+  window->Save();
+  EXPECT_EQ(testutil::ReadFile(file), (std::vector<uint8_t>{'l', 'a', 't', 'i', 'n', '!'}));
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"a.bin", "b.bin", "caf\xE9.bin", "caf\xE9.bin.bak"}));
+}
+
+TEST_F(MainWindowTest, AStoredPlaceBeyondTheScreensIsFittedToThem) {
+  // Stored on a larger display: three screens wide and high, reaching far up and left.
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  window.reset();
+  {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Datavisor");
+    settings.beginGroup("4.x/Main");
+    settings.setValue("Left", available.x() - 2 * available.width());
+    settings.setValue("Top", available.y() - 2 * available.height());
+    settings.setValue("Width", 3 * available.width());
+    settings.setValue("Height", 3 * available.height());
+  }
+  window = std::make_unique<MainWindow>(shell::StartupFlags{});
+  window->show();
+  EXPECT_TRUE(available.contains(window->geometry())) << window->x() << "," << window->y() << " " << window->width()
+                                                     << "x" << window->height();
+  EXPECT_EQ(window->width(), available.width()) << "as large as the screen allows";
 }
 
 TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {

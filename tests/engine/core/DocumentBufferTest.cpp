@@ -309,6 +309,76 @@ TEST(DocumentBuffer, SaveThroughASymlinkReplacesItsTarget) {
   EXPECT_EQ(ReadFile(dir / "real.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '!'}));
 }
 
+// A file whose mode lets nobody write is read-only for every save, under any
+// name and through links, also for root who could write it anyway.
+TEST(DocumentBuffer, ReadOnlyModeRefusesSaveAndSaveAs) {
+  TempDir dir;
+  const fs::path file = dir / "ro.bin";
+  WriteFile(file, std::string("keep"));
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  fs::create_symlink(file, dir / "link.bin");
+  DocumentProbe doc;
+  doc.NewDocument("<new>");
+  doc.AppendBytes("new", 3);
+  for (const fs::path& target : {file, dir / "link.bin"}) {
+    EXPECT_EQ(ErrorOf<EFOpenError>([&] { doc.SaveToFile(target.string(), true); }),
+              "Cannot save readonly file " + target.string() + ".");
+  }
+  EXPECT_EQ(doc.FileName(), "<new>");
+
+  DocumentProbe loaded;
+  loaded.LoadFromFile(file.string());
+  EXPECT_TRUE(loaded.FileIsReadOnly());
+  loaded.AppendBytes("!", 1);
+  EXPECT_EQ(ErrorOf([&] { loaded.SaveToFile(file.string(), true); }), "Cannot save readonly file " + file.string() + ".");
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+// A link that points to nothing yet is saved through like a live one: the
+// file appears where it points, and the link stays.
+TEST(DocumentBuffer, SaveThroughADanglingLinkCreatesItsTarget) {
+  TempDir dir;
+  fs::create_directory(dir / "real");
+  fs::create_symlink("real/new.bin", dir / "link.bin");
+  DocumentProbe doc;
+  doc.NewDocument("<new>");
+  doc.AppendBytes("abc", 3);
+  doc.SaveToFile((dir / "link.bin").string(), true);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
+  EXPECT_EQ(ReadFile(dir / "real" / "new.bin"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  doc.AppendBytes("d", 1);
+  doc.SaveToFile((dir / "link.bin").string(), true);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
+  EXPECT_EQ(ReadFile(dir / "real" / "new.bin"), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(ReadFile(dir / "real" / "new.bin.bak"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+// A name as long as the folder allows saves, and its backup gets a name cut
+// to fit rather than failing the save.
+TEST(DocumentBuffer, LongestNamesSaveWithABackup) {
+  TempDir dir;
+  const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 16);
+  const std::string name = std::string(static_cast<size_t>(limit) - 7, 'n') + ".bin";
+  const fs::path file = dir / name;
+  WriteFile(file, std::string("old"));
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.AppendBytes("+", 1);
+  doc.SaveToFile(file.string(), true);
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd', '+'}));
+  std::vector<fs::path> backups;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path() != file) backups.push_back(entry.path());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  const std::string backup = backups[0].filename().string();
+  EXPECT_EQ(backup.substr(backup.size() - 8), ".bin.bak");
+  EXPECT_EQ(backup.compare(0, 100, name, 0, 100), 0) << backup;
+  EXPECT_EQ(ReadFile(backups[0]), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
 TEST(DocumentBuffer, ReadOnlyFileLoadsButRefusesToBeOverwritten) {
   ReadOnlyFolder folder;
   if (!folder.available()) GTEST_SKIP() << "cannot mount a scratch file system";

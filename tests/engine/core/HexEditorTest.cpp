@@ -334,6 +334,20 @@ TEST(EditingCommands, ReplaceSelection) {
   EXPECT_EQ(none.Bytes(), (Bytes{1, 7, 2}));
 }
 
+// A command that cannot make room fails before it records a step or changes a byte.
+TEST(EditingCommands, CommandsThatCannotGrowTheDocumentChangeNothing) {
+  const Bytes little{7};
+  const int32_t tooMany = INT32_MAX;  // beyond what a document may hold
+  EditorProbe e({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'});
+  e.SetSelection(2, 3);
+  EXPECT_THROW(e.ReplaceSelection(little.data(), tooMany, false), engine::EMPDatavisor);
+  EXPECT_THROW(e.InsertBuffer(little.data(), tooMany, false, "Insert File", 0), engine::EMPDatavisor);
+  EXPECT_THROW(e.AppendBuffer(little.data(), tooMany, false, "Append File"), engine::EMPDatavisor);
+  EXPECT_EQ(e.Bytes(), (Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}));
+  EXPECT_FALSE(e.CanUndo());
+  EXPECT_EQ(e.SelCount(), 2);
+}
+
 TEST(EditingCommands, ReplaceRange) {
   struct Case {
     int32_t p, newCount, oldCount;

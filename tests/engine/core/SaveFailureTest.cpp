@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/engine/core/DocumentProbe.h"
 #include "engine/core/EngineErrors.h"
@@ -28,7 +30,91 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
   return names;
 }
 
+// Follows the names in a folder through every step the file system reports.
+class FolderJournal {
+ public:
+  explicit FolderJournal(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const std::string& name : FolderEntries(folder)) names_.insert(name);
+    ok_ = fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) >= 0;
+  }
+  ~FolderJournal() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return ok_; }
+
+  // The names present after each reported step, in order.
+  std::vector<std::set<std::string>> Steps() {
+    std::vector<std::set<std::string>> steps;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        const std::string name = event->len ? event->name : "";
+        if (event->mask & (IN_CREATE | IN_MOVED_TO)) names_.insert(name);
+        if (event->mask & (IN_DELETE | IN_MOVED_FROM)) names_.erase(name);
+        steps.push_back(names_);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return steps;
+  }
+
+ private:
+  int fd_;
+  bool ok_ = false;
+  std::set<std::string> names_;
+};
+
 }  // namespace
+
+// Whenever a save is killed, the document's name holds a whole file (the old
+// one until the new one is complete) and a backup never goes missing.
+TEST(SaveFailure, NameAndBackupExistAtEveryStepOfASave) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  WriteFile(file, std::string("old"));
+  WriteFile(dir / "data.bin.bak", std::string("older"));
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.AppendBytes("+", 1);
+  FolderJournal journal(dir.path());
+  ASSERT_TRUE(journal.ok());
+  doc.SaveToFile(file.string(), true);
+  const auto steps = journal.Steps();
+  ASSERT_FALSE(steps.empty());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].count("data.bin"), 1u) << "missing after step " << i;
+    EXPECT_EQ(steps[i].count("data.bin.bak"), 1u) << "no backup after step " << i;
+  }
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"data.bin", "data.bin.bak"}));
+  EXPECT_EQ(ReadFile(file), (std::vector<uint8_t>{'o', 'l', 'd', '+'}));
+  EXPECT_EQ(ReadFile(dir / "data.bin.bak"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+// A file with a second hard link is rewritten in place, so both names see
+// the new content; its backup is then a real copy, not one more link.
+TEST(SaveFailure, HardLinkedFileKeepsItsLinksAndGetsACopyAsBackup) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  WriteFile(file, std::string("old"));
+  fs::create_hard_link(file, dir / "link.bin");
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  doc.AppendBytes("+", 1);
+  doc.SaveToFile(file.string(), true);
+  const std::vector<uint8_t> saved{'o', 'l', 'd', '+'};
+  EXPECT_EQ(ReadFile(file), saved);
+  EXPECT_EQ(ReadFile(dir / "link.bin"), saved);
+  EXPECT_EQ(ReadFile(dir / "data.bin.bak"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"data.bin", "data.bin.bak", "link.bin"}));
+  EXPECT_FALSE(doc.Modified());
+}
 
 TEST(SaveFailure, FullDiskKeepsTheOldFileAndItsBackup) {
   ScratchMount disk("size=256k");

@@ -1,0 +1,97 @@
+#include "editor/ui/AnalysisCommands.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QTextCursor>
+
+#include "editor/core/StringScan.h"
+#include "editor/ui/AnalysisDialogs.h"
+#include "editor/ui/DataInspector.h"
+#include "editor/ui/EditorWindow.h"
+#include "editor/ui/MessageHelpers.h"
+#include "editor/ui/Notepad.h"
+#include "editor/ui/NotepadPanel.h"
+#include "editor/ui/ProgressScope.h"
+#include "editor/core/NumberInput.h"
+#include "engine/widget/EditorHexGrid.h"
+
+namespace editor {
+
+namespace {
+
+// The busy cursor for the length of a scan, restored however it ends.
+struct BusyCursor {
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+AnalysisCommands::AnalysisCommands(EditorWindow* editor) : QObject(editor), editor_(editor) {}
+
+// All lines of a scan go in with one edit, so a hundred thousand of them cost one layout.
+void AnalysisCommands::AppendToNotepad(const std::string& lines) {
+  Notepad* notepad = editor_->ToolPanel()->Editor();
+  QString text = QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  notepad->appendPlainText(text);
+}
+
+void AnalysisCommands::StringSearch() {
+  StringSearchDialog dialog(editor_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const StringSearchOptions options = dialog.Options();
+  engine::EditorHexGrid* hexed = editor_->Hexed();
+  std::string lines = std::string(kAsciiScanTitle) + '\n';
+  bool complete = false;
+  {
+    BusyCursor busy;
+    ProgressScope progress(editor_);
+    complete = ScanAsciiStrings(hexed->DataPointer(), hexed->DataSize(), options, lines, progress.Event());
+    if (complete) {
+      lines += '\n';
+      lines += kUnicodeScanTitle;
+      lines += '\n';
+      complete = ScanUnicodeStrings(hexed->DataPointer(), hexed->DataSize(), options, lines, progress.Event());
+    }
+  }
+  if (!complete) lines += kCancelled.toStdString() + '\n';
+  AppendToNotepad(lines);
+}
+
+void AnalysisCommands::DateSearch() {
+  DateSearchDialog dialog(editor_, QDate::currentDate(), 3);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString toleranceText = dialog.ToleranceText();
+  const auto tolerance = ParseInteger(toleranceText.toStdString());
+  if (!tolerance) {
+    ShowApplicationError(editor_, QStringLiteral("'%1' is not a valid integer value").arg(toleranceText));
+    return;
+  }
+  const QDate date = dialog.SearchedDate();
+  // The tolerance is held in one byte: a typed number counts modulo 256.
+  const DateTimeQuery query{.searched = {date.year(), date.month(), date.day()},
+                            .tolerance = static_cast<int>(static_cast<uint8_t>(*tolerance))};
+  const InspectorLocale& locale = editor_->Inspector()->Locale();
+  results_.clear();
+  std::string lines = DateScanHeader(query, locale) + '\n';
+  engine::EditorHexGrid* hexed = editor_->Hexed();
+  bool complete = false;
+  {
+    BusyCursor busy;
+    ProgressScope progress(editor_);
+    complete = ScanDateTimes(hexed->DataPointer(), hexed->DataSize(), query, locale, lines, results_, progress.Event());
+  }
+  if (!complete) lines += kCancelled.toStdString() + '\n';
+  AppendToNotepad(lines);
+  hexed->viewport()->update();
+}
+
+void AnalysisCommands::ClearResults() {
+  results_.clear();
+  editor_->Hexed()->viewport()->update();
+}
+
+}  // namespace editor

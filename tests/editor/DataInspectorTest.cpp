@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "editor/core/HashJob.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/DataInspector.h"
+#include "editor/ui/EditorWindow.h"
+#include "editor/ui/InspectorTree.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
+
+using editor::DataInspector;
+using editor::EditorWindow;
+
+namespace {
+
+class DataInspectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::EnsureApplication();
+    editor::AppSettings().clear();
+  }
+  EditorWindow* Open(const std::string& content) {
+    testutil::WriteFile(dir / "doc.bin", content);
+    window = std::make_unique<EditorWindow>();
+    window->show();
+    window->LoadDocument(QString::fromStdString((dir / "doc.bin").string()));
+    return window.get();
+  }
+  const std::string& Text(int entry) const {
+    return window->Inspector()->Texts()[static_cast<size_t>(entry)];
+  }
+  void WaitForHashes() {
+    for (int i = 0; i < 2000 && window->Inspector()->HashesPending(); ++i) QTest::qWait(1);
+  }
+  testutil::TempDir dir;
+  std::unique_ptr<EditorWindow> window;
+};
+
+}  // namespace
+
+TEST_F(DataInspectorTest, SummaryDescribesTheDocumentAsLoadedOrSaved) {
+  const std::string content = "The quick brown fox jumps over the lazy dog";
+  EditorWindow* editor = Open(content);
+  EXPECT_EQ(Text(editor::kDocumentCrc), "414FA339");
+  EXPECT_EQ(Text(editor::kDocumentMd5), "9E107D9D372BB6826BD81D3542A419D6");
+  EXPECT_EQ(Text(editor::kDocumentSize), "43 B");
+  QTest::keyClicks(editor->Hexed(), "00");
+  editor->HexedChange();
+  EXPECT_EQ(Text(editor::kDocumentCrc), "414FA339") << "typing leaves the summary alone";
+  ASSERT_TRUE(editor->SaveDocument(editor->DocumentPath()));
+  EXPECT_NE(Text(editor::kDocumentCrc), "414FA339");
+  EXPECT_EQ(Text(editor::kDocumentSize), "43 B") << "only a load writes the size";
+}
+
+TEST_F(DataInspectorTest, SelectionChecksumsAreComputedOncePerSelectionAndKept) {
+  EditorWindow* editor = Open("The quick brown fox jumps over the lazy dog!");
+  engine::EditorHexGrid* hexed = editor->Hexed();
+  hexed->SetSelection(0, 42);
+  editor->HexedChange();
+  EXPECT_EQ(Text(editor::kSelectionCrc), "414FA339");
+  EXPECT_EQ(Text(editor::kSelectionCount), "43");
+  const int runs = editor->Inspector()->SelectionHashRuns();
+  editor->HexedChange();
+  editor->HexedChange();
+  EXPECT_EQ(editor->Inspector()->SelectionHashRuns(), runs) << "an unchanged selection is not hashed again";
+  hexed->ResetSelection(true);
+  editor->HexedChange();
+  EXPECT_EQ(Text(editor::kSelectionCount), "0");
+  EXPECT_EQ(Text(editor::kSelectionCrc), "414FA339") << "the last selection's checksums stay";
+}
+
+TEST_F(DataInspectorTest, LargeChecksumsArriveWithoutHoldingUpTheWindow) {
+  const std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
+  EditorWindow* editor = Open(content);
+  EXPECT_EQ(Text(editor::kDocumentMd5), DataInspector::kPending);
+  editor->Hexed()->SetSelection(0, static_cast<int64_t>(content.size()) - 1);
+  editor->HexedChange();
+  EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
+  WaitForHashes();
+  const editor::HashTexts expected =
+      editor::ComputeHashes(reinterpret_cast<const uint8_t*>(content.data()), std::ssize(content));
+  EXPECT_EQ(Text(editor::kDocumentMd5), expected.md5);
+  EXPECT_EQ(Text(editor::kSelectionCrc), expected.crc);
+}
+
+TEST_F(DataInspectorTest, AnEditRestartsTheDocumentChecksumsOverTheNewBytes) {
+  std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
+  EditorWindow* editor = Open(content);
+  editor->Hexed()->Seek(0, 0);
+  const uint8_t a = 'a';
+  editor->Hexed()->InsertBuffer(&a, 1, false, "", 0);
+  WaitForHashes();
+  content.insert(content.begin(), 'a');
+  EXPECT_EQ(Text(editor::kDocumentMd5),
+            editor::ComputeHashes(reinterpret_cast<const uint8_t*>(content.data()), std::ssize(content)).md5);
+}
+
+TEST_F(DataInspectorTest, RowsShowTheirEntriesAndCopyThem) {
+  EditorWindow* editor = Open(std::string("\x80", 1));
+  editor::InspectorTree* tree = editor->Inspector()->Tree();
+  QTreeWidgetItem* data = tree->topLevelItem(1);
+  ASSERT_EQ(data->text(0), "Data");
+  QTreeWidgetItem* signed8 = data->child(0);
+  EXPECT_EQ(signed8->text(1), "-128");
+  EXPECT_EQ(signed8->child(0)->text(1), "FFFFFF80");
+  tree->CopyValue(signed8->child(0));
+  EXPECT_EQ(QApplication::clipboard()->text(), "FFFFFF80");
+  EXPECT_TRUE(tree->CopyText(data).isEmpty()) << "a group header has no value";
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_FALSE(data->isExpanded());
+  QTest::keyClick(tree, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_TRUE(signed8->isExpanded());
+}

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "editor/core/NumberInput.h"
+#include "editor/core/TextHistory.h"
+
+using editor::ParseAddress;
+using editor::ParseInteger;
+using editor::ParseStartOffset;
+
+namespace {
+
+struct Case {
+  const char* text;
+  std::optional<int32_t> address;
+  std::optional<int32_t> startOffset;
+};
+
+}  // namespace
+
+TEST(NumberInput, AddressAndStartOffsetSyntax) {
+  const std::optional<int32_t> none;
+  const Case cases[] = {
+      {.text = "0x10", .address = 16, .startOffset = 16},
+      {.text = "$10", .address = 16, .startOffset = 16},
+      {.text = "16", .address = 16, .startOffset = 16},
+      {.text = "10h", .address = none, .startOffset = none},
+      {.text = "x1F", .address = 15, .startOffset = 31},  // the first two characters are taken for "0x"
+      {.text = "0X1f", .address = 31, .startOffset = 31},
+      {.text = "-5", .address = -5, .startOffset = -5},
+      {.text = "  +7", .address = 7, .startOffset = 7},
+      {.text = "7 ", .address = none, .startOffset = none},
+      {.text = "", .address = none, .startOffset = none},
+      {.text = "-", .address = none, .startOffset = none},
+      {.text = "0x", .address = none, .startOffset = none},
+      {.text = "2147483647", .address = 2147483647, .startOffset = 2147483647},
+      {.text = "2147483648", .address = none, .startOffset = none},
+      {.text = "-2147483648", .address = INT32_MIN, .startOffset = INT32_MIN},
+      {.text = "$FFFFFFFF", .address = -1, .startOffset = -1},
+      {.text = "$100000000", .address = none, .startOffset = none},
+      {.text = "-$10", .address = -16, .startOffset = -16},
+      {.text = "abc", .address = none, .startOffset = none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseAddress(c.text), c.address) << '"' << c.text << '"';
+    EXPECT_EQ(ParseStartOffset(c.text), c.startOffset) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(ParseInteger("0x10"), std::nullopt) << "only the start offset takes 0x after a sign";
+}
+
+TEST(TextHistory, KeepsTheLastTenDistinctTextsNewestFirst) {
+  editor::TextHistory history;
+  for (int i = 0; i < 12; ++i) history.Add("t" + std::to_string(i));
+  history.Add("t5");
+  history.Add("");
+  ASSERT_EQ(history.Entries().size(), 10u);
+  EXPECT_EQ(history.Entries()[0], "t5");
+  EXPECT_EQ(history.Entries()[1], "t11");
+  EXPECT_EQ(history.Entries().back(), "t2") << "moving t5 to the front frees no place";
+}
