@@ -22,6 +22,7 @@
 #include "shell/ui/RecentFilesMenu.h"
 #include "shell/ui/WindowButtonBar.h"
 #include "calc/ui/CalculatorPanel.h"
+#include "editor/ui/ChooseEditorDialog.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/Notepad.h"
 #include "editor/ui/NotepadPanel.h"
@@ -54,6 +55,14 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   PlaceForFirstRun();
   AskSaveName = [this] { return RunSaveDialog(); };
   AskOpenNames = [this] { return RunOpenDialog(true); };
+  AskCompareName = [this] {
+    const QStringList files = RunOpenDialog(false);
+    return files.isEmpty() ? QString() : files.constFirst();
+  };
+  AskComparePartner = [this](const QStringList& paths) {
+    editor::ChooseEditorDialog dialog(this, paths);
+    return dialog.exec() == QDialog::Accepted ? dialog.ChosenIndex() : -1;
+  };
   CreateActions();
   CreateWindowBarMenu();
   recentFiles_ = new RecentFilesMenu(fileMenu_, 10, this);
@@ -336,6 +345,41 @@ void MainWindow::AppendFile() {
   editor::EditorWindow* editor = ActiveEditor();
   const QStringList files = editor ? RunOpenDialog(false) : QStringList();
   if (!files.isEmpty()) Guarded([&] { editor->AppendFile(files.constFirst()); });
+}
+
+void MainWindow::CompareFile() {
+  editor::EditorWindow* active = ActiveEditor();
+  if (!active) return;
+  const QList<editor::EditorWindow*> editors = EditorWindows();
+  editor::EditorWindow* partner = nullptr;
+  if (editors.size() == 1) {
+    const QString name = AskCompareName ? AskCompareName() : QString();
+    if (name.isEmpty()) return;
+    Guarded([&] { OpenFileByName(name); });
+    // Paths are compared exactly: two names that differ in case are two files here.
+    const QString fullPath = QFileInfo(name).absoluteFilePath();
+    for (editor::EditorWindow* e : EditorWindows()) {
+      if (e != active && e->DocumentPath() == fullPath) {
+        partner = e;
+        break;
+      }
+    }
+  } else if (editors.size() == 2) {
+    partner = editors[0] == active ? editors[1] : editors[0];
+  } else {
+    QList<editor::EditorWindow*> others = editors;
+    others.removeOne(active);
+    QStringList paths;
+    for (const editor::EditorWindow* e : others) paths << e->DocumentPath();
+    const int chosen = AskComparePartner ? AskComparePartner(paths) : -1;
+    if (chosen >= 0 && chosen < others.size()) partner = others[chosen];
+  }
+  if (partner) {
+    active->SetComparePartner(partner);
+    partner->SetComparePartner(active);
+    TileHorizontally();
+  }
+  FocusActiveGrid();
 }
 
 void MainWindow::SaveSelectionAs() {

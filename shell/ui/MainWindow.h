@@ -96,6 +96,10 @@ class MainWindow : public QMainWindow {
   void InsertFile();
   void AppendFile();
   void SaveSelectionAs();
+  // Pairs the active document with another one for file compare: with one
+  // document a file is opened for it, with two the other one is taken, with
+  // more the user chooses. The pair is tiled one above the other.
+  void CompareFile();
   // Windows commands.
   void PlaceToolbox(ToolboxSide side);
   void Cascade();
@@ -110,6 +114,11 @@ class MainWindow : public QMainWindow {
   // Replaceable so that tests can answer them.
   std::function<QString()> AskSaveName;
   std::function<QStringList()> AskOpenNames;
+  // The file to compare with, when only one document is open.
+  std::function<QString()> AskCompareName;
+  // The document window to compare with among several, by its place in the
+  // given list of paths; -1 when cancelled.
+  std::function<int(const QStringList& paths)> AskComparePartner;
 
   QMdiArea* MdiArea() const { return mdiArea_; }
   QList<editor::EditorWindow*> EditorWindows() const;

@@ -42,9 +42,7 @@ void MainWindow::CreateActions() {
   c.insertFile = Named(file->addAction(tr("Insert File..."), this, &MainWindow::InsertFile), "mmInsertFile");
   c.appendFile = Named(file->addAction(tr("Append File..."), this, &MainWindow::AppendFile), "mmAppendFile");
   file->addSeparator();
-  // Commands whose work comes with later features stay disabled until then.
-  c.fileCompare = Named(file->addAction(tr("Compare File...")), "cmFileCompare");
-  c.fileCompare->setEnabled(false);
+  c.fileCompare = Named(file->addAction(tr("Compare File..."), this, &MainWindow::CompareFile), "cmFileCompare");
   file->addSeparator();
   c.save = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
                                  QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::Save),

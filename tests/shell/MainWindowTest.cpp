@@ -185,6 +185,33 @@ TEST_F(MainWindowTest, AStoredPlaceBeyondTheScreensIsFittedToThem) {
   EXPECT_EQ(window->width(), available.width()) << "as large as the screen allows";
 }
 
+TEST_F(MainWindowTest, CompareOpensOrChoosesThePartnerAndTilesThePair) {
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));
+  window->AskCompareName = [&] { return Path(dir, "b.bin"); };
+  window->Commands().fileCompare->trigger();
+  QList<editor::EditorWindow*> editors = window->EditorWindows();
+  ASSERT_EQ(editors.size(), 2);
+  EXPECT_EQ(editors[0]->ComparePartner(), editors[1]);
+  EXPECT_EQ(editors[1]->ComparePartner(), editors[0]);
+  const QList<QMdiSubWindow*> subs = window->MdiArea()->subWindowList();
+  EXPECT_EQ(subs[0]->width(), subs[1]->width()) << "one above the other";
+  EXPECT_NE(subs[0]->y(), subs[1]->y());
+
+  window->OpenFileByName(Path(dir, "a.bin"));
+  QStringList offered;
+  window->AskComparePartner = [&](const QStringList& paths) {
+    offered = paths;
+    return 0;
+  };
+  window->Commands().fileCompare->trigger();
+  editors = window->EditorWindows();
+  ASSERT_EQ(offered.size(), 2) << "every other document";
+  EXPECT_EQ(editors[2]->ComparePartner(), editors[0]);
+  delete window->MdiArea()->subWindowList()[0];
+  EXPECT_EQ(window->EditorWindows()[1]->ComparePartner(), nullptr) << "the partner's closing ends the marking";
+}
+
 TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {
   MessageBoxAnswerer answers({QMessageBox::Ok});
   window->OpenForwardedFiles({QString::fromStdString(dir.path().string())});
