@@ -40,18 +40,23 @@ bool IsStringCharacter(uint32_t code, bool nonAlphanumeric) {
   return code == ' ' || (code >= '0' && code <= ':') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
 }
 
-bool ScanAsciiStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
-                      const engine::ProgressEvent& onProgress) {
+namespace {
+
+// The scan both searches share: step through the document a unit at a time,
+// collect runs of string characters, list each run when it ends.
+template <typename CodeAt>
+bool ScanRuns(int64_t size, int64_t step, CodeAt codeAt, const char* progressText, const StringSearchOptions& options,
+              std::string& lines, const engine::ProgressEvent& onProgress) {
   const std::array<bool, 128> table = CharacterTable(options.nonAlphanumeric);
   std::string run;
   int64_t start = 0;
-  for (int64_t i = 0; i < size; ++i) {
-    if (i % kProgressStep == 0 && Cancelled(onProgress, kAsciiScanProgress, i, size)) return false;
-    const uint8_t b = data[i];
-    if (b < 128 && table[b]) {
+  for (int64_t i = 0; i < size; i += step) {
+    if (i % kProgressStep == 0 && Cancelled(onProgress, progressText, i, size)) return false;
+    const uint32_t code = codeAt(i);
+    if (code < 128 && table[code]) {
       if (run.empty()) start = i;
       // A run longer than the maximum is never listed; its length is all that matters then.
-      if (std::ssize(run) <= options.maxLength) run += static_cast<char>(b);
+      if (std::ssize(run) <= options.maxLength) run += static_cast<char>(code);
     } else if (!run.empty()) {
       ListRun(lines, start, run, options);
       run.clear();
@@ -60,23 +65,19 @@ bool ScanAsciiStrings(const uint8_t* data, int64_t size, const StringSearchOptio
   return true;
 }
 
+}  // namespace
+
+bool ScanAsciiStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
+                      const engine::ProgressEvent& onProgress) {
+  return ScanRuns(size, 1, [data](int64_t i) { return uint32_t{data[i]}; }, kAsciiScanProgress, options, lines,
+                  onProgress);
+}
+
 bool ScanUnicodeStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
                         const engine::ProgressEvent& onProgress) {
-  const std::array<bool, 128> table = CharacterTable(options.nonAlphanumeric);
-  std::string run;
-  int64_t start = 0;
-  for (int64_t i = 0; i < size; i += 2) {
-    if (i % kProgressStep == 0 && Cancelled(onProgress, kUnicodeScanProgress, i, size)) return false;
-    const uint32_t code = data[i] | (i + 1 < size ? uint32_t{data[i + 1]} << 8 : 0);
-    if (code < 128 && table[code]) {
-      if (run.empty()) start = i;
-      if (std::ssize(run) <= options.maxLength) run += static_cast<char>(code);
-    } else if (!run.empty()) {
-      ListRun(lines, start, run, options);
-      run.clear();
-    }
-  }
-  return true;
+  // A unit's second byte past the end counts as 0.
+  const auto unit = [data, size](int64_t i) { return data[i] | (i + 1 < size ? uint32_t{data[i + 1]} << 8 : 0); };
+  return ScanRuns(size, 2, unit, kUnicodeScanProgress, options, lines, onProgress);
 }
 
 }  // namespace editor

@@ -5,30 +5,21 @@
 #include <QTest>
 
 #include "editor/core/HashJob.h"
-#include "editor/ui/AppSettings.h"
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/InspectorTree.h"
 #include "engine/widget/EditorHexGrid.h"
-#include "tests/common/QtTestSupport.h"
-#include "tests/common/TempDir.h"
+#include "tests/editor/EditorFixture.h"
 
 using editor::DataInspector;
 using editor::EditorWindow;
 
 namespace {
 
-class DataInspectorTest : public ::testing::Test {
+class DataInspectorTest : public EditorFixture {
  protected:
-  void SetUp() override {
-    testutil::EnsureApplication();
-    editor::AppSettings().clear();
-  }
   EditorWindow* Open(const std::string& content) {
-    testutil::WriteFile(dir / "doc.bin", content);
-    window = std::make_unique<EditorWindow>();
-    window->show();
-    window->LoadDocument(QString::fromStdString((dir / "doc.bin").string()));
+    window = OpenWindow("doc.bin", content);
     return window.get();
   }
   const std::string& Text(int entry) const {
@@ -37,7 +28,6 @@ class DataInspectorTest : public ::testing::Test {
   void WaitForHashes() {
     for (int i = 0; i < 2000 && window->Inspector()->HashesPending(); ++i) QTest::qWait(1);
   }
-  testutil::TempDir dir;
   std::unique_ptr<EditorWindow> window;
 };
 

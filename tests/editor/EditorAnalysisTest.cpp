@@ -6,34 +6,21 @@
 #include <QTest>
 
 #include "editor/ui/AnalysisCommands.h"
-#include "editor/ui/AppSettings.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/Notepad.h"
 #include "editor/ui/NotepadPanel.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/ModalScript.h"
-#include "tests/common/QtTestSupport.h"
-#include "tests/common/TempDir.h"
+#include "tests/editor/EditorFixture.h"
 
 using editor::EditorWindow;
 using testutil::ModalScript;
 
 namespace {
 
-class EditorAnalysisTest : public ::testing::Test {
+class EditorAnalysisTest : public EditorFixture {
  protected:
-  void SetUp() override {
-    testutil::EnsureApplication();
-    editor::AppSettings().clear();
-  }
-  std::unique_ptr<EditorWindow> Open(const std::string& name, const std::string& content) {
-    testutil::WriteFile(dir / name, content);
-    auto window = std::make_unique<EditorWindow>();
-    window->show();
-    window->LoadDocument(QString::fromStdString((dir / name).string()));
-    return window;
-  }
   static QString Notes(EditorWindow* window) { return window->ToolPanel()->Editor()->toPlainText(); }
   static ModalScript::Step DateStep(const QDate& date, const QString& tolerance) {
     return [=](QWidget* modal) {
@@ -42,7 +29,6 @@ class EditorAnalysisTest : public ::testing::Test {
       static_cast<QDialog*>(modal)->accept();
     };
   }
-  testutil::TempDir dir;
 };
 
 std::string FileTime(uint64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
@@ -50,7 +36,7 @@ std::string FileTime(uint64_t v) { return std::string(reinterpret_cast<const cha
 }  // namespace
 
 TEST_F(EditorAnalysisTest, StringSearchAppendsBothScansToTheNotepad) {
-  auto window = Open("s.bin", std::string("Hello world") + '\0' + std::string("T\0e\0s\0t\0x\0\0\0", 14));
+  auto window = OpenWindow("s.bin", std::string("Hello world") + '\0' + std::string("T\0e\0s\0t\0x\0\0\0", 14));
   ModalScript script({ModalScript::Accept()});
   window->Menus()->Commands().stringSearch->trigger();
   // 'd' and the zero after it make one unit at offset 10, where the Unicode run starts.
@@ -59,7 +45,7 @@ TEST_F(EditorAnalysisTest, StringSearchAppendsBothScansToTheNotepad) {
 }
 
 TEST_F(EditorAnalysisTest, DateSearchListsAndMarksItsResultsUntilCleared) {
-  auto window = Open("d.bin", "xx" + FileTime(0x01C60E664EE94000) + "yy");  // 2006-01-01
+  auto window = OpenWindow("d.bin", "xx" + FileTime(0x01C60E664EE94000) + "yy");  // 2006-01-01
   ModalScript script({DateStep(QDate(2008, 6, 15), "3"), DateStep(QDate(2008, 6, 15), "three")});
   window->Menus()->Commands().dateSearch->trigger();
   const QStringList lines = Notes(window.get()).split('\n');
@@ -77,8 +63,8 @@ TEST_F(EditorAnalysisTest, DateSearchListsAndMarksItsResultsUntilCleared) {
 }
 
 TEST_F(EditorAnalysisTest, ComparedWindowsWalkTheirDifferencesAndLetGoOfAClosedPartner) {
-  auto left = Open("a.bin", "0123456789");
-  auto right = Open("b.bin", "012x456789ab");
+  auto left = OpenWindow("a.bin", "0123456789");
+  auto right = OpenWindow("b.bin", "012x456789ab");
   left->SetComparePartner(right.get());
   right->SetComparePartner(left.get());
   for (int i = 0; i < 200 && left->DifferenceText().contains(QChar(0x2026)); ++i) QTest::qWait(1);

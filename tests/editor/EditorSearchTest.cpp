@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "editor/ui/AppSettings.h"
 #include "editor/ui/ChooseEditorDialog.h"
 #include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/EditorMenus.h"
@@ -17,8 +16,7 @@
 #include "engine/core/SearchCommands.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/ModalScript.h"
-#include "tests/common/QtTestSupport.h"
-#include "tests/common/TempDir.h"
+#include "tests/editor/EditorFixture.h"
 
 using editor::DocumentPrompts;
 using editor::EditorWindow;
@@ -27,17 +25,10 @@ using testutil::ModalScript;
 
 namespace {
 
-class EditorSearchTest : public ::testing::Test {
+class EditorSearchTest : public EditorFixture {
  protected:
-  void SetUp() override {
-    testutil::EnsureApplication();
-    editor::AppSettings().clear();
-  }
   EditorWindow* Open(const std::string& content) {
-    testutil::WriteFile(dir / "doc.bin", content);
-    window = std::make_unique<EditorWindow>();
-    window->show();
-    window->LoadDocument(QString::fromStdString((dir / "doc.bin").string()));
+    window = OpenWindow("doc.bin", content);
     return window.get();
   }
   std::string Content() const {
@@ -54,7 +45,6 @@ class EditorSearchTest : public ::testing::Test {
     return ModalScript::Type("edFind", find, ModalScript::Type("edReplace", with, ModalScript::Click(button)));
   }
 
-  testutil::TempDir dir;
   std::unique_ptr<EditorWindow> window;
 };
 

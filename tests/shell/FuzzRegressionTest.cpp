@@ -6,23 +6,14 @@
 #include "tests/shell/FuzzForwardedMessage.cpp"
 #include "tests/shell/FuzzOffsetFormat.cpp"
 
-#include "tests/common/TempDir.h"
+#include "tests/common/FuzzReplay.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
 void ReplayFolder(const std::string& folder, int (*target)(const uint8_t*, size_t)) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(FUZZ_INPUT_DIR) + "/" + folder)) {
-    const auto bytes = testutil::ReadFile(entry.path());
-    SCOPED_TRACE(entry.path().string());
-    target(bytes.data(), bytes.size());
-    ++count;
-  }
-  EXPECT_GT(count, 0);
+  testutil::ReplayFuzzInputs(std::string(FUZZ_INPUT_DIR) + "/" + folder, target);
 }
 
 TEST(ShellFuzzRegressions, OffsetFormat) { ReplayFolder("offset_format", FuzzOffsetFormatOne); }
