@@ -4,7 +4,7 @@
 //   and the Unicode scan for reference;
 // - the difference count of two 512 MiB documents against `cmp` of the same
 //   two files (goal: within 2x);
-// - the date-time search over 64 MiB, for reference.
+// - the date-time search over 64 MiB of random bytes (goal: under a second).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,18 +75,24 @@ int main() {
     lines.clear();
     editor::ScanUnicodeStrings(mixed.data(), std::ssize(mixed), {}, lines);
   });
+  // The date-time search over 64 MiB of random bytes, dates written by a trivial formatter.
+  std::vector<uint8_t> noise(size_t{64} << 20);
+  for (size_t i = 0; i < noise.size(); i += 8) {
+    const uint64_t v = random();
+    std::copy_n(reinterpret_cast<const uint8_t*>(&v), 8, noise.data() + i);
+  }
   std::vector<editor::SearchResult> results;
   const editor::InspectorLocale locale{.decimalSeparator = ".",
                                        .formatDateTime = [](const editor::DateTimeFields&, bool) { return "d"; }};
   const double dates = Best([&] {
     lines.clear();
     results.clear();
-    editor::ScanDateTimes(mixed.data(), std::ssize(mixed), {.searched = {2026, 12, 13}, .tolerance = 3}, locale, lines,
+    editor::ScanDateTimes(noise.data(), std::ssize(noise), {.searched = {2026, 12, 13}, .tolerance = 3}, locale, lines,
                           results);
-  }, 1);
+  });
   std::printf("string search, 64 MiB mixed: strings -n 5 %.3f s, ASCII scan %.3f s (ratio %.2f, goal <= 2), "
               "Unicode scan %.3f s\n", strings, ascii, ascii / strings, unicode);
-  std::printf("date-time search, 64 MiB mixed: %.3f s, %zu results\n", dates, results.size());
+  std::printf("date-time search, 64 MiB random: %.3f s (goal < 1 s), %zu results\n", dates, results.size());
 
   // Two 512 MiB documents that differ in every 4096th byte.
   std::vector<uint8_t> a(size_t{512} << 20);

@@ -3,7 +3,8 @@
 //   loading the same file into the control alone, and the time until the
 //   checksums have arrived;
 // - caret moves inside a 256 MiB selection once its checksums are known:
-//   each refresh should cost well under a millisecond, since nothing is hashed again.
+//   each refresh should cost well under a millisecond, since nothing is hashed again;
+// - the notepad taking 100,000 result lines at once (it must not take longer than a scan).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/EditorWindow.h"
+#include "editor/ui/Notepad.h"
+#include "editor/ui/NotepadPanel.h"
 #include "engine/widget/EditorHexGrid.h"
 
 namespace {
@@ -78,6 +81,18 @@ void BM_CaretMoveInsideLargeSelection(benchmark::State& state) {
   for (auto _ : state) window.HexedChange();
 }
 BENCHMARK(BM_CaretMoveInsideLargeSelection)->Unit(benchmark::kMicrosecond);
+
+// The analysis commands put all lines of a scan into the notepad in one go.
+void BM_NotepadTakesAHundredThousandLines(benchmark::State& state) {
+  QString text;
+  for (int i = 0; i < 100000; ++i) text += QStringLiteral("  0x%1: UNIX 32 = 13/12/2026 10:00:00\n").arg(i, 4, 16, QLatin1Char('0'));
+  text.chop(1);
+  for (auto _ : state) {
+    editor::EditorWindow window;
+    window.ToolPanel()->Editor()->appendPlainText(text);
+  }
+}
+BENCHMARK(BM_NotepadTakesAHundredThousandLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,4 +87,50 @@ TEST(DateTimeScan, ReadingsInThePeriodAreListedAndMarked) {
   results.clear();
   editor::ScanDateTimes(reinterpret_cast<const uint8_t*>("1234567"), 7, query, IsoLocale(), lines, results);
   EXPECT_TRUE(lines.empty()) << "seven bytes hold no reading";
+}
+
+// The raw-value ranges give exactly what converting every reading gives.
+TEST(DateTimeScan, RangesAgreeWithConvertingEveryReading) {
+  std::mt19937_64 random(11);
+  const editor::InspectorLocale locale = IsoLocale();
+  const editor::DateTimeQuery queries[] = {
+      {.searched = {2008, 6, 15}, .tolerance = 3},
+      {.searched = {1985, 3, 1, 13, 30, 5}, .tolerance = 1},
+      {.searched = {2107, 12, 31}, .tolerance = 200},
+      {.searched = {1900, 1, 1}, .tolerance = 255},  // 1899-12-30 lies in the period: FILETIMEs past 9999 count
+      {.searched = {1971, 12, 31, 23, 59, 59}, .tolerance = 2},  // UNIX time from its start
+  };
+  for (const editor::DateTimeQuery& query : queries) {
+    // Random bytes with real timestamps around the period planted among them.
+    std::string data(4096, '\0');
+    for (char& c : data) c = static_cast<char>(random());
+    for (int i = 0; i < 200; ++i) {
+      const int year = query.searched.year - query.tolerance - 2 + static_cast<int>(random() % (query.tolerance + 5));
+      const auto at = static_cast<size_t>(random() % (data.size() - 8));
+      const uint64_t day = random() % 365;
+      uint64_t value = 0;
+      switch (random() % 3) {
+        case 0: value = (static_cast<uint64_t>(std::max(1601, year) - 1601) * 365 + day) * 864000000000ull + random() % 864000000000ull; break;
+        case 1: value = static_cast<uint32_t>((std::max(1970, year) - 1970) * 31556952ll + static_cast<int64_t>(day) * 86400 + static_cast<int64_t>(random() % 86400)); break;
+        default: value = static_cast<uint32_t>((std::clamp(year, 1980, 2107) - 1980) << 25 | (1 + random() % 12) << 21 |
+                                                (1 + random() % 31) << 16 | (random() % 24) << 11 | (random() % 60) << 5 | random() % 30); break;
+      }
+      std::memcpy(data.data() + at, &value, 8);
+    }
+    std::string lines;
+    std::vector<editor::SearchResult> results;
+    editor::ScanDateTimes(reinterpret_cast<const uint8_t*>(data.data()), std::ssize(data), query, locale, lines, results);
+    std::vector<editor::SearchResult> expected;
+    for (size_t q = 0; q + 8 <= data.size(); ++q) {
+      uint64_t v64 = 0;
+      std::memcpy(&v64, data.data() + q, 8);
+      const auto v32 = static_cast<uint32_t>(v64);
+      const auto q64 = static_cast<int64_t>(q);
+      if (const auto f = editor::FileTimeFields(v64); f && editor::InPeriod(*f, query)) expected.push_back({q64, 8});
+      if (editor::InPeriod(editor::UnixTimeFields(v32), query)) expected.push_back({q64, 4});
+      if (const auto f = editor::DosTimeFields(v32); f && editor::InPeriod(*f, query)) expected.push_back({q64, 4});
+    }
+    EXPECT_EQ(results, expected) << query.searched.year << " tolerance " << query.tolerance;
+    EXPECT_FALSE(expected.empty()) << "no reading of " << query.searched.year << " found: the test plants too few";
+  }
 }
