@@ -9,7 +9,8 @@ packages=(
   libjpeg-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core shared-mime-info
-  xvfb xauth xdotool imagemagick dbus
+  xvfb xauth xdotool imagemagick dbus poppler-utils
+  dmidecode
 )
 if [ "${DV_WITH_FUZZ:-}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 

@@ -36,7 +36,7 @@ std::string FileTime(uint64_t v) { return std::string(reinterpret_cast<const cha
 }  // namespace
 
 TEST_F(EditorAnalysisTest, StringSearchAppendsBothScansToTheNotepad) {
-  auto window = OpenWindow("s.bin", std::string("Hello world") + '\0' + std::string("T\0e\0s\0t\0x\0\0\0", 14));
+  auto window = OpenWindow("s.bin", std::string("Hello world") + '\0' + std::string("T\0e\0s\0t\0x\0\0\0", 12));
   ModalScript script({ModalScript::Accept()});
   window->Menus()->Commands().stringSearch->trigger();
   // 'd' and the zero after it make one unit at offset 10, where the Unicode run starts.

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
@@ -205,4 +207,94 @@ TEST(CommandLine, TheProgramListsWithoutADisplay) {
   const int status = pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(out, "1. a / am  |  16 x 8 (8bit)\n2. b  |  16 x 8 (8bit)\n");
+}
+
+// A 352-byte file once made an export write 385 MB of zeros: textures whose
+// declared size the file cannot back are named like listing errors and
+// never exported.
+TEST(CommandLine, TexturesWhoseDataRunsPastTheEndAreNamedAndNotExported) {
+  CliFixture f;
+  const auto bytes = sample::BuildDictionary(
+      {Flat("a", ""), txdtest::Raw("claims", "cm", 8192, 4096, 8, {}, {}), Flat("c", "")});
+  testutil::WriteFile(f.Dict("claims.txd"), bytes);
+  const std::string file = f.Dict("claims.txd");
+  const CliRun list = Texpeek({"--list", file});
+  EXPECT_EQ(list.code, 1);
+  EXPECT_EQ(list.out, "1. a  |  16 x 8 (8bit)\n2. claims / cm  |  8192 x 4096 (8bit)\n3. c  |  16 x 8 (8bit)\n");
+  const std::string at = "texpeek: " + file + ": ";
+  EXPECT_EQ(list.err, at + "Texture 2 of 3\n" + at + "claims / cm\n" + at + "-<[  ERROR!  ]>-\n" + at +
+                          "Texture data runs past the end of the file\n");
+
+  const std::string out = (f.temp.path() / "o").string();
+  const CliRun extract = Texpeek({"--extract", out, file});
+  EXPECT_EQ(extract.code, 1);
+  EXPECT_NE(extract.err.find("texture 2 \"claims\" skipped: Texture data runs past the end of the file"),
+            std::string::npos)
+      << extract.err;
+  EXPECT_EQ(extract.out.substr(0, 6), "2 of 3");
+  uintmax_t written = 0;
+  for (const auto& e : fs::directory_iterator(out)) written += e.file_size();
+  EXPECT_LT(written, 8u * 1024);  // a.bmp, c.bmp and their alphas
+}
+
+// Opening a named pipe waits for a writer that never comes; a device may
+// never end. Both are refused before anything is opened for reading.
+TEST(CommandLine, ListRefusesPipesDevicesAndFoldersAtOnce) {
+  CliFixture f;
+  const std::string fifo = f.Dict("pipe.txd");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case { std::string path, reason; };
+  const Case cases[] = {
+      {.path = fifo, .reason = "Not a regular file (a named pipe)"},
+      {.path = "/dev/null", .reason = "Not a regular file (a device)"},
+      {.path = f.temp.path().string(), .reason = "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = Texpeek({"--list", c.path});
+    EXPECT_EQ(r.code, 1) << c.path;
+    EXPECT_EQ(r.err, "texpeek: " + c.path + ": Cannot open file \"" + c.path + "\". " + c.reason + "\n");
+  }
+}
+
+// Qt reads options such as -style or -platform from the command line it is
+// given; the viewer's arguments are file names, so Qt gets none of them. Were
+// it to see "-platform nosuch", it would give up at once.
+TEST(CommandLine, QtSeesNoneOfTheViewersArguments) {
+  CliFixture f;
+  const std::string dict = f.Dict("gta.v1.txd");
+  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  int errPipe[2];
+  ASSERT_EQ(pipe(errPipe), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(errPipe[1], 2);
+    close(errPipe[0]);
+    execle(TEXPEEK_EXE, TEXPEEK_EXE, "-platform", "nosuch", "-style", "nosuch", "-reverse", "-name", "x", "-title",
+           "y", dict.c_str(), static_cast<char*>(nullptr), envp.data());
+    _exit(127);
+  }
+  close(errPipe[1]);
+  bool exited = false;
+  int status = 0;
+  for (int i = 0; i < 20 && !exited; ++i) {
+    usleep(50 * 1000);
+    exited = waitpid(pid, &status, WNOHANG) == pid;
+  }
+  if (!exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(n));
+  close(errPipe[0]);
+  EXPECT_FALSE(exited) << err;  // still showing the dictionary
+  EXPECT_EQ(err.find("nosuch"), std::string::npos) << err;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/common/ErrorText.h"
 #include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
 #include "txdview/core/ColourRules.h"
@@ -111,7 +112,7 @@ TEST(ExportRun, TargaStillAsksAboutAnExistingAlphaFile) {
 
 TEST(ExportRun, TexturesThatCannotBeHadAreSkippedAndTheRunGoesOn) {
   ExportFixture f({Flat("good", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {}), Flat("later", ""),
-                   txdtest::Raw("huge", "", 100000, 100000, 8, {}, {}), txdtest::Raw("flat", "", 0, 4, 8, {}, {})});
+                   txdtest::Raw("huge", "", 100000, 100000, 8, {}, {}), txdtest::Raw("flat", "", 0, 4, 8, {}, std::vector<uint8_t>(1024))});
   const auto result = f.Run();
   EXPECT_EQ(result.Exported, 3u);  // a 0-pixel bitmap is still a bitmap
   ASSERT_EQ(result.Skipped.size(), 2u);
@@ -174,7 +175,7 @@ TEST(ExportRun, NamesFromTheFileNeverLeaveTheExportFolder) {
   EXPECT_EQ(FilesIn(f.temp.path()), (std::set<std::string>{"out"}));
   EXPECT_EQ(FilesIn(f.Out()),
             (std::set<std::string>{".._escape.bmp", ".._escape_alpha.bmp", "sub_dir.bmp", "texture_2_alpha.bmp",
-                                   "_rf.bmp", "_x.bmp", "texture_4.bmp", ".._alpha.bmp", "a_b.bmp",
+                                   "_rf.bmp", "_x.bmp", "texture_4.bmp", "texture_4_alpha.bmp", "a_b.bmp",
                                    "a_b_alpha.bmp"}));
 }
 
@@ -190,6 +191,55 @@ TEST(SafeFileName, SanitisesToTheClosestSafeName) {
   for (int i = 0; i < 200; ++i) umlauts += "\xC3\xA4";
   EXPECT_EQ(SanitizeFileName(umlauts, 4).size(), 250u);
   EXPECT_EQ(ExportFileName("..", 6, "_alpha", ".jpg"), "texture_7_alpha.jpg");
+  // bytes that are not UTF-8 (Latin-1 names) are characters of their own, and
+  // a cut that would leave only dots leaves nothing
+  EXPECT_EQ(SanitizeFileName(std::string(300, '\xA0'), 4), std::string(251, '\xA0'));
+  EXPECT_EQ(SanitizeFileName(std::string(251, '.') + "x", 4), "");
+  EXPECT_EQ(ExportFileName(std::string(300, 'n'), 0, "_alpha", ".bmp"), std::string(245, 'n') + "_alpha.bmp");
+}
+
+// With alphas on, a long name once gave the colour and the alpha file the
+// same name after cutting, so the alpha image replaced the colour one.
+TEST(ExportRun, LongNamesKeepTheColourAndAlphaFilesApart) {
+  std::string umlauts;
+  for (int i = 0; i < 130; ++i) umlauts += "\xC3\xA4";
+  const std::string ending = std::string(245, 'a') + "_alpha";
+  struct Case { std::string what; sample::StoredTexture texture; std::string colour, alpha; };
+  const Case cases[] = {
+      {.what = "251 bytes",
+       .texture = Flat(std::string(251, 'n'), ""),
+       .colour = std::string(251, 'n') + ".bmp",
+       .alpha = std::string(245, 'n') + "_alpha.bmp"},
+      {.what = "300 bytes",
+       .texture = Flat(std::string(300, 'n'), ""),
+       .colour = std::string(251, 'n') + ".bmp",
+       .alpha = std::string(245, 'n') + "_alpha.bmp"},
+      {.what = "UTF-8, cut between characters",
+       .texture = Flat(umlauts, ""),
+       .colour = umlauts.substr(0, 250) + ".bmp",
+       .alpha = umlauts.substr(0, 244) + "_alpha.bmp"},
+      {.what = "long mask sharing the cut with the name",
+       .texture = Flat(std::string(260, 'm'), std::string(260, 'm') + "x"),
+       .colour = std::string(251, 'm') + ".bmp",
+       .alpha = std::string(245, 'm') + "_alpha.bmp"},
+      {.what = "mask equal to the name",
+       .texture = Flat("wheel", "wheel"),
+       .colour = "wheel.bmp",
+       .alpha = "wheel_alpha.bmp"},
+      {.what = "cut name ending in the mark",
+       .texture = Flat(ending + "zzz", ""),
+       .colour = ending + ".bmp",
+       .alpha = "texture_1_alpha.bmp"},
+  };
+  for (const Case& c : cases) {
+    ExportFixture f({c.texture});
+    EXPECT_EQ(f.Run().Exported, 1u) << c.what;
+    EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{c.colour, c.alpha})) << c.what;
+    // replacing them goes through a temporary file, which must fit the folder too
+    const auto again = testutil::ErrorOf([&] { f.Run(); });
+    EXPECT_EQ(again, "") << c.what;
+    EXPECT_EQ(FilesIn(f.Out()).size(), 2u) << c.what;
+  }
 }
 
 TEST(ExportDestination, SubDirNameAndFolderTrimming) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "tests/common/TempDir.h"
 #include "txdview/core/FileAssociation.h"
+#include "txdview/core/TxdErrors.h"
 
 using namespace txdview;
 namespace fs = std::filesystem;
@@ -52,4 +54,16 @@ TEST(FileAssociation, ExecArgumentsAreQuotedAndEscaped) {
   // inside quotes ", `, $ and \ are escaped, then every \ again for the string value; % doubles
   EXPECT_EQ(QuoteExecArgument("/usr/bin/texpeek"), "\"/usr/bin/texpeek\"");
   EXPECT_EQ(QuoteExecArgument("/a $b\"c\\d%e"), "\"/a \\\\$b\\\\\"c\\\\\\\\d%%e\"");
+}
+
+// The user's list is read whole before it is written back; a pipe in its
+// place would block the reading for good.
+TEST(FileAssociation, APipeInPlaceOfTheListIsRefusedNotWaitedOn) {
+  testutil::TempDir temp;
+  const AssociationFolders folders{(temp.path() / "data").string(), (temp.path() / "config").string()};
+  fs::create_directories(temp.path() / "config");
+  const fs::path list = temp.path() / "config" / "mimeapps.list";
+  ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+  EXPECT_THROW(InstallFileAssociation(folders, "/usr/bin/texpeek"), EFOpenError);
+  EXPECT_TRUE(fs::is_fifo(list));
 }

@@ -1,5 +1,7 @@
 #include "tests/txdview/FuzzTarget.h"
 
+#include <cstdlib>
+
 #include "txdview/core/BmpWriter.h"
 #include "txdview/core/PaletteStrip.h"
 #include "txdview/core/ShownImage.h"
@@ -22,9 +24,15 @@ void ExerciseDictionary(const uint8_t* data, size_t size) {
       } catch (const txdview::ETxdError&) {
         continue;
       }
+      // only textures whose bytes all lie in the file are decoded
+      if (!txdview::TextureDataInFile(entry, size)) std::abort();
       txdview::EncodeBmp(txdview::MakeShownImage(texture, unswizzle, true));
       txdview::EncodeBmp(txdview::MakeShownImage(texture, !unswizzle, false));
-      txdview::EncodeTga(texture, unswizzle);
+      try {
+        txdview::EncodeTga(texture, unswizzle);
+      } catch (const txdview::EImageWrite&) {
+        // a row longer than Targa's 16-bit sizes: refused, as it should be
+      }
       txdview::MakePaletteStrip(texture, true, true);
     }
   }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
+#include "tests/common/ErrorText.h"
 #include "tests/txdview/TxdFixtures.h"
 #include "txdview/core/TextureStatus.h"
 #include "txdview/core/TxdErrors.h"
@@ -162,18 +164,59 @@ TEST(TextureDecoder, FourBitDecodeKeepsPaletteEntriesAbove15) {
   EXPECT_EQ(texture.Palette[3][0], 3);
 }
 
-TEST(TextureDecoder, PixelsAndPalettePastTheEndReadAsZero) {
-  auto bytes = sample::BuildDictionary({Raw("t", "", 16, 16, 8, std::vector<uint8_t>(256, 0x77), MarkedPalette(256))});
+// Image and palette must lie within the file; the cut happens at each edge.
+TEST(TextureDecoder, DataPastTheEndOfTheFileIsRefused) {
+  const auto bytes =
+      sample::BuildDictionary({Raw("t", "", 16, 16, 8, std::vector<uint8_t>(256, 0x77), MarkedPalette(256))});
   MemorySource full(bytes);
   const TextureEntry entry = LoadDictionary(full).Entries.at(0);
-  bytes.resize(static_cast<size_t>(entry.RasterOffset) + 156 + 100);  // 100 image bytes remain
-  CurrentTexture texture;
-  texture.Palette.fill({9, 9, 9, 9});
-  MemorySource cut(bytes);
-  DecodeTexture(cut, entry, false, texture);
-  EXPECT_EQ(texture.At(3, 6), 0x77);  // byte 99
-  EXPECT_EQ(texture.At(4, 6), 0);     // byte 100
-  for (const auto& p : texture.Palette) ASSERT_EQ(p, (PaletteEntry{0, 0, 0, 0}));
+  const uint64_t paletteEnd = static_cast<uint64_t>(entry.RasterOffset) + 236 + 256 + 1024;
+  struct Case { std::string what; uint64_t fileSize; bool refused; };
+  const Case cases[] = {
+      {.what = "image cut", .fileSize = paletteEnd - 1024 - 80 - 156, .refused = true},
+      {.what = "palette one byte short", .fileSize = paletteEnd - 1, .refused = true},
+      {.what = "file ends with the palette", .fileSize = paletteEnd, .refused = false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.fileSize));
+    MemorySource source(cut);
+    CurrentTexture texture;
+    const std::string error =
+        testutil::ErrorOf<ETextureDataPastEnd>([&] { DecodeTexture(source, entry, false, texture); });
+    EXPECT_EQ(error, c.refused ? "Texture data runs past the end of the file" : "") << c.what;
+    EXPECT_EQ(TextureDataInFile(entry, c.fileSize), !c.refused) << c.what;
+    if (c.refused) {
+      EXPECT_TRUE(texture.Width == 0 && texture.Pixels.empty()) << c.what;
+    }
+  }
+}
+
+// A file of a few hundred bytes once declared hundreds of megabytes of
+// pixels, which were read as zeros and exported. Nothing may be read or
+// sized by a claim the file cannot back.
+TEST(TextureDecoder, HugeClaimsInASmallFileReadNothingBig) {
+  class ReadSpy : public MemorySource {
+   public:
+    using MemorySource::MemorySource;
+    size_t Read(uint64_t offset, uint8_t* out, size_t count) override {
+      largest = std::max(largest, count);
+      return MemorySource::Read(offset, out, count);
+    }
+    size_t largest = 0;
+  };
+  for (const uint32_t depth : {4u, 8u, 32u}) {
+    const auto bytes = sample::BuildDictionary({Raw("big", "", 8192, 4096, depth, {}, {})});
+    ASSERT_LT(bytes.size(), 400u);
+    ReadSpy source(bytes);
+    const TextureEntry entry = LoadDictionary(source).Entries.at(0);
+    EXPECT_FALSE(TextureDataInFile(entry, bytes.size()));
+    CurrentTexture texture;
+    EXPECT_THROW(DecodeTexture(source, entry, true, texture), ETextureDataPastEnd) << depth;
+    EXPECT_LE(source.largest, 64u * 1024) << depth;
+  }
+  // sizes whose byte count does not fit 64 bits do not wrap round to "fits"
+  EXPECT_EQ(TextureDataEnd(100, 0xFFFFFFFF, 0xFFFFFFFF, 32), UINT64_MAX);
+  EXPECT_EQ(TextureDataEnd(100, 4, 4, 24), std::nullopt);
 }
 
 TEST(TextureDecoder, UnsupportedDepthsRaiseTheDepthMessage) {
@@ -237,14 +280,11 @@ TEST(TextureDecoder, ThirtyTwoBitRastersAreReadInFileOrderWithOrWithoutTheFilter
   EXPECT_EQ(TextureLoadedStatus(1, "0.00", offsets),
             "Texture 2 loaded within 0.00 seconds. Palette offset: " + std::to_string(*offsets.PaletteOffset) +
                 "; Image offset: " + std::to_string(offsets.ImageOffset));
-  // colours past the end of the file read as 0
-  const uint64_t firstImage = static_cast<uint64_t>(listing.Entries[0].RasterOffset) + 156;
-  const auto half = std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(firstImage + 6));
-  MemorySource halfSource(half);
-  DecodeTexture(halfSource, listing.Entries[0], true, texture);
-  EXPECT_EQ(texture.ColourAt(0, 0), (PaletteEntry{0, 0, 0, 0}));
-  EXPECT_EQ(texture.ColourAt(1, 0), (PaletteEntry{1, 0, 0, 0}));  // two bytes of it were there
-  EXPECT_EQ(texture.ColourAt(2, 0), (PaletteEntry{0, 0, 0, 0}));
+  // colours cut by the end of the file are refused like a cut palette
+  const uint64_t coloursEnd = static_cast<uint64_t>(listing.Entries[0].RasterOffset) + 156 + w * h * 4;
+  const auto cut = std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(coloursEnd - 1));
+  MemorySource cutSource(cut);
+  EXPECT_THROW(DecodeTexture(cutSource, listing.Entries[0], true, texture), ETextureDataPastEnd);
 }
 
 TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
@@ -268,7 +308,8 @@ TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
   // width 0 with an enormous height has no pixels: it must not loop over the rows
   CurrentTexture texture;
   for (const uint32_t depth : {4u, 32u}) {
-    const auto empty = sample::BuildDictionary({Raw("t", "", 0, 0xFFFFFFFF, depth, {}, {})});
+    const auto empty =
+        sample::BuildDictionary({Raw("t", "", 0, 0xFFFFFFFF, depth, {}, depth == 4 ? MarkedPalette(16) : std::vector<uint8_t>{})});
     MemorySource emptySource(empty);
     DecodeTexture(emptySource, LoadDictionary(emptySource).Entries.at(0), true, texture);
     EXPECT_TRUE(texture.Pixels.empty());

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <functional>
 
 #include "tests/txdview/TxdFixtures.h"
@@ -72,9 +73,9 @@ struct ViewerFixture : ::testing::Test {
     testutil::WriteFile(temp / "a.txd", sample::BuildDictionary({Flat("first", "firstm"), Flat("second", "")}));
     testutil::WriteFile(temp / "b.txd", sample::BuildDictionary({Flat("other", "")}));
   }
-  QStringList Args(std::initializer_list<std::string> names) {
-    QStringList args;
-    for (const auto& n : names) args << QString::fromStdString((temp / n).string());
+  std::vector<std::string> Args(std::initializer_list<std::string> names) {
+    std::vector<std::string> args;
+    for (const auto& n : names) args.push_back((temp / n).string());
     return args;
   }
   // Runs the mass export of every texture into out, without a subfolder.
@@ -96,7 +97,7 @@ struct ViewerFixture : ::testing::Test {
 
 TEST_F(ViewerFixture, StartUpOpensTheFirstExistingFileAndShowsTextureOne) {
   ViewerWindow window(Args({"missing.txd", "a.txd", "b.txd"}));
-  EXPECT_TRUE(window.currentFile().endsWith("/a.txd"));
+  EXPECT_TRUE(window.currentFile().ends_with("/a.txd"));
   EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - a.txd - 2 texture(s)");
   ASSERT_EQ(window.textureList()->count(), 2);
   EXPECT_EQ(window.textureList()->item(0)->text(), "1. first / firstm  |  16 x 8 (8bit)");
@@ -164,7 +165,7 @@ TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
 
 TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
   EnsureApp();
-  ExportDialog dialog({"1. a", "2. b"}, QString::fromStdString((temp / "a.b.txd").string()), nullptr);
+  ExportDialog dialog({"1. a", "2. b"}, (temp / "a.b.txd").string(), nullptr);
   EXPECT_EQ(dialog.subDirBox()->text(), "Create sub directory \"/a/\"");
   EXPECT_EQ(dialog.destinationEdit()->text().toStdString(), temp.path().string());
   dialog.invertButton()->click();
@@ -347,4 +348,49 @@ TEST_F(ViewerFixture, MassExportNamesWhatItSkippedAndWritesTheRest) {
       << window.statusText().toStdString();
   EXPECT_TRUE(fs::exists(out + "/first.bmp"));
   EXPECT_TRUE(fs::exists(out + "/second.bmp"));
+}
+
+// Names come as the file system's bytes, which need not be valid text: they
+// open and export under their own bytes, and show with a replacement mark.
+TEST_F(ViewerFixture, NamesThatAreNotValidTextOpenAndExport) {
+  const std::string latin1 = "caf\xE9";
+  fs::copy_file(temp / "a.txd", temp / (latin1 + ".txd"));
+  fs::create_directory(temp / latin1);  // the sub folder the export proposes
+  ViewerWindow window({(temp / (latin1 + ".txd")).string()});
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Texpeek 1.2 - caf\uFFFD.txd - 2 texture(s)"));
+  EXPECT_EQ(window.textureList()->count(), 2);
+  EXPECT_TRUE(window.statusText().startsWith("Texture 1 loaded within ")) << window.statusText().toStdString();
+
+  OnNextModal([](QWidget* w) {
+    auto* dialog = qobject_cast<ExportDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->exportButton()->click();  // the dictionary's folder and sub folder, as proposed
+  });
+  window.actions().exportTextures->trigger();
+  EXPECT_TRUE(fs::exists(temp / latin1 / "first.bmp")) << window.statusText().toStdString();
+  EXPECT_TRUE(fs::exists(temp / latin1 / "second_alpha.bmp"));
+}
+
+TEST_F(ViewerFixture, TextureDataPastTheEndIsShownLikeAListingError) {
+  testutil::WriteFile(temp / "claims.txd", sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("claims", "cm", 8192,
+                                                                                              4096, 8, {}, {})}));
+  ViewerWindow window(Args({"claims.txd"}));
+  QString message;
+  AnswerNextBox(&message);
+  window.textureList()->setCurrentRow(1);
+  EXPECT_EQ(message.toStdString(),
+            "Texpeek|Texture 2 of 2\nclaims / cm\n\n-<[  ERROR!  ]>-\n\nTexture data runs past the end of the file");
+  EXPECT_EQ(window.statusText(), "ERROR!");
+  EXPECT_TRUE(window.imageView()->image().isNull());
+}
+
+// A named pipe on the command line is reported, not waited on.
+TEST_F(ViewerFixture, APipeNamedAtStartUpIsRefusedAtOnce) {
+  const std::string fifo = (temp / "pipe.txd").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  QString message;
+  AnswerNextBox(&message);
+  ViewerWindow window({fifo});
+  EXPECT_EQ(message.toStdString(), "Texpeek|Cannot open file \"" + fifo + "\". Not a regular file (a named pipe)");
+  EXPECT_EQ(window.textureList()->count(), 0);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "tests/common/ErrorText.h"
 #include "tests/txdview/TxdFixtures.h"
 #include "txdview/core/BmpWriter.h"
 #include "txdview/core/JpegWriter.h"
@@ -94,6 +95,20 @@ TEST(ImageEncoders, RefuseEmptyImagesWithAClearError) {
   EXPECT_THROW(EncodeJpeg(MakeIndexedImage(empty, false, true)), EImageWrite);
   EXPECT_THROW(EncodePng(empty, true), EImageWrite);
   EXPECT_EQ(EncodeTga(empty, true).size(), 18u);
+}
+
+// Targa stores its sizes in 16 bits: a wider picture would be read back sheared.
+TEST(ImageEncoders, TargaRefusesPicturesItsHeaderCannotHold) {
+  CurrentTexture wide;
+  wide.Width = 65536;
+  wide.Height = 2;
+  wide.Depth = 8;
+  wide.Pixels.assign(size_t{65536} * 2, 1);
+  EXPECT_EQ(testutil::ErrorOf<EImageWrite>([&] { EncodeTga(wide, true); }),
+            "Targa error: 65536 x 2 is larger than the format's 65535 x 65535");
+  wide.Width = 65535;
+  wide.Pixels.resize(size_t{65535} * 2);
+  EXPECT_EQ(EncodeTga(wide, true).size(), 18u + 65535u * 2 * 4);
 }
 
 TEST(ImageEncoders, ZeroWidthWithAHugeHeightCostsNothing) {

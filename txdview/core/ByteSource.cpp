@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "txdview/core/TxdErrors.h"
 
@@ -42,17 +43,40 @@ size_t MemorySource::Read(uint64_t offset, uint8_t* out, size_t count) {
   return got;
 }
 
+namespace {
+
+// Why a file system object that exists cannot be read as a dictionary;
+// empty for a regular file.
+std::string NotARegularFile(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(st.st_mode)) return "Not a regular file (a named pipe)";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "Not a regular file (a device)";
+  if (S_ISSOCK(st.st_mode)) return "Not a regular file (a socket)";
+  return "Not a regular file";
+}
+
+}  // namespace
+
 FileSource::FileSource(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
-    throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  }
+  const auto fail = [&path](const std::string& reason) {
+    throw EFOpenError("Cannot open file \"" + path + "\". " + reason);
+  };
+  // Opening a named pipe would wait for a writer, a device may never end:
+  // look before opening, and open without blocking in case the name was
+  // swapped in between.
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (::stat(path.c_str(), &st) != 0) fail(std::strerror(errno));
+  if (const std::string reason = NotARegularFile(st); !reason.empty()) fail(reason);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) fail(std::strerror(errno));
+  std::string reason;
+  if (::fstat(fd_, &st) != 0) reason = std::strerror(errno);
+  if (reason.empty()) reason = NotARegularFile(st);
+  if (!reason.empty()) {
     ::close(fd_);
     fd_ = -1;
-    throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(err ? err : EINVAL));
+    fail(reason);
   }
   size_ = static_cast<uint64_t>(st.st_size);
 }

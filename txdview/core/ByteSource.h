@@ -39,7 +39,10 @@ class MemorySource : public ByteSource {
 // scans do not cost one system call per byte.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(const std::string& path);  // throws EFOpenError
+  // path is in the file system's bytes. Only regular files are opened; a
+  // named pipe, device or folder gives EFOpenError at once, as does a file
+  // that cannot be opened.
+  explicit FileSource(const std::string& path);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;

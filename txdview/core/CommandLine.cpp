@@ -4,6 +4,7 @@
 
 #include "txdview/core/ByteSource.h"
 #include "txdview/core/ExportRun.h"
+#include "txdview/core/HeadlessCommand.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
 #include "txdview/core/Utf8Text.h"
@@ -11,12 +12,6 @@
 namespace txdview {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: texpeek [FILE]\n"
-    "       texpeek --list FILE...\n"
-    "       texpeek --extract DIR [--format bmp|jpg|tga|png] [--no-alphas] [--no-overwrite]\n"
-    "                             [--no-filter] [--no-brighten] [--subdir] FILE...\n";
 
 // Listing errors are written for a message box; on a terminal each of their
 // lines gets the file name in front. Texts from the file (names) are shown
@@ -44,6 +39,14 @@ int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ost
       for (const TextureEntry& entry : listing.Entries) out << ValidUtf8(entry.ListLine) << "\n";
       if (listing.Count == 0 && listing.Error.empty()) {
         out << ValidUtf8(EmptyDictionaryStatus(std::filesystem::path(file).filename().string())) << "\n";
+      }
+      // Textures that could never be decoded are named now, in the listing's words.
+      for (size_t i = 0; i < listing.Entries.size(); ++i) {
+        const TextureEntry& entry = listing.Entries[i];
+        if (TextureDataInFile(entry, listing.FileSize)) continue;
+        ReportError(err, file,
+                    TextureErrorText(i, listing.Count, DisplayName(entry), ETextureDataPastEnd().what()));
+        status = 1;
       }
       if (!listing.Error.empty()) {
         ReportError(err, file, listing.Error);
@@ -93,75 +96,30 @@ bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, 
   }
 }
 
-int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 2) {
-    err << kUsage;
-    return 2;
-  }
-  ExportSettings settings;
-  settings.ExportDir = NormalizeExportDir(args[1]);
-  if (settings.ExportDir.empty()) {
-    err << "texpeek: the destination folder is empty\n";
-    return 2;
-  }
-  bool subdir = false;
-  std::vector<std::string> files;
-  for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--format") {
-      const auto format = i + 1 < args.size() ? FormatFromName(args[i + 1]) : std::nullopt;
-      if (!format) {
-        err << "texpeek: --format takes bmp, jpg, tga or png\n";
-        return 2;
-      }
-      settings.Format = *format;
-      ++i;
-    } else if (a == "--no-alphas") {
-      settings.ExportAlphas = false;
-    } else if (a == "--no-overwrite") {
-      settings.OverwriteFiles = false;
-    } else if (a == "--no-filter") {
-      settings.ExportFilter = false;
-    } else if (a == "--no-brighten") {
-      settings.ExportBrighten = false;
-    } else if (a == "--subdir") {
-      subdir = true;
-    } else if (a.rfind("--", 0) == 0) {
-      err << "texpeek: unknown option " << a << "\n" << kUsage;
-      return 2;
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.empty()) {
-    err << "texpeek: no dictionary given\n" << kUsage;
-    return 2;
-  }
-  bool ok = true;
-  for (const std::string& file : files) ok = ExtractFile(file, settings, subdir, out, err) && ok;
-  return ok ? 0 : 1;
-}
-
 }  // namespace
 
-bool IsHeadlessCommand(const std::vector<std::string>& args) {
-  return !args.empty() && (args[0] == "--list" || args[0] == "--extract" || args[0] == "--help");
-}
-
 std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (!IsHeadlessCommand(args)) return std::nullopt;
-  if (args[0] == "--help") {
-    out << kUsage;
-    return 0;
-  }
-  if (args[0] == "--list") {
-    if (args.size() < 2) {
-      err << kUsage;
+  const HeadlessCommand command = ParseHeadlessCommand(args);
+  switch (command.What) {
+    case HeadlessCommand::Kind::Viewer:
+      return std::nullopt;
+    case HeadlessCommand::Kind::Help:
+      out << HeadlessUsage();
+      return 0;
+    case HeadlessCommand::Kind::BadArguments:
+      err << command.Error;
       return 2;
+    case HeadlessCommand::Kind::List:
+      return ListFiles(command.Files, out, err);
+    case HeadlessCommand::Kind::Extract: {
+      bool ok = true;
+      for (const std::string& file : command.Files) {
+        ok = ExtractFile(file, command.Settings, command.SubDir, out, err) && ok;
+      }
+      return ok ? 0 : 1;
     }
-    return ListFiles(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   }
-  return Extract(args, out, err);
+  return 2;
 }
 
 }  // namespace txdview

@@ -16,12 +16,10 @@ namespace txdview {
 //   0  every dictionary listed, every texture exported (files kept by
 //      --no-overwrite do not count as failures)
 //   1  something fell short: a file could not be read, its listing ended
-//      with an error, or a texture was skipped (unsupported depth, ...);
+//      with an error, a texture's data runs past the end of the file, or
+//      a texture was skipped (unsupported depth, ...);
 //      whatever could be listed or exported still was
 //   2  bad arguments
 std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-bool IsHeadlessCommand(const std::vector<std::string>& args);
 
 }  // namespace txdview

@@ -67,8 +67,23 @@ std::string ColourFileName(const TextureEntry& entry, size_t index, ExportFormat
   return ExportFileName(entry.Name, index, "", FormatExtension(format));
 }
 
+// The alpha file must never take the colour file's name: cutting a long name
+// to fit would otherwise drop the "_alpha" that tells them apart.
 std::string AlphaFileName(const TextureEntry& entry, size_t index, ExportFormat format) {
-  return ExportFileName(entry.AlphaName, index, "_alpha", FormatExtension(format));
+  constexpr const char* kAlphaMark = "_alpha";
+  const std::string extension = FormatExtension(format);
+  const std::string colour = ColourFileName(entry, index, format);
+  std::string alpha;
+  if (entry.Mask.empty()) {
+    alpha = ExportFileName(entry.Name, index, kAlphaMark, extension);  // the name is cut, not the mark
+  } else {
+    const std::string mask = SanitizeFileName(entry.AlphaName, extension.size());
+    alpha = mask.empty() || mask + extension == colour ? ExportFileName(entry.AlphaName, index, kAlphaMark, extension)
+                                                      : mask + extension;
+  }
+  // A name whose cut ends in "_alpha" can still meet the colour file.
+  if (alpha == colour) alpha = "texture_" + std::to_string(index + 1) + kAlphaMark + extension;
+  return alpha;
 }
 
 ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>& entries,
@@ -133,6 +148,12 @@ std::string SubDirName(const std::string& dictionaryPath) {
   const std::string fileName = std::filesystem::path(dictionaryPath).filename().string();
   const size_t dot = fileName.find('.');
   return dot == std::string::npos ? std::string() : fileName.substr(0, dot);
+}
+
+std::string DictionaryFolder(const std::string& dictionaryPath) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(dictionaryPath, ec);
+  return (ec ? std::filesystem::path(dictionaryPath) : absolute).parent_path().string();
 }
 
 std::string NormalizeExportDir(const std::string& typedPath) {

@@ -50,6 +50,9 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
 // File name of the dictionary up to its first "." (empty without a dot).
 std::string SubDirName(const std::string& dictionaryPath);
 
+// The absolute folder of the dictionary, in the same bytes as the path.
+std::string DictionaryFolder(const std::string& dictionaryPath);
+
 // Trims the typed folder and ends it with "/"; empty when nothing is left.
 std::string NormalizeExportDir(const std::string& typedPath);
 

@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "txdview/core/ByteSource.h"
 #include "txdview/core/FileOutput.h"
 #include "txdview/core/TxdErrors.h"
 
@@ -20,9 +19,18 @@ std::string EnvOr(const char* name, const std::string& fallback) {
   return value != nullptr && value[0] == '/' ? std::string(value) : fallback;
 }
 
+// A list that does not exist yet reads as empty. An existing one is read
+// whole or not at all (it is written back with our line added), and a pipe
+// or device in its place is refused instead of waited on.
 std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return {};
+  FileSource source(path.string());
+  std::string text(static_cast<size_t>(source.Size()), '\0');
+  if (source.Read(0, reinterpret_cast<uint8_t*>(text.data()), text.size()) != text.size()) {
+    throw EFOpenError("Cannot read file \"" + path.string() + "\".");
+  }
+  return text;
 }
 
 void WriteText(const fs::path& path, const std::string& text) {

@@ -60,10 +60,17 @@ bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// A short temporary name in the target's folder: the target's own name plus
+// a suffix would not fit when the name is already near the 255-byte limit.
+std::string TemporaryName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".texpeek-XXXXXX";
+}
+
 // An existing file is replaced through a temporary file and a rename, so a
 // failed write never leaves a half file in place of the old one.
 void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
+  std::string temp = TemporaryName(path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
   ::fchmod(fd, 0666 & ~CurrentUmask());

@@ -1,12 +1,10 @@
 #include "txdview/core/SafeFileName.h"
 
+#include "txdview/core/Utf8Text.h"
+
 namespace txdview {
 
-namespace {
-constexpr size_t kMaxComponent = 255;
-}
-
-std::string SanitizeFileName(const std::string& name, size_t extensionLength) {
+std::string SanitizeFileName(const std::string& name, size_t reservedBytes) {
   std::string safe;
   safe.reserve(name.size());
   for (const char ch : name) {
@@ -19,22 +17,17 @@ std::string SanitizeFileName(const std::string& name, size_t extensionLength) {
     if (ch != '-') break;
     ch = '_';
   }
+  const size_t room = reservedBytes < kMaxFileNameBytes ? kMaxFileNameBytes - reservedBytes : 0;
+  safe.resize(Utf8CutPoint(safe, room));
   if (safe.find_first_not_of('.') == std::string::npos) return {};  // "", ".", "..", "..."
-  const size_t room = extensionLength < kMaxComponent ? kMaxComponent - extensionLength : 0;
-  if (safe.size() > room) {
-    // when the first byte cut off continues a UTF-8 sequence, cut before that sequence
-    size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) --cut;
-    safe.resize(cut);
-  }
   return safe;
 }
 
-std::string ExportFileName(const std::string& name, size_t entryIndex, const std::string& fallbackSuffix,
+std::string ExportFileName(const std::string& name, size_t entryIndex, const std::string& mark,
                            const std::string& extension) {
-  std::string safe = SanitizeFileName(name, extension.size());
-  if (safe.empty()) safe = "texture_" + std::to_string(entryIndex + 1) + fallbackSuffix;
-  return safe + extension;
+  std::string safe = SanitizeFileName(name, mark.size() + extension.size());
+  if (safe.empty()) safe = "texture_" + std::to_string(entryIndex + 1);
+  return safe + mark + extension;
 }
 
 }  // namespace txdview

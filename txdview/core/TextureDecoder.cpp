@@ -1,6 +1,7 @@
 #include "txdview/core/TextureDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -21,8 +22,8 @@ void ReadPalette(ByteSource& source, uint64_t offset, CurrentTexture& texture, s
   }
 }
 
-// Reads the whole image block at once; whatever lies past the end of the
-// file is 0.
+// Reads the whole image block at once; the caller made sure it lies within
+// the file.
 std::vector<uint8_t> ReadImageBytes(ByteSource& source, uint64_t offset, uint64_t count) {
   std::vector<uint8_t> bytes(count);
   if (count > 0) source.Read(offset, bytes.data(), bytes.size());
@@ -72,8 +73,25 @@ void ReadEightBit(const std::vector<uint8_t>& bytes, bool unswizzle, CurrentText
 uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth) {
   const uint64_t cells = uint64_t{width} * height;
   if (depth == 4) return height == 16 ? cells : cells / 2;
-  if (depth == kDirectColourDepth) return cells * 4;
+  if (depth == kDirectColourDepth) return cells > UINT64_MAX / 4 ? UINT64_MAX : cells * 4;
   return cells;
+}
+
+std::optional<uint64_t> TextureDataEnd(uint64_t rasterOffset, uint32_t width, uint32_t height, uint32_t depth) {
+  const auto add = [](uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; };
+  const uint64_t pixelBytes = PixelByteCount(width, height, depth);
+  switch (depth) {
+    case 4: return add(add(rasterOffset, kPaletteBase + 16 * 4), pixelBytes);
+    case 8: return add(add(rasterOffset, kPaletteBase + 256 * 4), pixelBytes);
+    case kDirectColourDepth: return add(add(rasterOffset, kImageOffset), pixelBytes);
+    default: return std::nullopt;
+  }
+}
+
+bool TextureDataInFile(const TextureEntry& entry, uint64_t fileSize) {
+  const auto end =
+      TextureDataEnd(static_cast<uint64_t>(entry.RasterOffset), entry.Width, entry.Height, entry.Depth);
+  return !end || *end <= fileSize;
 }
 
 void SwapRowsInQuads(CurrentTexture& t) {
@@ -115,12 +133,17 @@ void ReorderPalette(CurrentTexture& t) {
 namespace {
 
 // Leaves the texture empty, so nothing later walks a grid that was never
-// allocated, and gives the error to throw.
-ETextureTooLarge TooLarge(CurrentTexture& texture) {
-  const std::string size = std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
+// allocated.
+void MakeEmpty(CurrentTexture& texture) {
   texture.Width = texture.Height = 0;
   texture.Pixels.clear();
   texture.Colours.clear();
+}
+
+// Empties the texture and gives the error to throw.
+ETextureTooLarge TooLarge(CurrentTexture& texture) {
+  const std::string size = std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
+  MakeEmpty(texture);
   return ETextureTooLarge("Texture size " + size + " is too large to decode!");
 }
 
@@ -155,6 +178,11 @@ DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool 
 
   const uint64_t cells = uint64_t{texture.Width} * texture.Height;
   if (cells > maxPixels) throw TooLarge(texture);
+  // A few hundred bytes can declare gigabytes; only bytes that exist are decoded.
+  if (*TextureDataEnd(p, texture.Width, texture.Height, depth) > source.Size()) {
+    MakeEmpty(texture);
+    throw ETextureDataPastEnd();
+  }
   if (depth == kDirectColourDepth) return DecodeDirectColour(source, p, texture);
 
   DecodeOffsets offsets;

@@ -46,14 +46,24 @@ inline constexpr uint64_t kMaxTexturePixels = uint64_t{8192} * 8192;
 // Reads the raster of entry into texture and, with unswizzle on, undoes the
 // console's storage order. A 4-bit decode replaces palette entries 0 to 15
 // only. A 32-bit raster is stored in plain order and is never reordered.
-// Bytes past the end of the file read as 0; grid cells that no read reaches
-// hold 0. Throws EUnknownDepth (depths other than 4, 8 and 32) or
-// ETextureTooLarge.
+// Throws EUnknownDepth (depths other than 4, 8 and 32), ETextureTooLarge, or
+// ETextureDataPastEnd when the image or palette does not lie within the
+// file; nothing is sized by the header before its bytes are known to exist.
+// After ETextureTooLarge and ETextureDataPastEnd the texture is empty.
 DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
                             uint64_t maxPixels = kMaxTexturePixels);
 
 // Number of image bytes before the palette.
 uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth);
+
+// Offset just past the last byte the decoder reads of a raster whose header
+// lies at rasterOffset (the palette, or the colours of a 32-bit raster), or
+// nothing for a depth it does not decode. Saturates instead of wrapping.
+std::optional<uint64_t> TextureDataEnd(uint64_t rasterOffset, uint32_t width, uint32_t height, uint32_t depth);
+
+// False when the listed raster header of entry claims more data than a file
+// of fileSize bytes holds. Depths the decoder refuses anyway pass.
+bool TextureDataInFile(const TextureEntry& entry, uint64_t fileSize);
 
 // The three reordering steps, applied in this order by DecodeTexture.
 void SwapRowsInQuads(CurrentTexture& texture);

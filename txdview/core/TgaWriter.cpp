@@ -1,10 +1,17 @@
 #include "txdview/core/TgaWriter.h"
 
 #include "txdview/core/IndexedImage.h"
+#include "txdview/core/TxdErrors.h"
 
 namespace txdview {
 
 std::vector<uint8_t> EncodeTga(const CurrentTexture& texture, bool brighten) {
+  // The header holds 16-bit sizes: a wider picture would come out sheared.
+  constexpr uint32_t kMaxSide = 0xFFFF;
+  if (texture.Width != 0 && texture.Height != 0 && (texture.Width > kMaxSide || texture.Height > kMaxSide)) {
+    throw EImageWrite("Targa error: " + std::to_string(texture.Width) + " x " + std::to_string(texture.Height) +
+                      " is larger than the format's 65535 x 65535");
+  }
   std::vector<uint8_t> out(18, 0);
   out[2] = 2;  // uncompressed true colour
   out[12] = static_cast<uint8_t>(texture.Width);

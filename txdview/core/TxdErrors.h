@@ -49,6 +49,13 @@ class ETextureTooLarge : public ETextureError {
   using ETextureError::ETextureError;
 };
 
+// A texture whose image or palette would lie (partly) past the end of the
+// file: its declared size is not backed by bytes.
+class ETextureDataPastEnd : public ETextureError {
+ public:
+  ETextureDataPastEnd() : ETextureError("Texture data runs past the end of the file") {}
+};
+
 // An image the chosen encoder cannot write (e.g. an empty JPEG).
 class EImageWrite : public ETextureError {
  public:

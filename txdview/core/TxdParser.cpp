@@ -1,5 +1,6 @@
 #include "txdview/core/TxdParser.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "txdview/core/TexturePlatform.h"
@@ -41,16 +42,24 @@ std::optional<std::string> ScanName(ByteSource& source, uint64_t& pos, uint8_t m
   return std::nullopt;
 }
 
-std::string ErrorText(size_t index, uint32_t count, const std::string& displayName, const std::string& reason) {
-  return "Texture " + std::to_string(index + 1) + " of " + std::to_string(count) + "\n" + displayName +
-         "\n\n-<[  ERROR!  ]>-\n\n" + reason;
-}
-
 std::string DisplayName(const std::string& name, const std::string& mask) {
   return mask.empty() ? name : name + " / " + mask;
 }
 
+// The fewest bytes a record can take: both name markers right where their
+// scans start, then the rest of the mask chunk header, the raster size field
+// and the skips of an empty raster.
+constexpr uint64_t kMinRecordSize = kRecordPrefix + 1 + 11 + 1 + 3 + 4 + 32;
+
 }  // namespace
+
+std::string TextureErrorText(size_t index, uint32_t count, const std::string& displayName,
+                             const std::string& reason) {
+  return "Texture " + std::to_string(index + 1) + " of " + std::to_string(count) + "\n" + displayName +
+         "\n\n-<[  ERROR!  ]>-\n\n" + reason;
+}
+
+std::string DisplayName(const TextureEntry& entry) { return DisplayName(entry.Name, entry.Mask); }
 
 std::string TrimControls(const std::string& text) {
   size_t first = 0;
@@ -84,14 +93,15 @@ DictionaryListing LoadDictionary(ByteSource& source) {
       return listing;
     }
   }
-  listing.Entries.reserve(listing.Count);
+  // The count is only a claim of the file: reserve no more than its bytes can hold.
+  listing.Entries.reserve(std::min<uint64_t>(listing.Count, listing.FileSize / kMinRecordSize));
 
   uint64_t recordStart = kHeaderSize;
   for (uint32_t i = 0; i < listing.Count; ++i) {
     uint64_t pos = recordStart + kRecordPrefix;
     const auto nameText = ScanName(source, pos, kNameEndMarker);
     if (!nameText) {
-      listing.Error = ErrorText(i, listing.Count, "",
+      listing.Error = TextureErrorText(i, listing.Count, "",
                                 "The texture name runs into the end of the file,\nfile size is only " +
                                     std::to_string(listing.FileSize) + "!");
       return listing;
@@ -100,7 +110,7 @@ DictionaryListing LoadDictionary(ByteSource& source) {
     pos += 11;  // rest of the mask chunk header
     const auto maskText = ScanName(source, pos, kMaskEndMarker);
     if (!maskText) {
-      listing.Error = ErrorText(i, listing.Count, CutTo255(name),
+      listing.Error = TextureErrorText(i, listing.Count, CutTo255(name),
                                 "The mask name runs into the end of the file,\nfile size is only " +
                                     std::to_string(listing.FileSize) + "!");
       return listing;
@@ -118,13 +128,14 @@ DictionaryListing LoadDictionary(ByteSource& source) {
     entry.Height = source.ReadU32(pos + 4);
     entry.Depth = source.ReadU32(pos + 8);
     entry.Name = CutTo255(name);
+    entry.Mask = CutTo255(mask);
     entry.AlphaName = CutTo255(mask.empty() ? name + "_alpha" : mask);
     const std::string display = DisplayName(name, mask);
     entry.ListLine = MakeListLine(i, display, entry.Width, entry.Height, entry.Depth);
     listing.Entries.push_back(std::move(entry));
 
     if (nextRecord > listing.FileSize) {
-      listing.Error = ErrorText(i, listing.Count, display,
+      listing.Error = TextureErrorText(i, listing.Count, display,
                                 "Can't jump to position " + std::to_string(nextRecord) + ",\nfile size is only " +
                                     std::to_string(listing.FileSize) + "!");
       return listing;

@@ -25,6 +25,14 @@ struct DictionaryListing {
 // sets Error. A dictionary of another platform lists nothing.
 DictionaryListing LoadDictionary(ByteSource& source);
 
+// An error of one texture, in the listing's style: "Texture 2 of 5", the
+// display name, the ERROR! banner and the reason, on lines of their own.
+std::string TextureErrorText(size_t index, uint32_t count, const std::string& displayName,
+                             const std::string& reason);
+
+// The name as the list shows it: "name", or "name / mask".
+std::string DisplayName(const TextureEntry& entry);
+
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TrimControls(const std::string& text);
 

@@ -1,5 +1,7 @@
 #include "txdview/core/Utf8Text.h"
 
+#include <algorithm>
+
 namespace txdview {
 
 namespace {
@@ -8,9 +10,11 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Length of the well-formed sequence starting at i, or 0. The ranges of the
-// second byte rule out overlong forms, surrogates and values above U+10FFFF.
-size_t SequenceLength(std::string_view s, size_t i) {
+}  // namespace
+
+// The ranges of the second byte rule out overlong forms, surrogates and
+// values above U+10FFFF.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
   const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = at(i);
   if (c < 0x80) return 1;
@@ -37,13 +41,21 @@ size_t SequenceLength(std::string_view s, size_t i) {
   return length;
 }
 
-}  // namespace
+size_t Utf8CutPoint(std::string_view text, size_t room) {
+  size_t cut = 0;
+  while (cut < text.size()) {
+    const size_t length = std::max<size_t>(1, Utf8SequenceLength(text, cut));  // a stray byte stands alone
+    if (cut + length > room) break;
+    cut += length;
+  }
+  return cut;
+}
 
 std::string ValidUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
-    const size_t length = SequenceLength(bytes, i);
+    const size_t length = Utf8SequenceLength(bytes, i);
     if (length == 0) {
       out += kReplacement;
       ++i;

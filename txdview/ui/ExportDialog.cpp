@@ -30,9 +30,11 @@ QCheckBox* TickedBox(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const QString& currentFile, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      currentFile_(currentFile) {
+ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std::string& currentFile,
+                           QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  dictionaryFolder_ = DictionaryFolder(currentFile);
+  dictionaryFolderText_ = FromNativePath(dictionaryFolder_);
   setWindowTitle("Texpeek - Mass Extract");
 
   auto* listLabel = new QLabel("Choose the textures you want to extract:", this);
@@ -49,13 +51,13 @@ ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const QStr
   listLabel->setBuddy(textureList_);
 
   auto* destinationLabel = new QLabel("Destination directory:", this);
-  destinationEdit_ = new QLineEdit(QFileInfo(currentFile).absolutePath(), this);
+  destinationEdit_ = new QLineEdit(dictionaryFolderText_, this);
   destinationLabel->setBuddy(destinationEdit_);
   browseButton_ = new QPushButton("...", this);
   browseButton_->setFixedWidth(32);
 
-  subDirName_ = FromNativePath(SubDirName(ToNativePath(currentFile)));
-  subDirBox_ = TickedBox("Create sub directory \"/" + subDirName_ + "/\"", this);
+  subDirName_ = SubDirName(currentFile);
+  subDirBox_ = TickedBox("Create sub directory \"/" + FromNativePath(subDirName_) + "/\"", this);
   exportAlphasBox_ = TickedBox("Export alphas if available", this);
   overwriteBox_ = TickedBox("Overwrite existing files", this);
   filterBox_ = TickedBox("Enable texture filter", this);
@@ -139,20 +141,21 @@ QString ExportDialog::BrowseForDirectory(const QString& startFolder) {
 
 void ExportDialog::BrowseDestination() {
   const QString typed = destinationEdit_->text();
-  const QString start = QFileInfo(typed).isDir() ? typed : QFileInfo(currentFile_).absolutePath();
+  const QString start = QFileInfo(typed).isDir() ? typed : dictionaryFolderText_;
   const QString chosen = BrowseForDirectory(start);
   if (!chosen.isEmpty()) destinationEdit_->setText(QDir::toNativeSeparators(chosen));
 }
 
 void ExportDialog::ConfirmExport() {
-  std::string dir = NormalizeExportDir(ToNativePath(destinationEdit_->text()));
+  const QString typed = destinationEdit_->text();
+  std::string dir = NormalizeExportDir(typed == dictionaryFolderText_ ? dictionaryFolder_ : ToNativePath(typed));
   if (dir.empty()) {
     // An empty folder would mean the working folder, wherever that is.
     QMessageBox::warning(this, "Texpeek", "Please choose a destination directory!");
     destinationEdit_->setFocus();
     return;
   }
-  if (subDirBox_->isChecked()) dir += ToNativePath(subDirName_) + "/";
+  if (subDirBox_->isChecked()) dir += subDirName_ + "/";
 
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {

@@ -19,7 +19,8 @@ namespace txdview {
 class ExportDialog : public QDialog {
   Q_OBJECT
  public:
-  ExportDialog(const std::vector<std::string>& listLines, const QString& currentFile, QWidget* parent);
+  // currentFile: the dictionary's path in the file system's bytes.
+  ExportDialog(const std::vector<std::string>& listLines, const std::string& currentFile, QWidget* parent);
 
   // Valid after the dialog closed with OK.
   std::vector<uint8_t> checkedFlags() const;
@@ -65,8 +66,11 @@ class ExportDialog : public QDialog {
   QPushButton* exportButton_;
   QPushButton* cancelButton_;
 
-  QString currentFile_;
-  QString subDirName_;
+  // The dictionary's folder as bytes and as first shown: an unedited field
+  // means these bytes, even when they are not valid text.
+  std::string dictionaryFolder_;
+  QString dictionaryFolderText_;
+  std::string subDirName_;  // file system bytes
   ExportSettings settings_;
 };
 

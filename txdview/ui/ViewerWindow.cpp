@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "txdview/ui/ImageView.h"
 #include "txdview/ui/QtImages.h"
 #include "txdview/ui/ExportDialog.h"
@@ -33,7 +34,6 @@
 #include "txdview/core/FileOutput.h"
 #include "txdview/core/JpegWriter.h"
 #include "txdview/core/PngWriter.h"
-#include "txdview/core/SafeFileName.h"
 #include "txdview/core/SecondsFormat.h"
 #include "txdview/core/TextureStatus.h"
 #include "txdview/core/TgaWriter.h"
@@ -61,6 +61,10 @@ QString ErrorText(const std::exception& e) {
   return FromCoreText(e.what());
 }
 
+// Paths stay in the file system's bytes; Qt would turn bytes that are not
+// valid text into replacement characters.
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 QString SaveFilter() {
   QStringList filters;
   for (int i = 0; i < kExportFormatCount; ++i) filters << FormatCaption(static_cast<ExportFormat>(i));
@@ -69,7 +73,7 @@ QString SaveFilter() {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
+ViewerWindow::ViewerWindow(const std::vector<std::string>& arguments, QWidget* parent) : QMainWindow(parent) {
   QApplication::setApplicationName(kTitle);
   buildLayout();
   buildMenus();
@@ -168,15 +172,22 @@ void ViewerWindow::buildMenus() {
   showZoom();
 }
 
-void ViewerWindow::OpenStartupFile(const QStringList& arguments) {
+void ViewerWindow::OpenStartupFile(const std::vector<std::string>& arguments) {
   setStatus("Texpeek started and ready...");
   currentFile_.clear();
-  for (auto it = arguments.crbegin(); it != arguments.crend(); ++it) {
-    if (QFileInfo(*it).isFile()) currentFile_ = *it;  // the first existing one wins
+  // The first name of something that exists wins; a folder is never a file,
+  // but a pipe or device is opened so that the user is told why it cannot be read.
+  for (const std::string& argument : arguments) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(argument, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+      currentFile_ = argument;
+      break;
+    }
   }
-  if (!currentFile_.isEmpty()) {
-    setWindowTitle(FromCoreText(WindowCaption(ToNativePath(QFileInfo(currentFile_).fileName()))));
-    openFolder_ = QFileInfo(currentFile_).absolutePath();
+  if (!currentFile_.empty()) {
+    setOpenedCaption();
+    openFolder_ = FromNativePath(DictionaryFolder(currentFile_));
     LoadDictionary();
   } else {
     setWindowTitle(FromCoreText(WindowCaption()));
@@ -217,14 +228,15 @@ void ViewerWindow::LoadDictionary() {
 
   DictionaryListing listing;
   try {
-    FileSource source(ToNativePath(currentFile_));
+    FileSource source(currentFile_);
     listing = txdview::LoadDictionary(source);
   } catch (const std::exception& e) {
     showError(FromCoreText(e.what()));
     return;
   }
-  const std::string fileName = ToNativePath(QFileInfo(currentFile_).fileName());
-  exportChecked_.assign(listing.ForeignPlatform ? 0 : listing.Count, 0);
+  const std::string fileName = FileNameOf(currentFile_);
+  textureCount_ = listing.ForeignPlatform ? 0 : listing.Count;
+  exportChecked_.assign(textureCount_, 0);
   setWindowTitle(FromCoreText(WindowCaption(fileName, listing)));
   entries_ = std::move(listing.Entries);
   {
@@ -260,7 +272,7 @@ void ViewerWindow::ShowTexture() {
   DecodeOffsets offsets;
   alphaViewBox_->setEnabled(false);
   try {
-    FileSource source(ToNativePath(currentFile_));
+    FileSource source(currentFile_);
     offsets = DecodeTexture(source, entries_[static_cast<size_t>(index)], actions_.filter->isChecked(),
                             texture_);
     const bool alphaView = alphaViewBox_->isChecked();
@@ -271,6 +283,13 @@ void ViewerWindow::ShowTexture() {
     }
     shownImage_ = MakeShownImage(texture_, alphaView, brighten);
     imageView_->setImage(ToQImage(*shownImage_));
+  } catch (const ETextureDataPastEnd& e) {
+    // Shown like the listing's errors: which texture, and why it cannot be had.
+    clearView();
+    setStatus("ERROR!");
+    const TextureEntry& entry = entries_[static_cast<size_t>(index)];
+    showError(FromCoreText(TextureErrorText(static_cast<size_t>(index), textureCount_, DisplayName(entry), e.what())));
+    return;
   } catch (const std::exception& e) {
     clearView();
     showError(ErrorText(e));
@@ -302,7 +321,7 @@ void ViewerWindow::fitListToLines() {
 }
 
 void ViewerWindow::setOpenedCaption() {
-  setWindowTitle(FromCoreText(WindowCaption(ToNativePath(QFileInfo(currentFile_).fileName()))));
+  setWindowTitle(FromCoreText(WindowCaption(FileNameOf(currentFile_))));
 }
 
 void ViewerWindow::OpenDictionary() {
@@ -311,7 +330,7 @@ void ViewerWindow::OpenDictionary() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::ReadOnly, false);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  currentFile_ = dialog.selectedFiles().first();
+  currentFile_ = ToNativePath(dialog.selectedFiles().first());
   openFolder_ = dialog.directory().absolutePath();
   setOpenedCaption();
   LoadDictionary();
@@ -319,11 +338,14 @@ void ViewerWindow::OpenDictionary() {
 
 void ViewerWindow::SaveImage() {
   if (!hasSelection()) return;
-  const TextureEntry& entry = entries_[static_cast<size_t>(textureList_->currentRow())];
-  const std::string proposal =
-      SanitizeFileName(alphaViewBox_->isChecked() ? entry.AlphaName : entry.Name, 4);
+  const auto index = static_cast<size_t>(textureList_->currentRow());
+  const TextureEntry& entry = entries_[index];
+  // The name the mass export would write, without its extension (the chosen type adds it).
+  std::string proposal = alphaViewBox_->isChecked() ? AlphaFileName(entry, index, saveFormat_)
+                                                    : ColourFileName(entry, index, saveFormat_);
+  proposal.resize(proposal.size() - std::string(FormatExtension(saveFormat_)).size());
 
-  QFileDialog dialog(this, QString(), QFileInfo(currentFile_).absolutePath(), SaveFilter());
+  QFileDialog dialog(this, QString(), FromNativePath(DictionaryFolder(currentFile_)), SaveFilter());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(FromNativePath(proposal));
@@ -386,7 +408,7 @@ void ViewerWindow::RunExport(const std::vector<uint8_t>& checked, const ExportSe
   ExportResult result;
   try {
     BusyCursor busy;
-    FileSource source(ToNativePath(currentFile_));
+    FileSource source(currentFile_);
     const auto ask = [this](const std::string& path) {
       QGuiApplication::restoreOverrideCursor();
       const auto answer = QMessageBox::question(this, "Overwrite existing file?",

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -50,13 +49,15 @@ struct ViewerActions {
 class ViewerWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // arguments: the command line without the program name.
-  explicit ViewerWindow(const QStringList& arguments, QWidget* parent = nullptr);
+  // arguments: the command line without the program name, in the file
+  // system's bytes.
+  explicit ViewerWindow(const std::vector<std::string>& arguments, QWidget* parent = nullptr);
 
   void LoadDictionary();
   void ShowTexture();
 
-  const QString& currentFile() const { return currentFile_; }
+  // The open dictionary's path in the file system's bytes.
+  const std::string& currentFile() const { return currentFile_; }
   QString statusText() const;
 
   const ViewerActions& actions() const { return actions_; }
@@ -81,7 +82,7 @@ class ViewerWindow : public QMainWindow {
   void ShowAbout();
 
  private:
-  void OpenStartupFile(const QStringList& arguments);
+  void OpenStartupFile(const std::vector<std::string>& arguments);
   void buildLayout();
   void buildMenus();
   void clearView();
@@ -104,8 +105,9 @@ class ViewerWindow : public QMainWindow {
   QLabel* statusLabel_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
 
-  QString currentFile_;
+  std::string currentFile_;  // the file system's bytes: names need not be valid text
   QString openFolder_;
+  uint32_t textureCount_ = 0;  // the header's count, for error texts
   std::vector<TextureEntry> entries_;
   std::vector<uint8_t> exportChecked_;
   ExportSettings exportSettings_;

@@ -1,0 +1,105 @@
+// "Disk..." end to end on a real block device: a loop device over a
+// partitioned image file, listed from the machine's own sysfs and read
+// through its device node. Needs root and loop devices; skipped otherwise.
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "sysdata/core/DiskCatalog.h"
+#include "sysdata/core/DiskTreeText.h"
+#include "sysdata/ui/DiskDumpSequence.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
+#include "tests/sysdata/DiskImageBuilder.h"
+#include "tests/sysdata/DumpDialogsTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testutil::ModalScript;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  if (::pclose(pipe) != 0) return {};
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+// A loop device over an image, detached again at the end.
+class LoopDevice {
+ public:
+  explicit LoopDevice(const fs::path& image) {
+    if (::geteuid() != 0) return;
+    node_ = Output("losetup --find --show --partscan '" + image.string() + "'");
+    if (node_.empty()) return;
+    name_ = fs::path(node_).filename().string();
+    // Kernels without an MBR parser list no partitions; add them from the table by hand.
+    if (!WaitForPartitions()) {
+      Output("partx --add " + node_);
+      WaitForPartitions();
+    }
+  }
+  ~LoopDevice() {
+    if (node_.empty()) return;
+    Output("partx --delete " + node_);
+    Output("losetup --detach " + node_);
+  }
+  const std::string& Name() const { return name_; }
+  bool HasPartitions() const { return fs::exists("/sys/block/" + name_ + "/" + name_ + "p2/partition"); }
+
+ private:
+  bool WaitForPartitions() {
+    for (int i = 0; i < 50 && !HasPartitions(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return HasPartitions();
+  }
+
+  std::string node_;
+  std::string name_;
+};
+
+TEST(LoopDeviceDump, APartitionOfALoopDeviceIsListedAndRead) {
+  testutil::EnsureApplication();
+  testutil::TempDir dir;
+  const disktest::Bytes image = disktest::MbrImage(16384, {{0x83, 2048, 4096}, {0x07, 6144, 8192}});
+  testutil::WriteFile(dir / "disk.img", image);
+  LoopDevice loop(dir / "disk.img");
+  if (loop.Name().empty()) GTEST_SKIP() << "no loop device could be set up here (needs root and losetup)";
+  if (!loop.HasPartitions()) GTEST_SKIP() << "the kernel lists no partitions of " << loop.Name();
+
+  sysdata::DiskCatalog catalog;
+  catalog.RefreshData();
+  const sysdata::DiskInfo* disk = nullptr;
+  for (const auto& d : catalog.Disks())
+    if (d.name == loop.Name()) disk = &d;
+  ASSERT_NE(disk, nullptr);
+  EXPECT_EQ(sysdata::DiskNodeText(*disk), loop.Name() + " (8 MB), backed by " + (dir / "disk.img").string());
+  ASSERT_EQ(disk->partitions.size(), 2u);
+  EXPECT_EQ(sysdata::PartitionNodeText(*disk, disk->partitions[0]), loop.Name() + "p1: (Primary Linux - 2 MB)");
+  EXPECT_EQ(sysdata::PartitionNodeText(*disk, disk->partitions[1]), loop.Name() + "p2: (Primary NTFS - 4 MB)");
+
+  sysdata::DumpContext context;
+  context.folder = QString::fromStdString(dir.path().string());
+  std::vector<std::string> errors;
+  context.showError = [&](const QString& text) { errors.push_back(text.toStdString()); };
+  const QString partition = QString::fromStdString(loop.Name() + "p2:");
+  ModalScript script({dumptest::Shown(dumptest::Pick(
+      partition, ModalScript::Type("eSector", "3", ModalScript::Type("eCount", "16", ModalScript::Click("bOK")))))});
+  const auto path = sysdata::RunDiskDump(catalog, context);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(path);
+  const fs::path expected = dir / (loop.Name() + "p2 (Sector 3-19).dump");
+  EXPECT_EQ(fs::path(path->toStdString()), expected);
+  EXPECT_EQ(testutil::ReadFile(expected),
+            std::vector<uint8_t>(image.begin() + (6144 + 3) * 512, image.begin() + (6144 + 19) * 512));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Any arguments: the parser must classify them without touching a file, and
+// what it reports must follow from the arguments alone.
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/txdview/FuzzTarget.h"
+#include "txdview/core/CommandLine.h"
+#include "txdview/core/HeadlessCommand.h"
+#include "txdview/core/Utf8Text.h"
+
+namespace txdtest {
+
+namespace {
+
+void Require(bool rule) {
+  if (!rule) std::abort();
+}
+
+bool IsValidUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = txdview::Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ExerciseCommandLine(const uint8_t* data, size_t size) {
+  std::vector<std::string> args(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      args.emplace_back();
+    } else {
+      args.back().push_back(static_cast<char>(data[i]));
+    }
+  }
+  if (size == 0) args.clear();
+
+  using Kind = txdview::HeadlessCommand::Kind;
+  const txdview::HeadlessCommand command = txdview::ParseHeadlessCommand(args);
+  Require((command.What == Kind::Viewer) == !txdview::IsHeadlessCommand(args));
+  switch (command.What) {
+    case Kind::Viewer:
+    case Kind::Help:
+      break;
+    case Kind::List:
+      Require(!command.Files.empty() && command.Files == std::vector<std::string>(args.begin() + 1, args.end()));
+      break;
+    case Kind::Extract: {
+      Require(!command.Files.empty());
+      const std::string& dir = command.Settings.ExportDir;
+      Require(!dir.empty() && dir.back() == '/' && dir == txdview::NormalizeExportDir(args[1]));
+      for (const std::string& file : command.Files) Require(file.rfind("--", 0) != 0);
+      break;
+    }
+    case Kind::BadArguments:
+      Require(!command.Error.empty() && command.Error.back() == '\n');
+      break;
+  }
+  // Commands that need no file run here too and must agree with the parse.
+  if (command.What == Kind::Help || command.What == Kind::BadArguments) {
+    std::ostringstream out, err;
+    const auto code = txdview::RunCommandLine(args, out, err);
+    Require(code == (command.What == Kind::Help ? 0 : 2));
+    Require(command.What == Kind::Help ? !out.str().empty() : err.str() == command.Error);
+  }
+  // Arguments are echoed in messages: shown as text, they must be valid UTF-8.
+  for (const std::string& arg : args) {
+    const std::string shown = txdview::ValidUtf8(arg);
+    Require(IsValidUtf8(shown));
+    Require(!IsValidUtf8(arg) || shown == arg);
+  }
+}
+
+}  // namespace txdtest

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "txdview/core/ExportRun.h"
+
+namespace txdview {
+
+// What the command line asks for, read without touching any file.
+struct HeadlessCommand {
+  enum class Kind { Viewer, Help, List, Extract, BadArguments };
+  Kind What = Kind::Viewer;
+  std::vector<std::string> Files;  // dictionaries to list or extract, as given
+  ExportSettings Settings;         // --extract: destination and options
+  bool SubDir = false;             // --extract --subdir
+  std::string Error;               // BadArguments: the text for stderr, usage included where it helps
+};
+
+// The usage text of the headless commands.
+const char* HeadlessUsage();
+
+// True when args (without the program name) start a headless command.
+bool IsHeadlessCommand(const std::vector<std::string>& args);
+
+// Reads args (without the program name). Anything that is not a headless
+// command is the viewer's: its arguments are file names, whatever they
+// look like.
+HeadlessCommand ParseHeadlessCommand(const std::vector<std::string>& args);
+
+}  // namespace txdview
