@@ -130,7 +130,7 @@ EditorWindow::EditorWindow(QWidget* parent)
   analysis_ = new AnalysisCommands(this);
   differences_ = new DifferenceCounter(this);
   differencePanel_ = new QLabel(statusBar_);
-  statusBar_->insertPermanentWidget(0, differencePanel_);
+  statusBar_->addPermanentWidget(differencePanel_);
   differencePanel_->hide();
   connect(differences_, &DifferenceCounter::textChanged, this, [this](const QString& text) {
     differencePanel_->setText(text);
