@@ -10,6 +10,8 @@
 #include "editor/ui/MessageHelpers.h"
 #include "editor/ui/SearchCommands.h"
 #include "engine/core/Translation.h"
+#include "engine/widget/ClipboardController.h"
+#include "engine/widget/DropController.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "sysdata/ui/ShowFileProperties.h"
 
@@ -50,12 +52,17 @@ void EditorMenus::CreateEditMenu() {
   c.redo = AddCommand(edit_, tr("Redo"), "cmRedo", [this, hexed] { Apply([hexed] { hexed->Redo(); }); });
   c.redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   edit_->addSeparator();
-  // Commands whose work comes with later features stay disabled until then.
-  c.cut = AddCommand(edit_, tr("Cut"), "cmCut", nullptr);
+  engine::ClipboardController* clipboard = editor_->Clipboard();
+  c.cut = AddCommand(edit_, tr("Cut"), "cmCut", [this, clipboard] { Apply([clipboard] { clipboard->CutToClipboard(); }); });
   c.cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  c.copy = AddCommand(edit_, tr("Copy"), "cmCopy", nullptr);
+  c.copy = AddCommand(edit_, tr("Copy"), "cmCopy", [this, clipboard] { Apply([clipboard] { clipboard->CopyToClipboard(); }); });
   c.copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  c.paste = AddCommand(edit_, tr("Paste"), "cmPaste", nullptr);
+  c.copyHexText = AddCommand(edit_, tr("Copy as Hex Text"), "cmCopyHexText", [this, clipboard] {
+    Apply([clipboard] { clipboard->CopyToClipboard(true); });
+  });
+  c.paste = AddCommand(edit_, tr("Paste"), "cmPaste", [this, clipboard] {
+    Apply([clipboard] { clipboard->PasteFromClipboard(); });
+  });
   c.paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   edit_->addSeparator();
   SearchCommands* search = editor_->Search();
@@ -132,6 +139,9 @@ void EditorMenus::CreateFormatMenu() {
       AddToggle(format_, tr("Unicode Chars"), "cmUnicodeChars", [hexed](bool on) { hexed->SetUnicodeChars(on); });
   c.unicodeBigEndian = AddToggle(format_, tr("Unicode Big Endian"), "cmUnicodeBigEndian",
                                  [hexed](bool on) { hexed->SetUnicodeBigEndian(on); });
+  format_->addSeparator();
+  engine::DropController* dragDrop = editor_->DragDrop();
+  c.dragDrop = AddToggle(format_, tr("Drag and Drop"), "cmDragDrop", [dragDrop](bool on) { dragDrop->SetOleDragDrop(on); });
 }
 
 void EditorMenus::CreateToolsMenu() {
@@ -212,6 +222,10 @@ void EditorMenus::UpdateStates() {
   // With nothing to undo the item reads plainly "Undo".
   commands_.undo->setText(canUndo ? tr("Undo ") + QString::fromStdString(hexed->UndoDescription()) : tr("Undo"));
   commands_.redo->setEnabled(hexed->CanRedo());
+  commands_.cut->setEnabled(hexed->CanCut());
+  commands_.copy->setEnabled(hexed->CanCopy());
+  commands_.copyHexText->setEnabled(hexed->CanCopy());
+  commands_.paste->setEnabled(editor_->Clipboard()->CanPaste());
   commands_.insertNibble->setEnabled(hasData);
   commands_.deleteNibble->setEnabled(hasData);
   // Find Next, Find Previous, Replace and Set Start offset stay enabled: each
@@ -245,6 +259,7 @@ void EditorMenus::StorageAfterLoadProps() {
   c.unicodeChars->setChecked(hexed->UnicodeChars());
   c.unicodeBigEndian->setChecked(hexed->UnicodeBigEndian());
   c.unicodeBigEndian->setEnabled(hexed->UnicodeChars());
+  c.dragDrop->setChecked(editor_->DragDrop()->OleDragDrop());
 }
 
 }  // namespace editor

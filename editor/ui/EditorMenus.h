@@ -20,6 +20,8 @@ struct EditorCommands {
   QAction* redo = nullptr;
   QAction* cut = nullptr;
   QAction* copy = nullptr;
+  // Copies the selection's hex digits as text, whatever ClipboardAsHexText says.
+  QAction* copyHexText = nullptr;
   QAction* paste = nullptr;
   QAction* find = nullptr;
   QAction* findNext = nullptr;
@@ -46,6 +48,7 @@ struct EditorCommands {
   QAction* showRulers = nullptr;
   QAction* unicodeChars = nullptr;
   QAction* unicodeBigEndian = nullptr;
+  QAction* dragDrop = nullptr;
 
   QAction* dateSearch = nullptr;
   QAction* stringSearch = nullptr;

@@ -7,6 +7,7 @@
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/NotepadPanel.h"
+#include "engine/widget/DropController.h"
 #include "engine/widget/EditorHexGrid.h"
 
 namespace editor {
@@ -78,6 +79,7 @@ void EditorWindow::RestoreSettings() {
   for (const GridSetting& setting : kGridSettings) {
     Restore(settings, setting.key, [&](const QVariant& v) { setting.apply(*hexed_, v); });
   }
+  Restore(settings, "Hexed.OleDragDrop", [&](const QVariant& v) { dragDrop_->SetOleDragDrop(v.toBool()); });
   Restore(settings, "ToolPanel.Expanded", [&](const QVariant& v) { toolPanel_->SetExpanded(v.toBool()); });
   Restore(settings, "InspectorPanel.Width", [&](const QVariant& v) {
     const int inspector = std::clamp(v.toInt(), 120, 800);
@@ -95,6 +97,7 @@ void EditorWindow::WriteSettings() {
   settings.setValue("Height", height());
   settings.setValue("PixelsPerInch", logicalDpiY());
   for (const GridSetting& setting : kGridSettings) settings.setValue(setting.key, setting.read(*hexed_));
+  settings.setValue("Hexed.OleDragDrop", dragDrop_->OleDragDrop());
   settings.setValue("ToolPanel.Expanded", toolPanel_->Expanded());
   settings.setValue("InspectorPanel.Width", inspectorPanel_->width());
 }

@@ -19,12 +19,15 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileNameCodec.h"
+#include "engine/widget/ClipboardController.h"
+#include "engine/widget/DropController.h"
 #include "editor/ui/AnalysisCommands.h"
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/DifferenceCounter.h"
 #include "editor/ui/InspectorTree.h"
 #include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/EditorMenus.h"
+#include "editor/ui/FormatChoiceDialog.h"
 #include "editor/ui/SearchCommands.h"
 #include "editor/core/FileBytes.h"
 #include "editor/core/StatusTexts.h"
@@ -128,6 +131,11 @@ EditorWindow::EditorWindow(QWidget* parent)
   search_ = new SearchCommands(this);
   prompts_ = new DocumentPrompts(this);
   analysis_ = new AnalysisCommands(this);
+  // Copied bytes leave the clipboard with the window (the controller goes with the grid).
+  clipboard_ = new engine::ClipboardController(*hexed_);
+  clipboard_->ChooseFormat = [this](engine::FormatChoice& choice) { return FormatChoiceDialog::Choose(this, choice); };
+  // Drag and drop stays off until the user switches it on (Format menu).
+  dragDrop_ = new engine::DropController(*hexed_, *clipboard_);
   differences_ = new DifferenceCounter(this);
   differencePanel_ = new QLabel(statusBar_);
   statusBar_->addPermanentWidget(differencePanel_);

@@ -9,6 +9,8 @@ class QLabel;
 class QSplitter;
 class QStatusBar;
 namespace engine {
+class ClipboardController;
+class DropController;
 class EditorHexGrid;
 }
 
@@ -49,6 +51,8 @@ class EditorWindow : public QWidget {
   SearchCommands* Search() const { return search_; }
   DocumentPrompts* Prompts() const { return prompts_; }
   AnalysisCommands* Analysis() const { return analysis_; }
+  engine::ClipboardController* Clipboard() const { return clipboard_; }
+  engine::DropController* DragDrop() const { return dragDrop_; }
 
   // File compare: the window's bytes are marked where they differ from the
   // partner's. The pairing ends with ClearCompare, with "Mark Zeros", or when
@@ -127,6 +131,8 @@ class EditorWindow : public QWidget {
   SearchCommands* search_ = nullptr;
   DocumentPrompts* prompts_ = nullptr;
   AnalysisCommands* analysis_ = nullptr;
+  engine::ClipboardController* clipboard_ = nullptr;
+  engine::DropController* dragDrop_ = nullptr;
   EditorWindow* comparePartner_ = nullptr;
   QMetaObject::Connection partnerGone_;
   DifferenceCounter* differences_ = nullptr;

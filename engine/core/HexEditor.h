@@ -52,6 +52,8 @@ class HexEditor : public HexGrid {
   void ClearUndo() { undo_.ClearUndo(); }
   void BeginUndoGroup() { undo_.BeginGroup(); }
   void EndUndoGroup() { undo_.EndGroup(); }
+  // The last count steps become one step under desc (a drag that moved bytes).
+  void GroupLastUndo(int32_t count, const std::string& desc) { undo_.GroupLast(count, desc); }
 
   // --- typing ---
   // A typed character (Unicode). Returns whether it changed or moved anything;

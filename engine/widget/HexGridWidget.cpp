@@ -250,6 +250,13 @@ void HexGridWidget::RestartCaretBlink() {
 
 // --- painting ---
 
+void HexGridWidget::SetDropMarker(int col, int64_t row) {
+  if (col == dropMarkerCol_ && row == dropMarkerRow_) return;
+  dropMarkerCol_ = col;
+  dropMarkerRow_ = col < 0 ? -1 : row;
+  viewport()->update();
+}
+
 void HexGridWidget::PaintGrid(QPainter& painter, const QRect& clip, bool withCaret) {
   PaintContext ctx;
   ctx.colors = &resolved_;
@@ -259,6 +266,8 @@ void HexGridWidget::PaintGrid(QPainter& painter, const QRect& clip, bool withCar
   ctx.onDrawCell = &OnDrawCell;
   ctx.charOf = [this](uint8_t b) { return DisplayChar(b); };
   ctx.glyphs = &glyphs_;
+  ctx.dropMarkerCol = dropMarkerCol_;
+  ctx.dropMarkerRow = dropMarkerRow_;
   painter.setFont(font());
   GridPainter gridPainter(*this, ctx);
   gridPainter.Paint(painter, clip);

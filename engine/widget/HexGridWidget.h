@@ -32,6 +32,10 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   // The rectangle of a cell in viewport coordinates; empty when not visible.
   QRect CellRectOf(int col, int64_t row) const;
   engine::GridNavigator& Navigator() { return navigator_; }
+  // The cell a drag would drop at (col -1: none), drawn as a bar at its left.
+  void SetDropMarker(int col, int64_t row);
+  int DropMarkerCol() const { return dropMarkerCol_; }
+  int64_t DropMarkerRow() const { return dropMarkerRow_; }
 
  signals:
   // OnChange: after a new document and after a load.
@@ -97,6 +101,8 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   bool caretOn_ = true;
   bool syncingBars_ = false;
   int wheelRemainder_ = 0;
+  int dropMarkerCol_ = -1;
+  int64_t dropMarkerRow_ = -1;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,7 +13,9 @@
 #include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "shell/core/CommandLine.h"
@@ -23,6 +26,14 @@
 #include "shell/ui/WindowButtonBar.h"
 #include "calc/ui/CalculatorPanel.h"
 #include "editor/ui/ChooseEditorDialog.h"
+#include "editor/ui/ProgressScope.h"
+#include "sysdata/core/DiskCatalog.h"
+#include "sysdata/core/FileSource.h"
+#include "sysdata/core/PhysicalMemoryReader.h"
+#include "sysdata/core/SmbiosReader.h"
+#include "sysdata/core/SystemSources.h"
+#include "sysdata/ui/DiskDumpSequence.h"
+#include "sysdata/ui/MemoryDumpSequence.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/Notepad.h"
 #include "editor/ui/NotepadPanel.h"
@@ -30,6 +41,45 @@
 #include "editor/ui/MessageHelpers.h"
 
 namespace shell {
+
+namespace {
+
+// Files dragged from a file manager onto the frame (outside a grid that takes
+// drops itself) open as documents, after the drag has ended.
+class FileDropFilter : public QObject {
+ public:
+  explicit FileDropFilter(MainWindow* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop) {
+      return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    QStringList files;
+    if (drop->mimeData() && drop->mimeData()->hasUrls()) {
+      for (const QUrl& url : drop->mimeData()->urls()) {
+        if (url.isLocalFile()) files << url.toLocalFile();
+      }
+    }
+    if (files.isEmpty()) {
+      drop->ignore();
+      return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+      QTimer::singleShot(0, window_, [window = window_, files] { window->OpenForwardedFiles(files); });
+    }
+    return true;
+  }
+
+ private:
+  MainWindow* window_;
+};
+
+}  // namespace
 
 MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
     : QMainWindow(parent), flags_(flags), mdiArea_(new QMdiArea(this)) {
@@ -55,6 +105,10 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   PlaceForFirstRun();
   AskSaveName = [this] { return RunSaveDialog(); };
   AskOpenNames = [this] { return RunOpenDialog(true); };
+  const sysdata::SystemSources sources;
+  memory_ = std::make_unique<sysdata::PhysicalMemoryReader>(sources.memory);
+  smbios_ = std::make_unique<sysdata::SmbiosReader>(sources.firmwareTables, sysdata::FileSource::Opener(sources.memory));
+  disks_ = std::make_unique<sysdata::DiskCatalog>(sources.sysfs, sources.devices);
   AskCompareName = [this] {
     const QStringList files = RunOpenDialog(false);
     return files.isEmpty() ? QString() : files.constFirst();
@@ -69,6 +123,8 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   recentFiles_->OnEntryChosen = [this](const QString& fileName, bool&) { OpenRecentFile(fileName); };
   recentFiles_->LoadList();
   CreateNavigationPanel();
+  setAcceptDrops(true);
+  installEventFilter(new FileDropFilter(this));
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::MergeEditorMenus);
   UpdateCommandStates();
 
@@ -379,6 +435,38 @@ void MainWindow::CompareFile() {
     partner->SetComparePartner(active);
     TileHorizontally();
   }
+  FocusActiveGrid();
+}
+
+// What the dump sequences need from this window: its progress window and message boxes.
+sysdata::DumpContext MainWindow::DumpContextHere() {
+  sysdata::DumpContext context;
+  context.parent = this;
+  context.withProgress = [this](const std::function<void(const engine::ProgressEvent&)>& work) {
+    editor::ProgressScope progress(this);
+    work(progress.Event());
+  };
+  context.showError = [this](const QString& text) { editor::ShowError(this, text); };
+  context.showInformation = [this](const QString& text) { editor::ShowInformation(this, text); };
+  return context;
+}
+
+void MainWindow::MemoryDump() {
+  Guarded([&] {
+    const auto dump = sysdata::RunMemoryDump(*memory_, *smbios_, DumpContextHere());
+    if (!dump) return;
+    OpenFileByName(dump->path);
+    // An SMBIOS dump comes with the list of its structures, which makes the bytes readable.
+    editor::EditorWindow* opened = ActiveEditor();
+    if (opened && !dump->notes.isEmpty()) opened->ToolPanel()->Editor()->appendPlainText(dump->notes);
+  });
+  FocusActiveGrid();
+}
+
+void MainWindow::DiskDump() {
+  Guarded([&] {
+    if (const auto path = sysdata::RunDiskDump(*disks_, DumpContextHere())) OpenFileByName(*path);
+  });
   FocusActiveGrid();
 }
 

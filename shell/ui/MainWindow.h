@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "shell/core/StartupFlags.h"
 
@@ -21,6 +22,13 @@ class EditorWindow;
 namespace calc {
 class CalculatorPanel;
 }
+
+namespace sysdata {
+struct DumpContext;
+class DiskCatalog;
+class PhysicalMemoryReader;
+class SmbiosReader;
+}  // namespace sysdata
 
 namespace shell {
 
@@ -100,6 +108,9 @@ class MainWindow : public QMainWindow {
   // document a file is opened for it, with two the other one is taken, with
   // more the user chooses. The pair is tiled one above the other.
   void CompareFile();
+  // Snapshots of physical memory and of disk sectors, opened as documents.
+  void MemoryDump();
+  void DiskDump();
   // Windows commands.
   void PlaceToolbox(ToolboxSide side);
   void Cascade();
@@ -162,6 +173,7 @@ class MainWindow : public QMainWindow {
   void CloseFailedWindow(editor::EditorWindow* editor);
   // Runs a command; a failure it did not handle goes to the application's error box.
   void Guarded(const std::function<void()>& command);
+  sysdata::DumpContext DumpContextHere();
   QString RunSaveDialog();
   QStringList RunOpenDialog(bool several);
 
@@ -175,6 +187,10 @@ class MainWindow : public QMainWindow {
   MainCommands commands_;
   WindowBarCommands barCommands_;
   RecentFilesMenu* recentFiles_ = nullptr;
+  // The machine's memory, firmware tables and disks, read for the dump commands.
+  std::unique_ptr<sysdata::PhysicalMemoryReader> memory_;
+  std::unique_ptr<sysdata::SmbiosReader> smbios_;
+  std::unique_ptr<sysdata::DiskCatalog> disks_;
   WindowButtonBar* buttonBar_ = nullptr;
   QList<QAction*> windowListActions_;
   QList<QPointer<QAction>> mergedMenus_;

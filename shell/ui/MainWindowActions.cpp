@@ -12,6 +12,7 @@
 #include "editor/ui/EditorWindow.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/PrintPreviewDialog.h"
 #include "shell/ui/WindowButtonBar.h"
 
 namespace shell {
@@ -51,21 +52,23 @@ void MainWindow::CreateActions() {
   c.saveSelectionAs = Named(file->addAction(tr("Save Selection As..."), this, &MainWindow::SaveSelectionAs),
                             "mmSaveSelectionAs");
   file->addSeparator();
-  c.memoryDump = Named(file->addAction(tr("Memory...")), "cmMemoryDump");
+  c.memoryDump = Named(file->addAction(tr("Memory..."), this, &MainWindow::MemoryDump), "cmMemoryDump");
   QAction* memorySeparator = file->addSeparator();
-  c.diskDump = Named(file->addAction(tr("Disk...")), "cmDiskDump");
+  c.diskDump = Named(file->addAction(tr("Disk..."), this, &MainWindow::DiskDump), "cmDiskDump");
   QAction* diskSeparator = file->addSeparator();
   // The dump commands are offered only where their source exists.
   c.memoryDump->setVisible(flags_.memoryDumpAvailable);
   memorySeparator->setVisible(flags_.memoryDumpAvailable);
   c.diskDump->setVisible(flags_.diskDumpAvailable);
   diskSeparator->setVisible(flags_.diskDumpAvailable);
-  c.memoryDump->setEnabled(false);
-  c.diskDump->setEnabled(false);
   c.print = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView), tr("Print..."),
                                   QKeySequence(Qt::CTRL | Qt::Key_P)),
                   "cmPrint");
-  c.print->setEnabled(false);
+  connect(c.print, &QAction::triggered, this, [this] {
+    // The grid takes the keyboard back once the preview closes.
+    if (editor::EditorWindow* editor = ActiveEditor()) ShowPrintPreview(*editor->Hexed(), this);
+    FocusActiveGrid();
+  });
   file->addSeparator();
   c.exit = Named(file->addAction(ThemeIcon(this, "application-exit", QStyle::SP_DialogCloseButton), tr("Exit"), this,
                                  &QWidget::close),

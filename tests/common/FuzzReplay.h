@@ -16,6 +16,7 @@ namespace testutil {
 inline void ReplayFuzzInputs(const std::string& folder, int (*target)(const uint8_t*, size_t)) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
     const auto bytes = ReadFile(entry.path());
     SCOPED_TRACE(entry.path().string());
     target(bytes.data(), bytes.size());

@@ -1,23 +1,12 @@
-// Replays the saved inputs of the PE version fuzzer (its seeds and every
-// input it ever failed on) through the fuzz target's own checks.
-#include "tests/common/TempDir.h"
-
+// Replays the saved inputs of the PE version fuzzer (its seeds and every input
+// it ever failed on) through the fuzz target's own checks.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+
+#include "tests/common/FuzzReplay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-TEST(PeVersionFuzzRegression, EverySavedInputRunsClean) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(PE_FUZZ_INPUT_DIR)) {
-    if (!entry.is_regular_file()) continue;
-    const auto bytes = testutil::ReadFile(entry.path());
-    SCOPED_TRACE(entry.path().filename().string());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    ++count;
-  }
-  EXPECT_GT(count, 0);
-}
+TEST(PeVersionFuzzRegression, EverySavedInputRunsClean) { testutil::ReplayFuzzInputs(PE_FUZZ_INPUT_DIR, LLVMFuzzerTestOneInput); }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The clipboard formats the control exchanges. Standard formats keep their
+// system numbers; the registered ones get numbers of their own above them.
+enum class ClipFormat : uint16_t {
+  Text = 1,
+  Bitmap = 2,
+  MetafilePicture = 3,
+  Tiff = 6,
+  OemText = 7,
+  Dib = 8,
+  Palette = 9,
+  RiffAudio = 11,
+  WaveAudio = 12,
+  UnicodeText = 13,
+  EnhancedMetafile = 14,
+  FileList = 15,
+  Locale = 16,
+  Own = 0xC000,
+  RegEditHexData = 0xC001,
+  RichText = 0xC002,
+  Html = 0xC003,
+};
+
+// The formats accepted on paste and drop, in order of preference: the own
+// format and file lists always, the foreign ones only when allowed.
+std::vector<ClipFormat> SupportedFormats(bool otherFormats);
+
+// The entries of SupportedFormats found in offered, in preference order.
+std::vector<ClipFormat> OfferedCandidates(const std::vector<ClipFormat>& offered, bool otherFormats);
+
+// The name the format dialog shows: the standard formats' descriptive names,
+// the registered formats' registered names.
+std::string ClipFormatName(ClipFormat format);
+
+// Text and OEM text may carry hex digits.
+inline bool IsTextFormat(ClipFormat format) { return format == ClipFormat::Text || format == ClipFormat::OemText; }
+
+}  // namespace engine

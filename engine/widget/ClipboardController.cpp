@@ -1,0 +1,121 @@
+#include "engine/widget/ClipboardController.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <algorithm>
+
+#include "engine/core/ClipboardData.h"
+#include "engine/widget/ClipboardMime.h"
+#include "engine/widget/HexGridWidget.h"
+
+namespace engine {
+
+ClipboardController::ClipboardController(HexGridWidget& grid) : QObject(&grid), grid_(grid) {
+  grid_.installEventFilter(this);
+  // The idle update asks CanPaste all the time; ask the clipboard's owner
+  // again only once it has changed.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { pasteOffered_.reset(); });
+}
+
+ClipboardController::~ClipboardController() {
+  // The mime data is already rendered, so flushing means leaving it there.
+  if (!QGuiApplication::instance()) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!flushAtShutDown_ && copied_ && clipboard->mimeData() == copied_.data()) clipboard->clear();
+}
+
+bool ClipboardController::CanPaste() const {
+  if (grid_.ReadOnlyView()) return false;
+  if (grid_.NoSizeChange() && grid_.DataSize() == 0) return false;
+  if (!pasteOffered_) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    pasteOffered_ = mime && !OfferedCandidates(clipmime::OfferedFormats(*mime), otherFormats_).empty();
+  }
+  return *pasteOffered_;
+}
+
+bool ClipboardController::CopyToClipboard(bool forceHexText) {
+  if (!grid_.CanCopy()) return false;
+  DocumentBuffer::BusyScope busy(grid_);
+  const int32_t low = static_cast<int32_t>(grid_.Selection().low);
+  QMimeData* mime = clipmime::CopyData(grid_.DataPointer() + low, grid_.SelCount(),
+                                       forceHexText || clipboardAsHexText_, grid_.SwapNibbles());
+  QGuiApplication::clipboard()->setMimeData(mime);
+  copied_ = mime;
+  return true;
+}
+
+bool ClipboardController::CutToClipboard() {
+  if (!grid_.CanCut() || !CopyToClipboard()) return false;
+  grid_.DeleteSelection(kCutDescription);
+  return true;
+}
+
+bool ClipboardController::PasteFromClipboard() {
+  if (!CanPaste()) return false;
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  return mime && ImportData(*mime, ImportOperation::Paste, DropEffect::Copy);
+}
+
+std::optional<ClipFormat> ClipboardController::ChooseImportFormat(const std::vector<ClipFormat>& candidates) {
+  if (candidates.empty()) return std::nullopt;
+  if (candidates.size() == 1) return candidates.front();
+  FormatChoice choice{.candidates = candidates, .chosen = candidates.front(), .hexText = clipboardAsHexText_};
+  if (lastChosen_ && std::count(candidates.begin(), candidates.end(), *lastChosen_)) choice.chosen = *lastChosen_;
+  if (ChooseFormat) {
+    if (!ChooseFormat(choice)) return std::nullopt;
+    if (IsTextFormat(choice.chosen)) clipboardAsHexText_ = choice.hexText;
+    lastChosen_ = choice.chosen;
+  }
+  return choice.chosen;
+}
+
+bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation operation, DropEffect effect,
+                                     int32_t dropPosition) {
+  const std::vector<ClipFormat> candidates = OfferedCandidates(clipmime::OfferedFormats(mime), otherFormats_);
+  if (candidates.empty()) return false;
+  ClipFormat format = candidates.front();
+  if (format != ClipFormat::Own && format != ClipFormat::FileList) {
+    const std::optional<ClipFormat> chosen = ChooseImportFormat(candidates);
+    if (!chosen) return false;
+    format = *chosen;
+  }
+  DocumentBuffer::BusyScope busy(grid_);
+  std::vector<uint8_t> bytes;
+  if (format == ClipFormat::FileList) {
+    bytes = FileListBytes(clipmime::FileListOf(mime), effect == DropEffect::Link);
+    bytes.resize(static_cast<size_t>(WholeUnits(static_cast<int64_t>(bytes.size()), grid_.BytesPerUnit())));
+  } else {
+    bytes = ImportBytes(format, clipmime::BlockOf(mime, format),
+                        {.operation = operation,
+                         .hexText = clipboardAsHexText_,
+                         .swapNibbles = grid_.SwapNibbles(),
+                         .unicodeBigEndian = grid_.UnicodeBigEndian(),
+                         .bytesPerUnit = grid_.BytesPerUnit()});
+  }
+  if (operation == ImportOperation::Paste) return PasteBytes(grid_, bytes);
+  return DropBytes(grid_, bytes, dropPosition);
+}
+
+bool ClipboardController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &grid_ || event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+  try {
+    switch (key->key()) {
+      case Qt::Key_C: return CopyToClipboard();
+      case Qt::Key_X: return CutToClipboard();
+      case Qt::Key_V: return PasteFromClipboard();
+      default: return false;
+    }
+  } catch (const std::exception& error) {
+    // An exception must not cross Qt's event loop.
+    QMessageBox::critical(&grid_, QStringLiteral("Datavisor"), QString::fromStdString(error.what()));
+    return true;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/widget/ClipboardMime.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+#include "engine/core/ClipboardData.h"
+
+namespace engine::clipmime {
+
+namespace {
+
+QByteArray AsArray(const std::vector<uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::vector<uint8_t> AsBytes(const QByteArray& array) { return {array.begin(), array.end()}; }
+
+bool HasImage(const QMimeData& mime) {
+  for (const QString& type : mime.formats()) {
+    if (type.startsWith(QStringLiteral("image/")) && type != kTiff) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles) {
+  auto* mime = new QMimeData;
+  mime->setData(kOwn, AsArray(OwnFormatBlock(data, count)));
+  const std::string text = ClipboardText(data, count, hexText, swapNibbles);
+  mime->setData(kText, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  mime->setData(kFileContents, QByteArray(reinterpret_cast<const char*>(data), count));
+  return mime;
+}
+
+std::vector<ClipFormat> OfferedFormats(const QMimeData& mime) {
+  std::vector<ClipFormat> formats;
+  if (mime.hasFormat(kOwn)) formats.push_back(ClipFormat::Own);
+  if (!FileListOf(mime).empty()) formats.push_back(ClipFormat::FileList);
+  if (mime.hasFormat(kText) || mime.hasText()) {
+    formats.push_back(ClipFormat::Text);
+    formats.push_back(ClipFormat::UnicodeText);
+  }
+  if (mime.hasFormat(kRtf)) formats.push_back(ClipFormat::RichText);
+  if (mime.hasFormat(kHtml)) formats.push_back(ClipFormat::Html);
+  if (HasImage(mime)) formats.push_back(ClipFormat::Bitmap);
+  if (mime.hasFormat(kTiff)) formats.push_back(ClipFormat::Tiff);
+  return formats;
+}
+
+std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format) {
+  switch (format) {
+    case ClipFormat::Own: return AsBytes(mime.data(kOwn));
+    case ClipFormat::Text:
+      // The bytes as the other program gave them.
+      return AsBytes(mime.hasFormat(kText) ? mime.data(kText) : mime.text().toUtf8());
+    case ClipFormat::UnicodeText: {
+      // The desktop's text is UTF-8; the control reads UTF-16 code units.
+      const QString text = mime.hasFormat(kText) ? QString::fromUtf8(mime.data(kText)) : mime.text();
+      std::vector<uint8_t> block;
+      block.reserve(static_cast<size_t>(text.size()) * 2);
+      for (const QChar unit : text) {
+        block.push_back(static_cast<uint8_t>(unit.unicode() & 0xFF));
+        block.push_back(static_cast<uint8_t>(unit.unicode() >> 8));
+      }
+      return block;
+    }
+    case ClipFormat::RichText: return AsBytes(mime.data(kRtf));
+    case ClipFormat::Html: return AsBytes(mime.data(kHtml));
+    case ClipFormat::Tiff: return AsBytes(mime.data(kTiff));
+    case ClipFormat::Bitmap: {
+      // A BMP is taken as it is; any other picture becomes a bitmap file.
+      if (mime.hasFormat(kBmp)) return AsBytes(mime.data(kBmp));
+      const QImage image = qvariant_cast<QImage>(mime.imageData());
+      if (image.isNull()) return {};
+      QByteArray file;
+      QBuffer buffer(&file);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "BMP");
+      return AsBytes(file);
+    }
+    default: return {};
+  }
+}
+
+std::vector<std::string> FileListOf(const QMimeData& mime) {
+  std::vector<std::string> files;
+  if (!mime.hasUrls()) return files;
+  for (const QUrl& url : mime.urls()) {
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+  }
+  return files;
+}
+
+}  // namespace engine::clipmime

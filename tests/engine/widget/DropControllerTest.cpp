@@ -1,0 +1,125 @@
+#include "engine/widget/DropController.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "engine/core/ClipboardData.h"
+#include "engine/widget/ClipboardController.h"
+#include "engine/widget/ClipboardMime.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A shown grid with its clipboard and drop controllers, drops switched on.
+class DropControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid.resize(700, 300);
+    grid.show();
+    const Bytes start = {1, 2, 3, 4, 5, 6, 7, 8};
+    grid.AppendBuffer(start.data(), 8, false);
+    grid.ResetSelection(false);
+    grid.ClearUndo();
+    drops.SetOleDragDrop(true);
+  }
+  Bytes BytesNow() const { return {grid.DataPointer(), grid.DataPointer() + grid.DataSize()}; }
+  // The centre of the hex cell of a position.
+  QPoint PointOf(int64_t pos) const {
+    const engine::GridCell cell = grid.Geometry().CellOf(pos, false);
+    return grid.CellRectOf(cell.col, cell.row).center();
+  }
+  static QMimeData* OwnData(const Bytes& bytes) {
+    auto* mime = new QMimeData;
+    mime->setData(engine::clipmime::kOwn, QByteArray(reinterpret_cast<const char*>(engine::OwnFormatBlock(
+                                                          bytes.data(), static_cast<int32_t>(bytes.size())).data()),
+                                                      static_cast<qsizetype>(bytes.size() + 12)));
+    return mime;
+  }
+  // Drags mime over pos and drops it there; returns the accepted action.
+  Qt::DropAction DropAt(QMimeData* mime, int64_t pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF point = PointOf(pos);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(point.toPoint(), offered, mime, Qt::LeftButton, mods);
+    QApplication::sendEvent(grid.viewport(), &enter);
+    QDragMoveEvent move(point.toPoint(), offered, mime, Qt::LeftButton, mods);
+    QApplication::sendEvent(grid.viewport(), &move);
+    markerSeen = grid.DropMarkerCol() >= 0;
+    QDropEvent drop(point, offered, mime, Qt::LeftButton, mods);
+    QApplication::sendEvent(grid.viewport(), &drop);
+    delete mime;
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  }
+
+  QApplication& app = testutil::EnsureApplication();
+  engine::EditorHexGrid grid;
+  engine::ClipboardController clipboard{grid};
+  engine::DropController drops{grid, clipboard};
+  bool markerSeen = false;
+};
+
+TEST_F(DropControllerTest, OffUnlessSwitchedOn) {
+  EXPECT_TRUE(grid.viewport()->acceptDrops());
+  drops.SetOleDragDrop(false);
+  EXPECT_FALSE(grid.viewport()->acceptDrops());
+}
+
+TEST_F(DropControllerTest, DropFromElsewhereInsertsAtTheCellAndHidesTheMarker) {
+  EXPECT_EQ(DropAt(OwnData({0xAA, 0x00}), 3), Qt::CopyAction);
+  EXPECT_TRUE(markerSeen);
+  EXPECT_EQ(grid.DropMarkerCol(), -1);
+  EXPECT_EQ(BytesNow(), (Bytes{1, 2, 3, 0xAA, 0x00, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(grid.UndoDescription(), engine::kDropDescription);
+}
+
+TEST_F(DropControllerTest, ReadOnlyOrUnknownDataIsRefused) {
+  auto* unknown = new QMimeData;
+  unknown->setData(QStringLiteral("application/x-other"), "x");
+  EXPECT_EQ(DropAt(unknown, 2), Qt::IgnoreAction);
+  grid.SetReadOnlyView(true);
+  EXPECT_EQ(DropAt(OwnData({9}), 2), Qt::IgnoreAction);
+  EXPECT_EQ(BytesNow().size(), 8u);
+}
+
+TEST_F(DropControllerTest, FileListsDropTheFirstFileOrWithShiftTheNames) {
+  testutil::TempDir dir;
+  testutil::WriteFile(dir / "f.bin", Bytes{0xF0, 0xF1});
+  const QUrl file = QUrl::fromLocalFile(QString::fromStdString((dir / "f.bin").string()));
+  auto* list = new QMimeData;
+  list->setUrls({file});
+  EXPECT_EQ(DropAt(list, 0), Qt::CopyAction);
+  EXPECT_EQ(BytesNow(), (Bytes{0xF0, 0xF1, 1, 2, 3, 4, 5, 6, 7, 8}));
+  grid.ResetSelection(false);  // the dropped bytes are selected, and a drop onto them would replace them
+  list = new QMimeData;
+  list->setUrls({file});
+  EXPECT_EQ(DropAt(list, 0, Qt::ShiftModifier), Qt::LinkAction);
+  EXPECT_EQ(grid.DataSize(), 10 + static_cast<int32_t>((dir / "f.bin").string().size()) + 1);
+}
+
+TEST_F(DropControllerTest, AFolderOrUnreadableFileChangesNothingAndSaysWhy) {
+  testutil::TempDir dir;
+  auto* list = new QMimeData;
+  list->setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.path().string()))});
+  testutil::MessageBoxAnswerer answers({QMessageBox::Ok});
+  EXPECT_EQ(DropAt(list, 0), Qt::IgnoreAction);
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_TRUE(answers.seen()[0].text.contains(QStringLiteral("folder")));
+  EXPECT_EQ(BytesNow().size(), 8u);
+  EXPECT_FALSE(grid.CanUndo());
+}
+
+TEST_F(DropControllerTest, DropPositionClampsToTheDataAndTheSelectionStart) {
+  grid.SetSelection(2, 5);
+  EXPECT_EQ(drops.DropPositionAt(PointOf(4)), 2);
+  EXPECT_EQ(drops.DropPositionAt(QPoint(-50, -50)), 0);
+  EXPECT_EQ(drops.DropPositionAt(QPoint(5000, 5000)), 8);
+}
+
+}  // namespace
