@@ -6,15 +6,18 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QUrl>
 
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
@@ -210,6 +213,27 @@ TEST_F(MainWindowTest, CompareOpensOrChoosesThePartnerAndTilesThePair) {
   EXPECT_EQ(editors[2]->ComparePartner(), editors[0]);
   delete window->MdiArea()->subWindowList()[0];
   EXPECT_EQ(window->EditorWindows()[1]->ComparePartner(), nullptr) << "the partner's closing ends the marking";
+}
+
+TEST_F(MainWindowTest, FilesDroppedFromAFileManagerOpenAsDocuments) {
+  window->show();
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(Path(dir, "a.bin")), QUrl::fromLocalFile(Path(dir, "b.bin"))});
+  const QPoint middle = window->rect().center();
+  QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  QApplication::processEvents();
+  ASSERT_EQ(window->EditorWindows().size(), 2);
+  EXPECT_EQ(window->EditorWindows()[1]->DocumentPath(), Path(dir, "b.bin"));
+
+  QMimeData text;
+  text.setText("not a file");
+  QDragEnterEvent refused(middle, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &refused);
+  EXPECT_FALSE(refused.isAccepted()) << "only files are taken";
 }
 
 TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {
