@@ -15,6 +15,7 @@
 #include "sysdata/core/ConvertError.h"
 #include "sysdata/core/DiskCatalog.h"
 #include "sysdata/core/DiskTreeText.h"
+#include "sysdata/ui/DumpContext.h"
 
 namespace sysdata {
 
@@ -131,12 +132,7 @@ void DiskDumpDialog::accept() {
     request_ = MakeDiskDumpRequest(device_.toStdString(), displayName_.toStdString(), sector_->text().toStdString(),
                                    count_->text().toStdString());
   } catch (const EConvertError& e) {
-    const QString text = QString::fromStdString(e.what());
-    if (showError) {
-      showError(text);
-    } else {
-      QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
-    }
+    ShowDumpError(this, showError, QString::fromStdString(e.what()));
     return;
   }
   QDialog::accept();

@@ -20,13 +20,15 @@ void DumpContext::Run(const std::function<void(const engine::ProgressEvent&)>& w
   }
 }
 
-void DumpContext::Error(const QString& text) const {
+void ShowDumpError(QWidget* parent, const std::function<void(const QString&)>& showError, const QString& text) {
   if (showError) {
     showError(text);
   } else {
     QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
   }
 }
+
+void DumpContext::Error(const QString& text) const { ShowDumpError(parent, showError, text); }
 
 void DumpContext::Information(const QString& text) const {
   if (showInformation) {

@@ -34,6 +34,10 @@ struct DumpContext {
   void TellSavedElsewhere(const QString& path) const;
 };
 
+// An error of the dump commands: through showError when set, else in a box
+// captioned "Error" over parent.
+void ShowDumpError(QWidget* parent, const std::function<void(const QString&)>& showError, const QString& text);
+
 // The file name bytes of a path, as the core's file functions take them.
 std::string PathBytes(const QString& path);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "sysdata/core/ConvertError.h"
+#include "sysdata/ui/DumpContext.h"
 
 namespace sysdata {
 
@@ -91,12 +92,7 @@ void MemoryDumpDialog::accept() {
     request_ = MakeMemoryDumpRequest(SelectedRegion(), start_->text().toStdString(), size_->text().toStdString(),
                                      smbiosAddress_, smbiosLength_);
   } catch (const EConvertError& e) {
-    const QString text = QString::fromStdString(e.what());
-    if (showError) {
-      showError(text);
-    } else {
-      QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
-    }
+    ShowDumpError(this, showError, QString::fromStdString(e.what()));
     return;
   }
   QDialog::accept();

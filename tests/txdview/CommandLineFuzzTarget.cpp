@@ -5,29 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/txdview/FuzzChecks.h"
 #include "tests/txdview/FuzzTarget.h"
 #include "txdview/core/CommandLine.h"
 #include "txdview/core/HeadlessCommand.h"
 #include "txdview/core/Utf8Text.h"
 
 namespace txdtest {
-
-namespace {
-
-void Require(bool rule) {
-  if (!rule) std::abort();
-}
-
-bool IsValidUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = txdview::Utf8SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-}  // namespace
 
 void ExerciseCommandLine(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);

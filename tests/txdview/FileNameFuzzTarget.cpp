@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/txdview/FuzzChecks.h"
 #include "tests/txdview/FuzzTarget.h"
 #include "txdview/core/ExportFormat.h"
 #include "txdview/core/ExportRun.h"
@@ -12,19 +13,6 @@
 namespace txdtest {
 
 namespace {
-
-void Require(bool rule) {
-  if (!rule) std::abort();
-}
-
-bool IsValidUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = txdview::Utf8SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
 
 void RequireSafeComponent(const std::string& name) {
   Require(!name.empty() && name.size() <= txdview::kMaxFileNameBytes);
