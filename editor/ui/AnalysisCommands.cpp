@@ -1,7 +1,6 @@
 #include "editor/ui/AnalysisCommands.h"
 
 #include <QDate>
-#include <QGuiApplication>
 #include <QTextCursor>
 
 #include "editor/core/StringScan.h"
@@ -16,18 +15,6 @@
 #include "engine/widget/EditorHexGrid.h"
 
 namespace editor {
-
-namespace {
-
-// The busy cursor for the length of a scan, restored however it ends.
-struct BusyCursor {
-  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 AnalysisCommands::AnalysisCommands(EditorWindow* editor) : QObject(editor), editor_(editor) {}
 
@@ -47,7 +34,7 @@ void AnalysisCommands::StringSearch() {
   std::string lines = std::string(kAsciiScanTitle) + '\n';
   bool complete = false;
   {
-    BusyCursor busy;
+    engine::DocumentBuffer::BusyScope busy(*hexed);
     ProgressScope progress(editor_);
     complete = ScanAsciiStrings(hexed->DataPointer(), hexed->DataSize(), options, lines, progress.Event());
     if (complete) {
@@ -80,7 +67,7 @@ void AnalysisCommands::DateSearch() {
   engine::EditorHexGrid* hexed = editor_->Hexed();
   bool complete = false;
   {
-    BusyCursor busy;
+    engine::DocumentBuffer::BusyScope busy(*hexed);
     ProgressScope progress(editor_);
     complete = ScanDateTimes(hexed->DataPointer(), hexed->DataSize(), query, locale, lines, results_, progress.Event());
   }
