@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileProbe.h"
+#include "engine/core/OldContentCopy.h"
 #include "engine/core/TemporaryFiles.h"
 
 namespace engine {
@@ -17,22 +19,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMaxLinkHops = 40;  // the kernel's own limit
-
-// Follows symbolic links at target to what they name, also when that does not
-// exist yet: saving to a dangling link creates the file it points to.
-std::string ResolveTarget(const std::string& target) {
-  fs::path path(target);
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
-    const fs::path link = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = link.is_absolute() ? link : path.parent_path() / link;
-  }
-  return path.string();
-}
 
 std::string CreateErrorText(const std::string& name, int error) {
   return FormatMessage("Cannot create file \"%s\". %s", {name, SystemErrorText(error)});
@@ -50,10 +36,10 @@ std::string CreateErrorText(const std::string& name, int error) {
 // written) and its mode does not mark it read-only.
 bool WritableInPlace(const std::string& file) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     return false;
   }
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);
   return true;
@@ -83,20 +69,27 @@ mode_t DefaultMode() {
   return 0666 & ~mask;
 }
 
+// Resolves target, refusing what may not be replaced before anything is created.
+WriteTarget CheckedTarget(const std::string& target, const FileIdentity& expected) {
+  WriteTarget found = ResolveWriteTarget(target);
+  CheckWriteTarget(found, target, expected);
+  return found;
+}
+
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& target)
+AtomicFileWriter::AtomicFileWriter(const std::string& target, const FileIdentity& expected)
     : target_(target),
-      realTarget_(ResolveTarget(target)),
-      stream_(CreateTemporary(target_, realTarget_, tempName_), target) {
+      found_(CheckedTarget(target, expected)),
+      stream_(CreateTemporary(target_, found_.path, tempName_), target) {
   try {
     const int fd = stream_.Handle();
     struct stat old {};
-    if (::stat(realTarget_.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    if (!found_.exists || ::lstat(found_.path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
       ::fchmod(fd, DefaultMode());
       return;
     }
-    const FileProbe probe = ProbeFile(realTarget_);
+    const FileProbe probe = ProbeFile(found_.path);
     if (probe.ok && probe.readOnly) throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {target_}));
     // A rename puts a new inode under the name: it would take the saver's
     // owner and group unless the new file can be given the old ones (root, or
@@ -141,11 +134,20 @@ void AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::CommitByRename() {
+  // What was found at the start must still be there: a file swapped in
+  // meanwhile is not ours to replace.
+  struct stat now {};
+  if (found_.exists && ::lstat(found_.path.c_str(), &now) == 0 &&
+      !(FileIdentity{.device = now.st_dev, .inode = now.st_ino, .known = true} == found_.identity)) {
+    throw EFCreateError(ReplacedOnDiskText(target_));
+  }
+  written_ = IdentityOf(stream_.Handle());
   stream_.Close();
-  if (::rename(tempName_.c_str(), realTarget_.c_str()) != 0) ThrowCreateError(target_, errno);
+  if (::rename(tempName_.c_str(), found_.path.c_str()) != 0) ThrowCreateError(target_, errno);
   committed_ = true;
   // Make the rename itself durable.
-  const fs::path folder = fs::path(realTarget_).has_parent_path() ? fs::path(realTarget_).parent_path() : fs::path(".");
+  const fs::path real(found_.path);
+  const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
@@ -154,22 +156,44 @@ void AtomicFileWriter::CommitByRename() {
 }
 
 void AtomicFileWriter::CommitInPlace() {
-  const int out = ::open(realTarget_.c_str(), O_WRONLY | O_CLOEXEC);
-  if (out < 0) ThrowCreateError(target_, errno);
+  // Never through a link, and only into the very file that was found.
+  const int out = ::open(found_.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (out < 0) {
+    if (errno == ELOOP) throw EFCreateError(ReplacedOnDiskText(target_));
+    ThrowCreateError(target_, errno);
+  }
+  if (!(IdentityOf(out) == found_.identity)) {
+    ::close(out);
+    throw EFCreateError(ReplacedOnDiskText(target_));
+  }
+  std::optional<OldContentCopy> copy;
+  try {
+    if (oldContentCopy_.empty()) copy.emplace(out, found_.path);
+  } catch (...) {
+    ::close(out);
+    throw;
+  }
+  // Once bytes may have changed, a failure says where the old ones are.
+  const std::string keptIn = copy ? copy->Path() : oldContentCopy_;
+  const auto fail = [&](int error) {
+    ::close(out);
+    throw EWriteError("Stream write error (" + SystemErrorText(error) + "). " + OldContentKeptText(target_, keptIn));
+  };
   const int64_t size = stream_.Size();
   // Room first: a disk too full for the new content fails here, before any
   // byte of the old content changed.
   if (::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
     const int error = errno;
     ::close(out);
+    if (copy) copy->Discard();
     ThrowWriteError(error);
   }
-  if (!CopyFileBytes(stream_.Handle(), out, size) || ::ftruncate(out, size) != 0 || ::fsync(out) != 0) {
-    const int error = errno;
-    ::close(out);
-    ThrowWriteError(error);
+  if (!CopyFileBytes(stream_.Handle(), out, size) || ::ftruncate(out, size) != 0 || ::fsync(out) != 0) fail(errno);
+  if (::close(out) != 0) {
+    throw EWriteError("Stream write error (" + SystemErrorText(errno) + "). " + OldContentKeptText(target_, keptIn));
   }
-  if (::close(out) != 0) ThrowWriteError(errno);
+  if (copy) copy->Discard();
+  written_ = found_.identity;
   committed_ = true;
   // The new content is in place; the temporary only held a copy of it.
   ::unlink(tempName_.c_str());

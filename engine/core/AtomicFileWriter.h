@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/FileStream.h"
+#include "engine/core/WriteTarget.h"
 
 namespace engine {
 
@@ -17,17 +18,24 @@ namespace engine {
 // Where the rename would change the file's owner or group (the new file could
 // not be given them) or the file has further hard links, Commit copies the
 // flushed bytes into the file itself instead: the file keeps its inode, owner,
-// group and links. That step is not atomic, so callers keep a real copy of the
-// old content first (see WritesInPlace); the room for the new content is
-// reserved before the first byte changes, so a full disk stops it cleanly.
+// group and links. That step is not atomic, so a flushed copy of the old
+// content is made first (the caller's backup, see KeepsOldContentIn, or one of
+// its own, see OldContentCopy); the room for the new content is reserved
+// before the first byte changes, so a full disk stops it cleanly.
+//
+// The target is found without following links that another user could have
+// planted (see WriteTarget.h), and only a regular file is ever replaced.
 class AtomicFileWriter {
  public:
   // Raises EFCreateError when the temporary file cannot be created;
   // EFolderNotWritable when that is because of the folder while the target
   // itself could be written (see InPlaceFileWriter); EFOpenError "Cannot
   // save readonly file %s." when the target exists and is read-only (see
-  // ProbeFile), as a save under the document's own name would.
-  explicit AtomicFileWriter(const std::string& target);
+  // ProbeFile), as a save under the document's own name would; EFCreateError
+  // when the target is not a regular file, is a link of another user, or
+  // (with a known expected identity) no longer leads to the file that was
+  // opened.
+  explicit AtomicFileWriter(const std::string& target, const FileIdentity& expected = {});
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -35,10 +43,15 @@ class AtomicFileWriter {
   ByteStream& Stream() { return stream_; }
   // The file that is replaced: the target, or where a symbolic link at the
   // target leads (also when nothing is there yet).
-  const std::string& RealTarget() const { return realTarget_; }
+  const std::string& RealTarget() const { return found_.path; }
   const std::string& TemporaryName() const { return tempName_; }
   // Whether Commit rewrites the existing file instead of renaming over it.
   bool WritesInPlace() const { return inPlace_; }
+  // Tells the writer that copy holds a flushed copy of the old content (the
+  // caller's backup), so an in-place commit needs none of its own.
+  void KeepsOldContentIn(const std::string& copy) { oldContentCopy_ = copy; }
+  // The file that holds the new content, once committed.
+  const FileIdentity& WrittenIdentity() const { return written_; }
 
   // Forces the written bytes to disk; raises EWriteError. Commit does it too
   // (at no cost when nothing changed since); calling it first lets the caller
@@ -55,9 +68,11 @@ class AtomicFileWriter {
   void CommitByRename();
 
   std::string target_;
-  std::string realTarget_;
+  WriteTarget found_;
   std::string tempName_;
   FileStream stream_;
+  std::string oldContentCopy_;
+  FileIdentity written_;
   bool inPlace_ = false;
   bool committed_ = false;
 };

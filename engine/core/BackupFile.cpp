@@ -36,7 +36,7 @@ size_t CharacterBoundary(const std::string& text, size_t length) {
 // A copy of file under a new temporary name beside it, flushed to disk, with
 // the file's permission bits, owner (as far as allowed) and times.
 std::string CopyToTemporary(const std::string& file, int& error) {
-  const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) {
     error = errno;
     return {};

@@ -63,6 +63,7 @@ void DocumentBuffer::NewDocument(const std::string& name) {
   LayoutRows();
   modifiedFlag_ = false;
   fileIsReadOnly_ = true;
+  loadedIdentity_ = {};
   MoveCaretToStart();
   Changed();
 }
@@ -83,10 +84,12 @@ void DocumentBuffer::LoadFromFile(const std::string& name) {
     LoadFromStream(file);
   } catch (...) {
     processingName_.clear();
+    loadedIdentity_ = {};
     throw;
   }
   processingName_.clear();
   fileName_ = name;
+  loadedIdentity_ = IdentityOf(file.Handle());
 }
 
 void DocumentBuffer::LoadFromStream(ByteStream& stream) {
@@ -126,8 +129,8 @@ void DocumentBuffer::CheckOverwrite() {
   if (fileIsReadOnly_) throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {fileName_}));
 }
 
-std::string DocumentBuffer::MakeBackup(const std::string& file, bool copy) {
-  if (!createBackup_ || backupExtension_.empty() || !Modified() || !FileExists(file)) return {};
+std::string DocumentBuffer::MakeBackup(const std::string& file, bool copy, bool evenUnmodified) {
+  if (!createBackup_ || backupExtension_.empty() || (!evenUnmodified && !Modified()) || !FileExists(file)) return {};
   const std::string name = BackupNameFor(file, backupExtension_);
   BackUpFile(file, name, copy ? BackupMethod::Copy : BackupMethod::LinkOrCopy);
   return name;
@@ -140,43 +143,52 @@ void DocumentBuffer::SaveToFile(const std::string& name, bool markSaved) {
   // The new content is complete on disk before the old file is touched, and
   // the backup takes the old file without moving it away: a failure, a cancel
   // or a kill at any point leaves the file under its name, old or new.
-  AtomicFileWriter writer(name);
+  AtomicFileWriter writer(name, sameName ? loadedIdentity_ : FileIdentity{});
   processingName_ = name;
   try {
     SaveToStream(writer.Stream());
     writer.Flush();
     // A file rewritten in place needs a real copy as its backup; a link would
-    // see the new content.
-    if (sameName) MakeBackup(writer.RealTarget(), writer.WritesInPlace());
+    // see the new content. Save As over such a file backs it up too: its old
+    // content is about to be overwritten where it stands.
+    if (sameName || writer.WritesInPlace()) {
+      const std::string backup = MakeBackup(writer.RealTarget(), writer.WritesInPlace(), !sameName);
+      if (!backup.empty()) writer.KeepsOldContentIn(backup);
+    }
     writer.Commit();
   } catch (...) {
     processingName_.clear();
     throw;
   }
   processingName_.clear();
-  if (markSaved) MarkSaved(name);
+  if (markSaved) MarkSaved(name, writer.WrittenIdentity());
 }
 
 void DocumentBuffer::SaveToFileInPlace(const std::string& name, bool markSaved) {
-  if (name == fileName_) CheckOverwrite();
-  InPlaceFileWriter writer(name);
+  const bool sameName = name == fileName_;
+  if (sameName) CheckOverwrite();
+  InPlaceFileWriter writer(name, sameName ? loadedIdentity_ : FileIdentity{});
   processingName_ = name;
   try {
     SaveToStream(writer.Stream());
     writer.Commit();
-  } catch (...) {
+  } catch (const EMPDatavisor& error) {
     processingName_.clear();
-    throw;
+    throw EMPDatavisor(writer.FailureText(error.what()));
+  } catch (const std::exception& error) {
+    processingName_.clear();
+    throw EWriteError(writer.FailureText(error.what()));
   }
   processingName_.clear();
-  if (markSaved) MarkSaved(name);
+  if (markSaved) MarkSaved(name, writer.Identity());
 }
 
-void DocumentBuffer::MarkSaved(const std::string& name) {
+void DocumentBuffer::MarkSaved(const std::string& name, const FileIdentity& written) {
   changeMarks_.Clear();
   modifiedFlag_ = false;
   fileIsReadOnly_ = false;
   fileName_ = name;
+  loadedIdentity_ = written;
   store_.SetPosition(0);
   EmptyUndoHistory();
   Invalidate();

@@ -8,6 +8,7 @@
 #include "engine/core/CopyWithProgress.h"
 #include "engine/core/FileProbe.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/WriteTarget.h"
 
 namespace engine {
 
@@ -55,11 +56,14 @@ class DocumentBuffer {
   void LoadFromStream(ByteStream& stream);
   // Writes a new file beside the old one and renames it over it (see
   // AtomicFileWriter); raises EFolderNotWritable when only the folder stands
-  // in the way, and refuses an existing read-only file under any name.
+  // in the way, and refuses an existing read-only file under any name. Under
+  // the document's own name it writes only the file that was loaded: a name
+  // that now leads elsewhere is refused.
   void SaveToFile(const std::string& name, bool markSaved);
   // Writes straight into the existing file, with no temporary file and no
   // backup: for a folder that cannot be written. A failure or cancel part way
-  // leaves the file partly rewritten.
+  // leaves the file partly rewritten; its message says where the copy of the
+  // old content is.
   void SaveToFileInPlace(const std::string& name, bool markSaved);
   void SaveToStream(ByteStream& stream);
   void SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count);
@@ -102,9 +106,11 @@ class DocumentBuffer {
   // Refuses to overwrite a file held as read-only.
   virtual void CheckOverwrite();
   // Puts the content of file (FileName, or what it links to) under its backup
-  // name when a backup is due, as a hard link or, with copy or where links
+  // name when a backup is due (the document modified, or evenUnmodified), as a hard link or, with copy or where links
   // fail, a copy; returns the backup name, or empty when none was made.
-  std::string MakeBackup(const std::string& file, bool copy);
+  std::string MakeBackup(const std::string& file, bool copy, bool evenUnmodified = false);
+  // The file the document was loaded from or last saved to.
+  const FileIdentity& LoadedIdentity() const { return loadedIdentity_; }
   // Fires OnChange, then the selection-changed signal.
   virtual void Changed();
 
@@ -132,12 +138,13 @@ class DocumentBuffer {
   bool InsertModePermitted() const { return !readOnlyView_ && allowInsertMode_ && !noSizeChange_; }
   void GrowBy(int32_t count);
   // After a save that marks the document saved under name.
-  void MarkSaved(const std::string& name);
+  void MarkSaved(const std::string& name, const FileIdentity& written);
 
   MemoryStream store_;
   ChangeMarks changeMarks_;
   std::string fileName_ = "---";
   std::string processingName_;
+  FileIdentity loadedIdentity_;
   bool modifiedFlag_ = false;
   bool fileIsReadOnly_ = true;
   bool createBackup_ = true;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMarker = ".dvtmp-";
+// Copies of old content kept while a file is rewritten in place: never taken
+// for a dead save's leftover, since after a kill they may be all that is left.
+constexpr const char* kKeptMarker = ".dvold-";
 constexpr size_t kRandomLength = 6;
 constexpr int kAttempts = 100;
 
@@ -29,10 +33,10 @@ struct Place {
   std::string prefix;  // ".<hash>.dvtmp-"
 };
 
-Place PlaceOf(const std::string& file) {
+Place PlaceOf(const std::string& file, const char* marker = kMarker) {
   const fs::path path(file);
   return {path.has_parent_path() ? path.parent_path().string() : std::string("."),
-          "." + FileNameHash(path.filename().string()) + kMarker};
+          "." + FileNameHash(path.filename().string()) + marker};
 }
 
 std::string RandomSuffix() {
@@ -59,6 +63,15 @@ bool TryFreshNames(const Place& place, std::string& name, const std::function<bo
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+int CreateExclusive(const Place& place, std::string& name) {
+  int fd = -1;
+  const bool made = TryFreshNames(place, name, [&fd](const std::string& candidate) {
+    fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return fd >= 0;
+  });
+  return made ? fd : -1;
 }
 
 bool IsOurName(const std::string& entry, const std::string& prefix) {
@@ -90,15 +103,21 @@ std::string FileNameHash(const std::string& name) {
 }
 
 int CreateTemporaryBeside(const std::string& file, std::string& name) {
-  int fd = -1;
-  const bool made = TryFreshNames(PlaceOf(file), name, [&fd](const std::string& candidate) {
-    fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    return fd >= 0;
-  });
-  if (!made) return -1;
+  const int fd = CreateExclusive(PlaceOf(file), name);
+  if (fd < 0) return -1;
   // A new file cannot be locked by anyone else yet.
   ::flock(fd, LOCK_EX | LOCK_NB);
   return fd;
+}
+
+int CreateKeptCopyFile(const std::string& file, std::string& name) {
+  const int fd = CreateExclusive(PlaceOf(file, kKeptMarker), name);
+  if (fd >= 0) return fd;
+  // A folder that cannot be written: the temporary folder takes the copy.
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+  const std::string base = fs::path(file).filename().string();
+  return CreateExclusive({folder, "datavis-" + FileNameHash(base) + kKeptMarker}, name);
 }
 
 std::string LinkTemporaryBeside(const std::string& file) {

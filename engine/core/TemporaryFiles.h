@@ -19,6 +19,12 @@ std::string FileNameHash(const std::string& name);
 // writing, locked); returns its descriptor and sets name, or -1 with errno set.
 int CreateTemporaryBeside(const std::string& file, std::string& name);
 
+// Creates a new file (mode 0600, opened for reading and writing) for a copy of
+// file's old content that must outlive a kill: beside file as
+// ".<16 hex digits>.dvold-XXXXXX", or in $TMPDIR (or /tmp) when file's folder
+// cannot be written. Returns its descriptor and sets name, or -1 with errno set.
+int CreateKeptCopyFile(const std::string& file, std::string& name);
+
 // Makes a new hard link to file under a temporary name beside it; returns
 // that name, or an empty string with errno set.
 std::string LinkTemporaryBeside(const std::string& file);

@@ -290,7 +290,8 @@ TEST(AtomicFileWriter, InPlaceSaveThatDoesNotFitChangesNothing) {
     writer.Stream().WriteBuffer(bigger.data(), static_cast<int64_t>(bigger.size()));
     writer.Commit();
     FAIL() << "the new content should not fit beside the old";
-  } catch (const EWriteError& e) {
+  } catch (const std::runtime_error& e) {
+    // Either the copy of the old content or the room for the new one fails first.
     EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
   }
   EXPECT_EQ(ReadFile(file), old);
