@@ -149,7 +149,7 @@ TEST_F(DiskCatalogTest, AFailedReadWritesNothingAndKeepsAnOlderDump) {
        .start = 30000,
        .count = 1,
        .progress = {},
-       .error = "Cannot read " + dev + "/sda: it ends at sector 30000, before sector 30001"},
+       .error = "Cannot read " + dev + "/sda: it ends at sector 20480, before sector 30001"},
       {.name = "cancelled", .device = "sda", .start = 0, .count = 20480, .progress = cancelLate, .error = "Operation Cancelled"},
   };
   for (const auto& c : cases) {
