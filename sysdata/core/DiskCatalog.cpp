@@ -143,9 +143,10 @@ void DiskCatalog::ReadPieces(const std::string& name, uint64_t start, uint32_t c
     const size_t got = source->ReadAt((start + done) * kSectorSize, piece.data(), bytes);
     if (got < bytes) {
       // Sectors past the end are not there to read; zeros in their place
-      // would pass for data.
-      throw ESourceError("Cannot read " + path + ": it ends at sector " +
-                             std::to_string(start + done + got / kSectorSize) + ", before sector " +
+      // would pass for data. Where a read that began past the end stopped
+      // says nothing about the end: the device's size does.
+      const uint64_t end = std::min(start + done + got / kSectorSize, source->Size() / kSectorSize);
+      throw ESourceError("Cannot read " + path + ": it ends at sector " + std::to_string(end) + ", before sector " +
                              std::to_string(start + count),
                          EIO);
     }

@@ -39,7 +39,11 @@ std::string PartitionNodeText(const DiskInfo& disk, const PartitionInfo& partiti
   const PartitionEntry& e = partition.entry;
   const std::string kind = e.scheme == PartitionScheme::Gpt ? std::string("GPT") : PartitionKindName(e.number, e.mbrType);
   const std::string system = e.scheme == PartitionScheme::Gpt ? GptTypeName(e.gptType) : FileSystemName(e.mbrType);
-  return name + " (" + kind + " " + system + " - " + Megabytes(partition.sectorCount * DiskCatalog::kSectorSize) + ")";
+  // The kernel shows an extended partition as its first sectors only, which
+  // would say 0 MB; its record holds the whole extended area.
+  const bool extended = e.scheme == PartitionScheme::Mbr && IsExtendedPartition(e.mbrType);
+  const uint64_t sectors = extended ? e.sectorCount : partition.sectorCount;
+  return name + " (" + kind + " " + system + " - " + Megabytes(sectors * DiskCatalog::kSectorSize) + ")";
 }
 
 }  // namespace sysdata

@@ -15,9 +15,10 @@ DiskImage DiskImageOf(const DiskInfo& disk);
 // the file they show: "loop0 (8 MB), backed by /tmp/disk.img".
 std::string DiskNodeText(const DiskInfo& disk);
 
-// "sda1: (Primary Linux - 100 MB)", "sda2: (GPT EFI System - 512 MB)";
-// "sr0p1:" alone for partitions of CD and tape drives, and for those the
-// partition table does not describe.
+// "sda1: (Primary Linux - 100 MB)", "sda2: (GPT EFI System - 512 MB)"; an
+// extended partition with the size of its whole area; "sr0p1:" alone for
+// partitions of CD and tape drives, and for those the partition table does
+// not describe.
 std::string PartitionNodeText(const DiskInfo& disk, const PartitionInfo& partition);
 
 }  // namespace sysdata

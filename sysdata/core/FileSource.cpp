@@ -51,6 +51,12 @@ size_t FileSource::ReadAt(uint64_t offset, void* buffer, size_t count) {
   return done;
 }
 
+uint64_t FileSource::Size() const {
+  const off_t end = ::lseek(fd_, 0, SEEK_END);
+  if (end < 0) Fail("Cannot read ", path_, errno);
+  return static_cast<uint64_t>(end);
+}
+
 std::string ReadWholeFile(const std::string& path, size_t limit) {
   auto file = FileSource::Open(path);
   std::string bytes;

@@ -22,6 +22,9 @@ class FileSource : public ByteSource {
   // Raises ESourceError "Cannot read PATH: REASON".
   size_t ReadAt(uint64_t offset, void* buffer, size_t count) override;
   const std::string& Name() const override { return path_; }
+  // Bytes up to the end, for block devices too (whose file size says 0).
+  // Raises ESourceError "Cannot read PATH: REASON".
+  uint64_t Size() const;
 
  private:
   FileSource(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

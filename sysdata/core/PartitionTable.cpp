@@ -23,8 +23,6 @@ uint32_t Le32(const uint8_t* p) {
 
 uint64_t Le64(const uint8_t* p) { return static_cast<uint64_t>(Le32(p)) | static_cast<uint64_t>(Le32(p + 4)) << 32; }
 
-bool IsExtended(uint8_t type) { return type == 0x05 || type == 0x0F || type == 0x85; }
-
 // Reads one sector; false when the disk ends before it.
 bool ReadSector(ByteSource& disk, uint64_t sector, uint8_t* out) {
   if (sector > UINT64_MAX / kSector) return false;
@@ -55,7 +53,7 @@ void ReadLogical(ByteSource& disk, uint64_t extendedStart, std::vector<Partition
     for (int i = 0; i < 4; ++i) {
       const MbrSlot s = Slot(sector, i);
       if (s.type == 0 || s.count == 0) continue;
-      if (IsExtended(s.type)) {
+      if (IsExtendedPartition(s.type)) {
         if (next == 0) next = extendedStart + s.start;
       } else {
         PartitionEntry p;
@@ -123,15 +121,17 @@ std::vector<PartitionEntry> ReadPartitionTable(ByteSource& disk, uint32_t blockS
     p.sectorCount = s.count;
     p.mbrType = s.type;
     out.push_back(p);
-    if (IsExtended(s.type) && extended == 0) extended = s.start;
+    if (IsExtendedPartition(s.type) && extended == 0) extended = s.start;
   }
   if (extended != 0) ReadLogical(disk, extended, out);
   return out;
 }
 
+bool IsExtendedPartition(uint8_t type) { return type == 0x05 || type == 0x0F || type == 0x85; }
+
 std::string PartitionKindName(int number, uint8_t type) {
   std::string kind = "Primary";
-  if (IsExtended(type)) kind = "Extended";
+  if (IsExtendedPartition(type)) kind = "Extended";
   switch (type & 0x3F) {
     case 1: case 6: case 7: case 11: case 12: case 14:
       if (type & 0x80) kind = "FT";
@@ -139,7 +139,7 @@ std::string PartitionKindName(int number, uint8_t type) {
     default:
       break;
   }
-  if (!IsExtended(type) && number > 4) kind = "Logical";
+  if (!IsExtendedPartition(type) && number > 4) kind = "Logical";
   return kind;
 }
 

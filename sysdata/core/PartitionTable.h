@@ -30,7 +30,9 @@ struct PartitionEntry {
 // places the GPT.
 std::vector<PartitionEntry> ReadPartitionTable(ByteSource& disk, uint32_t blockSize = 512);
 
-// "Primary", "Extended" (types 5, 15 and Linux's 0x85), "FT" (fault-tolerant
+// MBR types 5, 15 and Linux's 0x85: a container of logical partitions.
+bool IsExtendedPartition(uint8_t type);
+// "Primary", "Extended" (the types above), "FT" (fault-tolerant
 // sets: bit 0x80 on a FAT, NTFS or HPFS type), "Logical" (numbers from 5 on).
 std::string PartitionKindName(int number, uint8_t type);
 // The file-system name for an MBR partition type; "Unknown" for others.

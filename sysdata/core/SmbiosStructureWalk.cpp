@@ -60,6 +60,14 @@ const char* const kTypeNames[] = {
     "String Property",
 };
 
+// Whether a structure can start at: its header fits, declares a formatted
+// area no shorter than itself, and is not a second BIOS structure (a table
+// has one, and the stray zero is only looked for once it has been seen).
+// Zero padding fails this, so it is not read as structures.
+bool PlausibleHeader(const uint8_t* table, size_t end, size_t at) {
+  return end - at >= kHeaderSize && table[at] != 0 && table[at + 1] >= kHeaderSize;
+}
+
 }  // namespace
 
 std::string SmbiosTypeName(uint8_t type) {
@@ -74,24 +82,34 @@ std::vector<SmbiosStructure> WalkSmbiosStructures(const uint8_t* table, size_t h
   const size_t end = static_cast<size_t>(std::min<uint64_t>(held, length));
   bool biosSeen = false;
   size_t o = 0;
-  while (o < end) {
-    if (end - o < kHeaderSize) break;
+  while (end - o >= kHeaderSize) {
     const uint8_t type = table[o];
     const uint8_t formatted = table[o + 1];
-    if (formatted < kHeaderSize || formatted > end - o) break;
+    if (formatted < kHeaderSize) break;
     const auto handle = static_cast<uint16_t>(table[o + 2] | table[o + 3] << 8);
-    out.push_back({static_cast<uint32_t>(o), type, formatted, handle, SmbiosTypeName(type)});
-    if (type == kEndOfTable) break;
+    SmbiosStructure s{static_cast<uint32_t>(o), type, formatted, handle, SmbiosTypeName(type)};
+    if (formatted > end - o) {
+      s.truncated = true;
+      out.push_back(std::move(s));
+      break;
+    }
+    if (type == kEndOfTable) {
+      out.push_back(std::move(s));
+      break;
+    }
     if (type == 0) biosSeen = true;
     size_t next = o + formatted;
     if (type == 5 && next < end && table[next] > 5 && table[next] != 0x20) {
+      out.push_back(std::move(s));
       o = next;
       continue;
     }
     while (next + 1 < end && (table[next] != 0 || table[next + 1] != 0)) ++next;
-    if (next + 1 >= end) break;
+    s.truncated = next + 1 >= end;
+    out.push_back(std::move(s));
+    if (out.back().truncated) break;
     o = next + 2;
-    if (biosSeen && o < end && table[o] == 0) ++o;
+    if (biosSeen && o < end && table[o] == 0 && PlausibleHeader(table, end, o + 1)) ++o;
   }
   return out;
 }
@@ -106,6 +124,7 @@ std::string FormatSmbiosListing(const std::string& version, uint64_t tableBytes,
     std::snprintf(line, sizeof line, "%08X  %4u  0x%04X  %6u  ", s.offset, s.type, s.handle, s.length);
     text += line;
     text += s.name;
+    if (s.truncated) text += " (truncated)";
     text += '\n';
   }
   return text;

@@ -12,6 +12,7 @@
 
 #include "sysdata/core/ConvertError.h"
 #include "sysdata/ui/DumpContext.h"
+#include "sysdata/ui/TitleBarWidth.h"
 
 namespace sysdata {
 
@@ -71,6 +72,8 @@ MemoryDumpDialog::MemoryDumpDialog(bool smbiosFound, uint64_t smbiosTableAddress
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);
+  // The choices alone make a narrow dialog, whose title would be cut.
+  layout->addStrut(TitleBarWidth(*this));
   layout->setSizeConstraint(QLayout::SetFixedSize);
   UpdateCustomFields();
 }

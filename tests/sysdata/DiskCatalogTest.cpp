@@ -77,7 +77,7 @@ TEST_F(DiskCatalogTest, ListsDisksPartitionsAndLoopDevices) {
             "    nvme0n1p4: (GPT 12345678-9ABC-DEF0-1234-56789ABCDEF0 - 0 MB)\n"
             "[1] ST1 (10 MB)\n"
             "    sda1: (Primary Linux - 4 MB)\n"
-            "    sda2: (Extended Unknown - 0 MB)\n"
+            "    sda2: (Extended Unknown - 5 MB)\n"
             "    sda5: (Logical NTFS - 1 MB)\n"
             "    sda6: (Logical Linux swap - 2 MB)\n"
             "[0] USB Flash Disk (2 MB)\n"
@@ -149,7 +149,7 @@ TEST_F(DiskCatalogTest, AFailedReadWritesNothingAndKeepsAnOlderDump) {
        .start = 30000,
        .count = 1,
        .progress = {},
-       .error = "Cannot read " + dev + "/sda: it ends at sector 30000, before sector 30001"},
+       .error = "Cannot read " + dev + "/sda: it ends at sector 20480, before sector 30001"},
       {.name = "cancelled", .device = "sda", .start = 0, .count = 20480, .progress = cancelLate, .error = "Operation Cancelled"},
   };
   for (const auto& c : cases) {

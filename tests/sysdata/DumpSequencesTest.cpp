@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -11,6 +12,7 @@
 #include "sysdata/core/SmbiosReader.h"
 #include "sysdata/core/FileSource.h"
 #include "sysdata/ui/DiskDumpSequence.h"
+#include "sysdata/ui/MemoryDumpDialog.h"
 #include "sysdata/ui/MemoryDumpSequence.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/ScratchMount.h"
@@ -154,6 +156,22 @@ TEST_F(DumpSequencesTest, MemoryDialogOffersWhatIsThere) {
 
   EXPECT_FALSE(MemoryDump(Check(look, ModalScript::Reject())));
   EXPECT_TRUE(smbiosOffered);
+}
+
+TEST_F(DumpSequencesTest, MemoryDialogIsWideEnoughForItsTitle) {
+  // The desktop shows the title with the program's name added.
+  const QString program = QApplication::applicationDisplayName();
+  QApplication::setApplicationDisplayName(QStringLiteral("Datavisor"));
+  sysdata::MemoryDumpDialog dialog(false, 0, 0);
+  dialog.show();
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  // The title's text, and the bar's icon, minimise, maximise and close buttons: each a square
+  // as high as the bar, about one and a half lines.
+  const int needed = metrics.horizontalAdvance(QStringLiteral("Memory Dump \u2014 Datavisor")) + 4 * (3 * metrics.height() / 2);
+  EXPECT_GE(dialog.width(), needed);
+  QApplication::setApplicationDisplayName(program);
 }
 
 TEST_F(DumpSequencesTest, ARefusedInputKeepsTheDialogOpen) {

@@ -2,7 +2,8 @@
 // (from 0xC0000 on), searched for an entry point whose table is then read
 // and walked, and the same bytes as a structure table of their own. Besides
 // staying inside its buffers (the sanitizers watch that), every structure
-// listed must lie inside the table, in order.
+// listed must lie inside the table, in order; only the last one may be cut
+// off by the table's end, and its header still lies inside.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +18,11 @@ namespace {
 
 void CheckInside(const std::vector<sysdata::SmbiosStructure>& list, size_t tableSize) {
   uint64_t next = 0;
-  for (const auto& s : list) {
-    if (s.offset < next || s.length < 4 || uint64_t{s.offset} + s.length > tableSize) std::abort();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& s = list[i];
+    if (s.truncated && i + 1 != list.size()) std::abort();
+    const uint64_t inside = s.truncated ? 4 : s.length;  // the header, or the whole formatted area
+    if (s.offset < next || s.length < 4 || uint64_t{s.offset} + inside > tableSize) std::abort();
     next = uint64_t{s.offset} + s.length;
   }
 }

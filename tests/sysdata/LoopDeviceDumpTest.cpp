@@ -13,6 +13,7 @@
 #include "sysdata/core/DiskCatalog.h"
 #include "sysdata/core/DiskTreeText.h"
 #include "sysdata/ui/DiskDumpSequence.h"
+#include "tests/common/ErrorText.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 #include "tests/sysdata/DiskImageBuilder.h"
@@ -100,6 +101,11 @@ TEST(LoopDeviceDump, APartitionOfALoopDeviceIsListedAndRead) {
   EXPECT_EQ(fs::path(path->toStdString()), expected);
   EXPECT_EQ(testutil::ReadFile(expected),
             std::vector<uint8_t>(image.begin() + (6144 + 3) * 512, image.begin() + (6144 + 19) * 512));
+
+  // A block device's file size is 0; the error still names where it ends.
+  std::vector<uint8_t> buffer(512);
+  EXPECT_EQ(testutil::ErrorOf([&] { catalog.ReadSectors(loop.Name(), 200000, 1, buffer.data()); }),
+            "Cannot read /dev/" + loop.Name() + ": it ends at sector 16384, before sector 200001");
 }
 
 }  // namespace

@@ -20,10 +20,12 @@ using sysdata::SmbiosReader;
 
 constexpr size_t kImageSize = 0x100000;
 
-// "type handle length" per structure, so that a mismatch shows the whole list.
+// "offset:type/handle/length" per structure, so that a mismatch shows the whole list.
 std::string Summary(const std::vector<sysdata::SmbiosStructure>& list) {
   std::ostringstream out;
-  for (const auto& s : list) out << s.offset << ":" << int(s.type) << "/" << s.handle << "/" << int(s.length) << " ";
+  for (const auto& s : list) {
+    out << s.offset << ":" << int(s.type) << "/" << s.handle << "/" << int(s.length) << (s.truncated ? "(truncated) " : " ");
+  }
   return out.str();
 }
 
@@ -186,10 +188,10 @@ TEST(SmbiosStructureWalk, StopRules) {
        .table = join({bios, end, system}),
        .length = 1000,
        .summary = "0:0/0/18 26:127/127/4 "},
-      {.name = "the length ends the walk",
+      {.name = "the length cuts a structure off: listed as truncated",
        .table = join({bios, system, end}),
        .length = bios.size() + 4,
-       .summary = "0:0/0/18 "},
+       .summary = "0:0/0/18 26:1/1/8(truncated) "},
       {.name = "the held bytes end the walk",
        .table = join({bios, system}),
        .length = 1000,
@@ -198,6 +200,14 @@ TEST(SmbiosStructureWalk, StopRules) {
        .table = join({bios, Bytes{0}, system, end}),
        .length = 1000,
        .summary = "0:0/0/18 27:1/1/8 42:127/127/4 "},
+      {.name = "a stray zero before a structure that the end cuts off",
+       .table = join({bios, Bytes{0}, Bytes{4, 26, 0, 4}}),
+       .length = 1000,
+       .summary = "0:0/0/18 27:4/1024/26(truncated) "},
+      {.name = "zero padding after type 0 is not read as structures",
+       .table = join({bios, system, Bytes{0, 0}, cache, end}),
+       .length = 1000,
+       .summary = "0:0/0/18 26:1/1/8 "},
       {.name = "type 5 without a string set",
        .table = join({controller, cache, end}),
        .length = 1000,
@@ -206,14 +216,18 @@ TEST(SmbiosStructureWalk, StopRules) {
        .table = join({system, brokenHeader, end}),
        .length = 1000,
        .summary = "0:1/1/8 "},
-      {.name = "a formatted area beyond the end is not listed",
-       .table = join({system, Bytes{4, 40, 0, 4}}),
+      {.name = "a header cut off by the end is not listed",
+       .table = join({system, Bytes{4, 26}}),
        .length = 1000,
        .summary = "0:1/1/8 "},
-      {.name = "a string set without its end is not followed",
+      {.name = "a formatted area beyond the end is listed as truncated",
+       .table = join({system, Bytes{4, 40, 0, 4}}),
+       .length = 1000,
+       .summary = "0:1/1/8 15:4/1024/40(truncated) "},
+      {.name = "a string set without its end is listed as truncated",
        .table = join({Structure(11, 0x0B, {1}, {"OEM"}), Bytes{1, 8, 0, 1, 0, 0, 0, 0, 'x'}}),
        .length = 1000,
-       .summary = "0:11/11/5 10:1/256/8 "},
+       .summary = "0:11/11/5 10:1/256/8(truncated) "},
       {.name = "an empty table", .table = {}, .length = 0, .summary = ""},
   };
   for (const auto& c : cases) {
@@ -241,6 +255,11 @@ TEST(SmbiosStructureWalk, TypeNamesAndListing) {
                 "00000029     1  0x0001      27  System Information\n"
                 "00000061     4  0x0400      26  Processor Information\n"
                 "00000081   127  0x7F00       4  End-of-Table\n");
+  // Cut off inside the processor's string set.
+  const std::string cut = sysdata::FormatSmbiosListing(
+      "2.8", 0x81 - 2, sysdata::WalkSmbiosStructures(table.data(), table.size(), 0x81 - 2));
+  EXPECT_NE(cut.find("3 structures\n"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("00000061     4  0x0400      26  Processor Information (truncated)\n"), std::string::npos) << cut;
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +276,8 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
-// "Handle 0x0400, DMI type 4, 26 bytes" lines as "type/handle/length".
+// "Handle 0x0400, DMI type 4, 26 bytes" lines as "type/handle/length",
+// marked when dmidecode says the structure is cut off.
 std::string DmidecodeList(const std::string& output) {
   std::istringstream in(output);
   std::string line, list;
@@ -265,6 +285,8 @@ std::string DmidecodeList(const std::string& output) {
     unsigned handle, type, length;
     if (std::sscanf(line.c_str(), "Handle 0x%x, DMI type %u, %u bytes", &handle, &type, &length) == 3) {
       list += std::to_string(type) + "/" + std::to_string(handle) + "/" + std::to_string(length) + " ";
+    } else if (line.find("<TRUNCATED>") != std::string::npos && !list.empty()) {
+      list.insert(list.size() - 1, "(truncated)");
     }
   }
   return list;
@@ -272,7 +294,10 @@ std::string DmidecodeList(const std::string& output) {
 
 std::string OurList(const std::vector<sysdata::SmbiosStructure>& list) {
   std::string out;
-  for (const auto& s : list) out += std::to_string(s.type) + "/" + std::to_string(s.handle) + "/" + std::to_string(s.length) + " ";
+  for (const auto& s : list) {
+    out += std::to_string(s.type) + "/" + std::to_string(s.handle) + "/" + std::to_string(s.length) +
+           (s.truncated ? "(truncated) " : " ");
+  }
   return out;
 }
 
@@ -291,25 +316,38 @@ TEST_F(SmbiosReaderTest, StructureListMatchesDmidecode) {
                          Structure(127, 0x7F00)}) {
     table.insert(table.end(), s.begin(), s.end());
   }
-  const auto length = static_cast<uint16_t>(table.size());
+  const size_t processor = 0x61;  // where the sample's processor structure starts
+  // Two zeros of padding before the processor: one could pass for the stray zero of old tables.
+  Bytes padded = table;
+  padded.insert(padded.begin() + processor, {0, 0});
+  // Cut inside the processor's formatted area, and inside its string set.
+  const Bytes cutFormatted(table.begin(), table.begin() + processor + 10);
+  const Bytes cutStrings(table.begin(), table.begin() + processor + 26 + 2);
+  const auto length = [](const Bytes& t) { return static_cast<uint16_t>(t.size()); };
   const uint16_t count = 7;
   struct Case {
     const char* name;
+    Bytes table;
     Bytes entry;
   } cases[] = {
-      {.name = "SMBIOS 2", .entry = EntryPoint2(0xE8000, length, count)},
-      {.name = "SMBIOS 3", .entry = EntryPoint3(0xE8000, length)},
-      {.name = "legacy", .entry = LegacyEntryPoint(0xE8000, length, count)},
+      {.name = "SMBIOS 2", .table = table, .entry = EntryPoint2(0xE8000, length(table), count)},
+      {.name = "SMBIOS 3", .table = table, .entry = EntryPoint3(0xE8000, length(table))},
+      {.name = "legacy", .table = table, .entry = LegacyEntryPoint(0xE8000, length(table), count)},
+      {.name = "zero padding between structures", .table = padded, .entry = EntryPoint2(0xE8000, length(padded), count)},
+      {.name = "a formatted area cut off",
+       .table = cutFormatted,
+       .entry = EntryPoint2(0xE8000, length(cutFormatted), count)},
+      {.name = "a string set cut off", .table = cutStrings, .entry = EntryPoint3(0xE8000, length(cutStrings))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testutil::WriteFile(dir / "dump.bin", DumpBin(c.entry, table));
+    testutil::WriteFile(dir / "dump.bin", DumpBin(c.entry, c.table));
     const std::string theirs =
         DmidecodeList(CommandOutput(std::string(dmidecode) + " -u --from-dump " + (dir / "dump.bin").string() + " 2>&1"));
     ASSERT_FALSE(theirs.empty());
 
     testutil::WriteFile(tables() / "smbios_entry_point", c.entry);
-    testutil::WriteFile(tables() / "DMI", table);
+    testutil::WriteFile(tables() / "DMI", c.table);
     const SmbiosReader reader = Refreshed();
     EXPECT_EQ(OurList(reader.Structures()), theirs);
   }
