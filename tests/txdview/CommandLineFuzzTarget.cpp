@@ -33,6 +33,7 @@ void ExerciseCommandLine(const uint8_t* data, size_t size) {
       break;
     case Kind::List:
       Require(!command.Files.empty() && command.Files == std::vector<std::string>(args.begin() + 1, args.end()));
+      for (const std::string& file : command.Files) Require(file.rfind("--", 0) != 0);
       break;
     case Kind::Extract: {
       Require(!command.Files.empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
 #include "txdview/core/CommandLine.h"
+#include "txdview/core/HeadlessCommand.h"
 
 #include <QString>
 
@@ -58,9 +60,9 @@ TEST(CommandLine, ExtractWritesEveryTextureAndPrintsTheSummary) {
   const CliRun r = Texpeek({"--extract", out, "--format", "tga", "--subdir", f.Dict("gta.v1.txd")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, 36), "2 of 2 texture(s) exported within 0.");
-  EXPECT_NE(r.out.find(" seconds to " + out + "/gta/.\n"), std::string::npos) << r.out;
-  EXPECT_TRUE(fs::exists(out + "/gta/a.tga"));
-  EXPECT_TRUE(fs::exists(out + "/gta/b.tga"));
+  EXPECT_NE(r.out.find(" seconds to " + out + "/gta.v1/.\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(out + "/gta.v1/a.tga"));
+  EXPECT_TRUE(fs::exists(out + "/gta.v1/b.tga"));
 }
 
 TEST(CommandLine, ExtractOptionsSwitchDefaultsOff) {
@@ -87,7 +89,7 @@ TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
   testutil::WriteFile(f.Dict("deep.txd"), sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("d", "", 4, 4, 16, {}, {})}));
   testutil::WriteFile(f.Dict("blocker"), std::string("a file where a folder should go"));
   auto broken = sample::BuildDictionary({Flat("a", "")});
-  broken.resize(broken.size() - 10);
+  broken.resize(broken.size() - 40);  // into the raster chunk
   testutil::WriteFile(f.Dict("broken.txd"), broken);
 
   struct Case { std::vector<std::string> args; int code; std::string message; };
@@ -122,9 +124,9 @@ TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
 // written, what it cannot is named on stderr, and the exit code says so.
 TEST(CommandLine, ExtractWritesWhatCanBeHadAndExitsOneForTheRest) {
   CliFixture f;
-  // the last record's closing chunk 4 bytes short: the walk overshoots the end by 4
+  // the last record's raster chunk cut: the walk overshoots the end
   auto overshoot = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
-  overshoot.resize(overshoot.size() - 4);
+  overshoot.resize(overshoot.size() - 40);
   testutil::WriteFile(f.Dict("short.txd"), overshoot);
   testutil::WriteFile(f.Dict("mixed.txd"),
                       sample::BuildDictionary({Flat("c", ""), txdtest::Raw("odd", "", 4, 4, 16, {}, {}),
@@ -132,13 +134,14 @@ TEST(CommandLine, ExtractWritesWhatCanBeHadAndExitsOneForTheRest) {
   struct Case { std::string file; std::vector<std::string> written; std::string summary, message; };
   const Case cases[] = {
       {.file = "short.txd",
-       .written = {"a.tga", "b.tga"},
-       .summary = "2 of 2 texture(s) exported within ",
-       .message = "short.txd: Can't jump to position " + std::to_string(overshoot.size() + 4) + ","},
+       .written = {"a.tga"},
+       .summary = "1 of 2 texture(s) exported within ",
+       .message = "short.txd: texture 2 of 2 \"b\": Can't jump to position " + std::to_string(overshoot.size() + 40) +
+                  ", file size is only " + std::to_string(overshoot.size()) + "!\n"},
       {.file = "mixed.txd",
        .written = {"c.tga", "menu.tga"},
        .summary = "2 of 3 texture(s) exported within ",
-       .message = "mixed.txd: texture 2 \"odd\" skipped: depth 16 is not supported"},
+       .message = "mixed.txd: texture 2 \"odd\" skipped: depth 16 is not supported\n"},
   };
   for (const Case& c : cases) {
     const std::string out = (f.temp.path() / ("out-" + c.file)).string();
@@ -159,8 +162,8 @@ TEST(CommandLine, AFileOfAnotherPlatformIsNamedAndGivesNothing) {
   const CliRun list = Texpeek({"--list", f.Dict("pc.txd")});
   EXPECT_EQ(list.code, 1);
   EXPECT_EQ(list.out, "");
-  EXPECT_EQ(list.err, "texpeek: " + f.Dict("pc.txd") + ": This is not a PlayStation 2 texture dictionary.\n"
-                      "texpeek: " + f.Dict("pc.txd") + ": It is a PC Direct3D 8 dictionary.\n");
+  EXPECT_EQ(list.err, "texpeek: " + f.Dict("pc.txd") +
+                          ": This is not a PlayStation 2 texture dictionary. It is a PC Direct3D 8 dictionary.\n");
   const std::string out = (f.temp.path() / "o").string();
   const CliRun extract = Texpeek({"--extract", out, "--subdir", f.Dict("pc.txd")});
   EXPECT_EQ(extract.code, 1);
@@ -177,12 +180,12 @@ TEST(CommandLine, ListSaysWhenADictionaryIsEmptyAndShowsNamesAsTheViewerDoes) {
 
   // Latin-1 and a cut UTF-8 sequence, as old tools wrote names; one U+FFFD per stray byte
   auto names = sample::BuildDictionary({Flat("caf\xE9", "m\xC3"), Flat("ok\xC3\xA4", "")});
-  names.resize(names.size() - 4);  // and a listing error naming the texture
+  names.resize(names.size() - 40);  // and a listing error naming the texture
   testutil::WriteFile(f.Dict("names.txd"), names);
   const CliRun r = Texpeek({"--list", f.Dict("names.txd")});
   EXPECT_EQ(r.out, "1. caf\xEF\xBF\xBD / m\xEF\xBF\xBD  |  16 x 8 (8bit)\n2. ok\xC3\xA4  |  16 x 8 (8bit)\n");
   EXPECT_EQ(r.out, QString::fromUtf8(r.out.data(), static_cast<qsizetype>(r.out.size())).toStdString());
-  EXPECT_NE(r.err.find(": ok\xC3\xA4\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": texture 2 of 2 \"ok\xC3\xA4\": Can't jump"), std::string::npos) << r.err;
 
   testutil::WriteFile(f.Dict("bad.txd"), sample::BuildDictionary({Flat("x", ""), txdtest::Raw("\xFF", "", 2, 2, 24, {}, {})}));
   const CliRun skip = Texpeek({"--extract", (f.temp.path() / "o").string(), f.Dict("bad.txd")});
@@ -190,23 +193,153 @@ TEST(CommandLine, ListSaysWhenADictionaryIsEmptyAndShowsNamesAsTheViewerDoes) {
       << skip.err;
 }
 
-TEST(CommandLine, ViewerArgumentsAreNotHeadless) {
+// Options before the command, or a command after a file name, once started
+// the viewer (which aborts without a display). Any "--" argument means the
+// command line; the viewer gets plain names only.
+TEST(CommandLine, AnOptionAnywhereMeansTheCommandLineAndMisplacedOnesAreRefused) {
+  CliFixture f;
+  const std::string dict = f.Dict("gta.v1.txd");
+  const std::string out = (f.temp.path() / "o").string();
+  struct Case { std::vector<std::string> args; std::string message; };
+  const Case cases[] = {
+      {.args = {"--format", "png", "--extract", out, dict}, .message = "texpeek: --extract must come first\n"},
+      {.args = {dict, "--list"}, .message = "texpeek: --list must come first\n"},
+      {.args = {"--list", dict, "--extract", out}, .message = "texpeek: --extract must come first\n"},
+      {.args = {"--extract", out, dict, "--list"}, .message = "texpeek: --list must come first\n"},
+      {.args = {"--extract", "--format", "png", out, dict},
+       .message = "texpeek: --extract takes the destination folder first, not --format\n"},
+      {.args = {"--list", "--subdir", dict}, .message = "texpeek: --list takes no option --subdir\n"},
+      {.args = {"--subdir", dict}, .message = "texpeek: --subdir belongs after --extract DIR\n"},
+      {.args = {dict, "--bogus"}, .message = "texpeek: unknown option --bogus\n"},
+      {.args = {"--extract", out, "--bogus", dict}, .message = "texpeek: unknown option --bogus\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = Texpeek(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_EQ(r.err, c.message + HeadlessUsage());
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out));
   EXPECT_FALSE(RunCommandLine({}, std::cout, std::cerr).has_value());
   EXPECT_FALSE(RunCommandLine({"some.txd"}, std::cout, std::cerr).has_value());
+  EXPECT_FALSE(RunCommandLine({"-platform", "some.txd"}, std::cout, std::cerr).has_value());  // Qt never sees it
 }
 
-TEST(CommandLine, TheProgramListsWithoutADisplay) {
+TEST(CommandLine, TheProgramRunsWithoutADisplay) {
   CliFixture f;
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " TEXPEEK_EXE " --list '" + f.Dict("gta.v1.txd") + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  const auto run = [](const std::string& args, std::string& out) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " TEXPEEK_EXE " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  };
   std::string out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(run("--list '" + f.Dict("gta.v1.txd") + "'", out), 0);
   EXPECT_EQ(out, "1. a / am  |  16 x 8 (8bit)\n2. b  |  16 x 8 (8bit)\n");
+  std::string misplaced;
+  EXPECT_EQ(run("'" + f.Dict("gta.v1.txd") + "' --list", misplaced), 2);
+  EXPECT_EQ(misplaced, std::string("texpeek: --list must come first\n") + HeadlessUsage());
+}
+
+// Every problem is one line on stderr, whatever kind it is; every dictionary
+// that gave something has its summary line; the exit code says whether
+// anything fell short.
+TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
+  CliFixture f;
+  const auto picture = txdtest::Picture(32, 32, 4, [](uint32_t x, uint32_t y) { return (x + 2 * y) % 16; });
+  auto mip = txdtest::Raw("mip", "", 32, 32, 4, txdtest::StoredImage(picture), txdtest::StoredPalette(picture));
+  mip.Mips = {std::vector<uint8_t>(128), std::vector<uint8_t>(32)};
+  auto bad = mip;
+  bad.Name = "bad";
+  bad.Mips.clear();
+  bad.DeclaredSizeOverride = 1296;
+  auto far = Flat("far", "");
+  far.RasterSizeOverride = 100000;
+  auto shortEnd = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  shortEnd.resize(shortEnd.size() - 16);
+  auto pc = sample::BuildDictionary({Flat("a", "")});
+  pc[52] = 8;
+  pc[53] = pc[54] = pc[55] = 0;
+  const auto eof = sample::BuildDictionary({Flat("only", "")}, 3);
+  const auto jump = sample::BuildDictionary({Flat("near", ""), far});
+  testutil::WriteFile(f.Dict("mip.txd"), sample::BuildDictionary({mip}));
+  testutil::WriteFile(f.Dict("bad.txd"), sample::BuildDictionary({Flat("ok", ""), bad}));
+  testutil::WriteFile(f.Dict("short.txd"), shortEnd);
+  testutil::WriteFile(f.Dict("dup.txd"), sample::BuildDictionary({Flat("x", ""), Flat("x", "")}));
+  testutil::WriteFile(f.Dict("zero.txd"),
+                      sample::BuildDictionary({txdtest::Raw("flat", "", 0, 4, 8, {}, std::vector<uint8_t>(1024))}));
+  testutil::WriteFile(f.Dict("jump.txd"), jump);
+  testutil::WriteFile(f.Dict("eof.txd"), eof);
+  testutil::WriteFile(f.Dict("pc.txd"), pc);
+  std::vector<std::string> files;
+  for (const char* name : {"gta.v1", "mip", "bad", "short", "dup", "zero", "jump", "eof", "pc"}) {
+    files.push_back(f.Dict(std::string(name) + ".txd"));
+  }
+  const auto at = [&f](const std::string& name) { return "texpeek: " + f.Dict(name) + ": "; };
+  // far's record starts where near's dictionary ends; its raster chunk (after the
+  // 44-byte prefix and both names) claims 100000 bytes
+  const size_t farRaster = sample::BuildDictionary({Flat("near", "")}).size() + 44 + 4 + 12 + 4;
+  const std::string jumpLine = at("jump.txd") + "texture 2 of 2 \"far\": Can't jump to position " +
+                               std::to_string(farRaster + 12 + 100000 + 28) + ", file size is only " +
+                               std::to_string(jump.size()) + "!\n";
+  const std::string eofLine = at("eof.txd") +
+                              "texture 2 of 3: The texture name runs into the end of the file, file size is only " +
+                              std::to_string(eof.size()) + "!\n";
+  const std::string pcLine =
+      at("pc.txd") + "This is not a PlayStation 2 texture dictionary. It is a PC Direct3D 8 dictionary.\n";
+
+  std::vector<std::string> list = {"--list"};
+  list.insert(list.end(), files.begin(), files.end());
+  const CliRun listed = Texpeek(list);
+  EXPECT_EQ(listed.code, 1);
+  EXPECT_EQ(listed.err, at("bad.txd") + "texture 2 of 2 \"bad\": declared 1296 bytes, the layout needs 592\n" +
+                            jumpLine + eofLine + pcLine);
+
+  const std::string out = (f.temp.path() / "out").string();
+  std::vector<std::string> extract = {"--extract", out, "--subdir"};
+  extract.insert(extract.end(), files.begin(), files.end());
+  const CliRun extracted = Texpeek(extract);
+  EXPECT_EQ(extracted.code, 1);
+  EXPECT_EQ(extracted.err,
+            at("bad.txd") + "texture 2 \"bad\" skipped: declared 1296 bytes, the layout needs 592\n" + at("dup.txd") +
+                "texture 2 \"x\" written as x_2.bmp: this run already wrote a file named x.bmp\n" + at("dup.txd") +
+                "texture 2 \"x\" written as x_alpha_2.bmp: this run already wrote a file named x_alpha.bmp\n" +
+                at("zero.txd") + "texture 1 \"flat\" skipped: Texture size 0 x 4 has no pixels to export\n" +
+                jumpLine + eofLine + pcLine);
+  // one summary per dictionary that gave something, in a folder named by its whole stem
+  std::vector<std::string> summaries;
+  std::istringstream lines(extracted.out);
+  for (std::string line; std::getline(lines, line);) summaries.push_back(line.substr(0, line.find(" texture(s)")));
+  EXPECT_EQ(summaries, (std::vector<std::string>{"2 of 2", "1 of 1", "1 of 2", "2 of 2", "2 of 2", "0 of 1",
+                                                 "2 of 2", "1 of 1"}));
+  EXPECT_NE(extracted.out.find(" seconds to " + out + "/gta.v1/.\n"), std::string::npos) << extracted.out;
+  for (const char* file : {"gta.v1/a.bmp", "mip/mip.bmp", "short/b.bmp", "dup/x.bmp", "dup/x_2.bmp"}) {
+    EXPECT_TRUE(fs::exists(out + "/" + file)) << file;
+  }
+
+  // each alone: exit 0 for those that fell short of nothing
+  for (const char* name : {"mip.txd", "short.txd", "dup.txd"}) {
+    const CliRun r = Texpeek({"--extract", (f.temp.path() / "alone").string(), f.Dict(name)});
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+    EXPECT_EQ(Texpeek({"--list", f.Dict(name)}).code, 0) << name;
+  }
+}
+
+// A write error ends the dictionary, but its summary still says what was written.
+TEST(CommandLine, AWriteErrorStillPrintsTheSummary) {
+  CliFixture f;
+  const std::string out = (f.temp.path() / "o").string();
+  fs::create_directories(out + "/b.bmp");
+  const CliRun r = Texpeek({"--extract", out, "--no-alphas", f.Dict("gta.v1.txd")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out.substr(0, 28), "1 of 2 texture(s) exported w") << r.out;
+  EXPECT_EQ(r.err.substr(0, r.err.find(". ")),
+            "texpeek: " + f.Dict("gta.v1.txd") + ": Cannot create file \"" + out + "/b.bmp\"");
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
 // A 352-byte file once made an export write 385 MB of zeros: textures whose
@@ -215,15 +348,14 @@ TEST(CommandLine, TheProgramListsWithoutADisplay) {
 TEST(CommandLine, TexturesWhoseDataRunsPastTheEndAreNamedAndNotExported) {
   CliFixture f;
   const auto bytes = sample::BuildDictionary(
-      {Flat("a", ""), txdtest::Raw("claims", "cm", 8192, 4096, 8, {}, {}), Flat("c", "")});
+      {Flat("a", ""), txdtest::DeclaringLayout(txdtest::Raw("claims", "cm", 8192, 4096, 8, {}, {})), Flat("c", "")});
   testutil::WriteFile(f.Dict("claims.txd"), bytes);
   const std::string file = f.Dict("claims.txd");
   const CliRun list = Texpeek({"--list", file});
   EXPECT_EQ(list.code, 1);
   EXPECT_EQ(list.out, "1. a  |  16 x 8 (8bit)\n2. claims / cm  |  8192 x 4096 (8bit)\n3. c  |  16 x 8 (8bit)\n");
-  const std::string at = "texpeek: " + file + ": ";
-  EXPECT_EQ(list.err, at + "Texture 2 of 3\n" + at + "claims / cm\n" + at + "-<[  ERROR!  ]>-\n" + at +
-                          "Texture data runs past the end of the file\n");
+  EXPECT_EQ(list.err,
+            "texpeek: " + file + ": texture 2 of 3 \"claims / cm\": Texture data runs past the end of the file\n");
 
   const std::string out = (f.temp.path() / "o").string();
   const CliRun extract = Texpeek({"--extract", out, file});

@@ -114,30 +114,82 @@ TEST(ExportRun, TexturesThatCannotBeHadAreSkippedAndTheRunGoesOn) {
   ExportFixture f({Flat("good", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {}), Flat("later", ""),
                    txdtest::Raw("huge", "", 100000, 100000, 8, {}, {}), txdtest::Raw("flat", "", 0, 4, 8, {}, std::vector<uint8_t>(1024))});
   const auto result = f.Run();
-  EXPECT_EQ(result.Exported, 3u);  // a 0-pixel bitmap is still a bitmap
-  ASSERT_EQ(result.Skipped.size(), 2u);
+  EXPECT_EQ(result.Exported, 2u);
+  ASSERT_EQ(result.Skipped.size(), 3u);
   EXPECT_EQ(result.Skipped[0].Index, 1u);
   EXPECT_EQ(result.Skipped[0].Name, "deep");
   EXPECT_EQ(result.Skipped[0].Reason, "depth 16 is not supported");
   EXPECT_EQ(result.Skipped[1].Reason, "Texture size 100000 x 100000 is too large to decode!");
-  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.bmp", "good_alpha.bmp", "later.bmp", "later_alpha.bmp",
-                                                      "flat.bmp", "flat_alpha.bmp"}));
+  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.bmp", "good_alpha.bmp", "later.bmp", "later_alpha.bmp"}));
   EXPECT_EQ(SkippedLine(result.Skipped[0]), "texture 2 \"deep\" skipped: depth 16 is not supported");
   EXPECT_EQ(SkippedNote(result.Skipped),
-            " Skipped 2: 2. deep (depth 16 is not supported), 4. huge (Texture size 100000 x 100000 is too large to "
-            "decode!).");
+            " Skipped 3: 2. deep (depth 16 is not supported), 4. huge (Texture size 100000 x 100000 is too large to "
+            "decode!), 5. flat (Texture size 0 x 4 has no pixels to export).");
+}
 
-  // JPEG refuses the empty image: nothing of that texture is written, the rest is
-  fs::remove_all(f.Out());
-  fs::create_directory(f.Out());
-  f.settings.Format = ExportFormat::Jpeg;
-  const auto jpeg = f.Run();
-  EXPECT_EQ(jpeg.Exported, 2u);
-  ASSERT_EQ(jpeg.Skipped.size(), 3u);
-  EXPECT_EQ(jpeg.Skipped[2].Name, "flat");
-  EXPECT_EQ(jpeg.Skipped[2].Reason, "JPEG error: the image is empty");
-  EXPECT_EQ(FilesIn(f.Out()), (std::set<std::string>{"good.jpg", "good_alpha.jpg", "later.jpg", "later_alpha.jpg"}));
-  EXPECT_EQ(SkippedNote(jpeg.Skipped).substr(0, 12), " Skipped 3: ");
+// Bitmaps and Targa files of no pixels were once written as empty images
+// with success, while PNG and JPEG refused them: every format skips them alike.
+TEST(ExportRun, TexturesWithoutPixelsAreSkippedInEveryFormat) {
+  for (const ExportFormat format : {ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tga, ExportFormat::Png}) {
+    ExportFixture f({txdtest::Raw("wide", "", 0, 4, 8, {}, std::vector<uint8_t>(1024)),
+                     txdtest::Raw("tall", "", 16, 0, 4, {}, std::vector<uint8_t>(64)), Flat("good", "")});
+    f.settings.Format = format;
+    const auto result = f.Run();
+    EXPECT_EQ(result.Exported, 1u) << FormatExtension(format);
+    ASSERT_EQ(result.Skipped.size(), 2u) << FormatExtension(format);
+    EXPECT_EQ(result.Skipped[0].Reason, "Texture size 0 x 4 has no pixels to export");
+    EXPECT_EQ(result.Skipped[1].Reason, "Texture size 16 x 0 has no pixels to export");
+    EXPECT_EQ(FilesIn(f.Out()).count(std::string("wide") + FormatExtension(format)), 0u);
+    EXPECT_EQ(FilesIn(f.Out()).count(std::string("good") + FormatExtension(format)), 1u);
+  }
+}
+
+// Two textures of one name, or a mask named like another texture, once made
+// the second file replace the first while the summary counted both.
+TEST(ExportRun, ARunNeverReplacesAFileItWroteItself) {
+  const auto other = txdtest::Picture(16, 8, 8, [](uint32_t x, uint32_t) { return x; });
+  ExportFixture f(
+      {Flat("wheel", "shared"), Flat("Wheel", ""), Flat("shared", ""), sample::StorePlain("wheel", "", other)});
+  const std::set<std::string> files = {"wheel.bmp",   "shared.bmp",       "Wheel_2.bmp", "Wheel_alpha.bmp",
+                                       "shared_2.bmp", "shared_alpha.bmp", "wheel_3.bmp", "wheel_alpha_2.bmp"};
+  for (int run = 0; run < 2; ++run) {  // a later run replaces the earlier run's files, under the same names
+    const auto result = f.Run();
+    EXPECT_EQ(result.Exported, 4u);
+    EXPECT_EQ(FilesIn(f.Out()), files);
+    ASSERT_EQ(result.Renamed.size(), 4u);
+    EXPECT_EQ(RenamedLine(result.Renamed[0]),
+              "texture 2 \"Wheel\" written as Wheel_2.bmp: this run already wrote a file named Wheel.bmp");
+    EXPECT_EQ(RenamedLine(result.Renamed[3]),
+              "texture 4 \"wheel\" written as wheel_alpha_2.bmp: this run already wrote a file named wheel_alpha.bmp");
+    EXPECT_EQ(RenamedNote(result.Renamed), " Renamed 4: Wheel_2.bmp, shared_2.bmp, wheel_3.bmp and 1 more.");
+  }
+  EXPECT_NE(testutil::ReadFile(f.Out() / "wheel.bmp"), testutil::ReadFile(f.Out() / "wheel_3.bmp"));
+
+  // many of one name: each gets the next number
+  ExportFixture many(std::vector<sample::StoredTexture>(300, Flat("same", "")));
+  many.settings.ExportAlphas = false;
+  EXPECT_EQ(many.Run().Exported, 300u);
+  EXPECT_EQ(FilesIn(many.Out()).size(), 300u);
+  EXPECT_TRUE(fs::exists(many.Out() / "same_300.bmp"));
+
+  // a name at the length limit keeps its number and extension
+  ExportFixture longNames({Flat(std::string(251, 'n'), ""), Flat(std::string(251, 'n'), "")});
+  longNames.settings.ExportAlphas = false;
+  EXPECT_EQ(longNames.Run().Exported, 2u);
+  EXPECT_EQ(FilesIn(longNames.Out()),
+            (std::set<std::string>{std::string(251, 'n') + ".bmp", std::string(249, 'n') + "_2.bmp"}));
+}
+
+// A write error ends the run but what was written is still counted.
+TEST(ExportRun, AWriteErrorEndsTheRunWithWhatWasDone) {
+  ExportFixture f({Flat("a", ""), Flat("b", ""), Flat("c", "")});
+  f.settings.ExportAlphas = false;
+  fs::create_directory(f.Out() / "b.bmp");  // a folder where the file should go
+  const auto result = f.Run();
+  EXPECT_EQ(result.Exported, 1u);
+  EXPECT_EQ(result.WriteError.substr(0, 14), "Cannot create ");
+  EXPECT_TRUE(fs::exists(f.Out() / "a.bmp"));
+  EXPECT_FALSE(fs::exists(f.Out() / "c.bmp"));
 }
 
 TEST(ExportRun, SkippedNoteNamesAFewAndCountsTheRest) {
@@ -243,14 +295,14 @@ TEST(ExportRun, LongNamesKeepTheColourAndAlphaFilesApart) {
 }
 
 TEST(ExportDestination, SubDirNameAndFolderTrimming) {
-  EXPECT_EQ(SubDirName("/x/a.b.txd"), "a");
-  EXPECT_EQ(SubDirName("/x.y/plain"), "");
+  // the whole name but its last extension: dumps of archives differ only after the first dot
+  EXPECT_EQ(SubDirName("/x/MODELS_(to)GTA3.IMG_x.txd"), "MODELS_(to)GTA3.IMG_x");
+  EXPECT_EQ(SubDirName("/x/MODELS_(to)GTA3.IMG_y.txd"), "MODELS_(to)GTA3.IMG_y");
+  EXPECT_EQ(SubDirName("/x.y/plain"), "plain");
   EXPECT_EQ(SubDirName("gta3.txd"), "gta3");
   EXPECT_EQ(NormalizeExportDir(" \t/tmp/out\n"), "/tmp/out/");
   EXPECT_EQ(NormalizeExportDir("/tmp/out/"), "/tmp/out/");
   EXPECT_EQ(NormalizeExportDir(" \t\r\n"), "");  // refused by the dialog and the command line
-  // no dot: the sub folder is empty and the destination ends in two separators
-  EXPECT_EQ(NormalizeExportDir("/tmp/out") + SubDirName("/x/plain") + "/", "/tmp/out//");
 }
 
 TEST(SecondsFormatTest, ShowsTwoToFourDecimals) {
@@ -263,12 +315,9 @@ TEST(SecondsFormatTest, ShowsTwoToFourDecimals) {
 TEST(ExportRun, WriteErrorsNameTheFileAndReplacementsKeepOldContentUntilDone) {
   ExportFixture f({Flat("a", "")});
   f.settings.ExportDir = (f.temp.path() / "missing").string() + "/";
-  try {
-    f.Run();
-    ADD_FAILURE();
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + f.settings.ExportDir + "a.bmp\". No such file or directory");
-  }
+  const auto failed = f.Run();
+  EXPECT_EQ(failed.WriteError, "Cannot create file \"" + f.settings.ExportDir + "a.bmp\". No such file or directory");
+  EXPECT_EQ(failed.Exported, 0u);
   // replacing leaves no temporary files behind
   f.settings.ExportDir = f.Out().string() + "/";
   f.settings.ExportAlphas = false;

@@ -25,7 +25,7 @@ void ExerciseDictionary(const uint8_t* data, size_t size) {
         continue;
       }
       // only textures whose bytes all lie in the file are decoded
-      if (!txdview::TextureDataInFile(entry, size)) std::abort();
+      if (txdview::TextureProblem(source, entry)) std::abort();
       txdview::EncodeBmp(txdview::MakeShownImage(texture, unswizzle, true));
       txdview::EncodeBmp(txdview::MakeShownImage(texture, !unswizzle, false));
       try {

@@ -184,7 +184,7 @@ TEST(TextureDecoder, DataPastTheEndOfTheFileIsRefused) {
     const std::string error =
         testutil::ErrorOf<ETextureDataPastEnd>([&] { DecodeTexture(source, entry, false, texture); });
     EXPECT_EQ(error, c.refused ? "Texture data runs past the end of the file" : "") << c.what;
-    EXPECT_EQ(TextureDataInFile(entry, c.fileSize), !c.refused) << c.what;
+    EXPECT_EQ(TextureProblem(source, entry).has_value(), c.refused) << c.what;
     if (c.refused) {
       EXPECT_TRUE(texture.Width == 0 && texture.Pixels.empty()) << c.what;
     }
@@ -205,18 +205,19 @@ TEST(TextureDecoder, HugeClaimsInASmallFileReadNothingBig) {
     size_t largest = 0;
   };
   for (const uint32_t depth : {4u, 8u, 32u}) {
-    const auto bytes = sample::BuildDictionary({Raw("big", "", 8192, 4096, depth, {}, {})});
+    const auto bytes = sample::BuildDictionary({txdtest::DeclaringLayout(Raw("big", "", 8192, 4096, depth, {}, {}))});
     ASSERT_LT(bytes.size(), 400u);
     ReadSpy source(bytes);
     const TextureEntry entry = LoadDictionary(source).Entries.at(0);
-    EXPECT_FALSE(TextureDataInFile(entry, bytes.size()));
+    EXPECT_EQ(TextureProblem(source, entry), "Texture data runs past the end of the file");
     CurrentTexture texture;
     EXPECT_THROW(DecodeTexture(source, entry, true, texture), ETextureDataPastEnd) << depth;
     EXPECT_LE(source.largest, 64u * 1024) << depth;
   }
   // sizes whose byte count does not fit 64 bits do not wrap round to "fits"
-  EXPECT_EQ(TextureDataEnd(100, 0xFFFFFFFF, 0xFFFFFFFF, 32), UINT64_MAX);
-  EXPECT_EQ(TextureDataEnd(100, 4, 4, 24), std::nullopt);
+  MemorySource nothing(nullptr, 0);
+  EXPECT_EQ(PlaceTexture(nothing, 100, 0xFFFFFFFF, 0xFFFFFFFF, 32).DataEnd, UINT64_MAX);
+  EXPECT_THROW(PlaceTexture(nothing, 100, 4, 4, 24), EUnknownDepth);
 }
 
 TEST(TextureDecoder, UnsupportedDepthsRaiseTheDepthMessage) {

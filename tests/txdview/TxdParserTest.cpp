@@ -63,10 +63,28 @@ TEST(TxdParser, LastRecordEndingExactlyAtTheEndIsAccepted) {
   const auto listing = List(bytes);
   EXPECT_EQ(listing.Error, "");
   EXPECT_EQ(listing.Entries.size(), 2u);
-  // one byte less and the last record no longer fits
-  const auto cut = List(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
-  EXPECT_EQ(cut.Entries.size(), 2u);
-  EXPECT_NE(cut.Error.find("Can't jump to position " + std::to_string(bytes.size())), std::string::npos);
+}
+
+// Some real dictionaries end 4 or 16 bytes into the last closing chunk,
+// after every texture was read whole: they list without an error. Once the
+// cut reaches into the texture's own raster chunk the walk says so.
+TEST(TxdParser, ALastClosingChunkCutShortIsAcceptedWhenTheTextureIsWhole) {
+  const auto bytes = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  for (const size_t cut : {1u, 4u, 16u, 28u, 29u}) {
+    const auto listing = List(std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut)));
+    EXPECT_EQ(listing.Entries.size(), 2u) << cut;
+    if (cut <= 28) {
+      EXPECT_EQ(listing.Error, "") << cut;
+    } else {
+      EXPECT_EQ(listing.Error.substr(0, 15), "Texture 2 of 2\n") << cut;
+      EXPECT_EQ(listing.ErrorLine, "texture 2 of 2 \"b\": Can't jump to position " + std::to_string(bytes.size()) +
+                                       ", file size is only " + std::to_string(bytes.size() - cut) + "!");
+    }
+  }
+  // an earlier record cut short is still an error: the next one cannot follow
+  auto early = Flat("a", "");
+  early.RasterSizeOverride = 1000000;
+  EXPECT_NE(List(sample::BuildDictionary({early, Flat("b", "")})).Error, "");
 }
 
 TEST(TxdParser, CountLargerThanTheRecordsStopsAtTheEndOfTheFile) {

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -66,6 +68,25 @@ void AnswerNextBox(QString* text, QMessageBox::StandardButton button = QMessageB
     answer->click();
   });
 }
+
+// Closes every message box that opens while it lives, keeping their texts.
+class MessageBoxWatch {
+ public:
+  MessageBoxWatch() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->done(0);
+      }
+    });
+    timer_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
 
 struct ViewerFixture : ::testing::Test {
   void SetUp() override {
@@ -147,7 +168,7 @@ TEST_F(ViewerFixture, UnsupportedDepthLeavesTheViewEmpty) {
 
 TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
   auto broken = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
-  broken.resize(broken.size() - 4);
+  broken.resize(broken.size() - 40);  // into the last raster chunk
   testutil::WriteFile(temp / "broken.txd", broken);
   QString message;
   AnswerNextBox(&message);
@@ -166,7 +187,7 @@ TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
 TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
   EnsureApp();
   ExportDialog dialog({"1. a", "2. b"}, (temp / "a.b.txd").string(), nullptr);
-  EXPECT_EQ(dialog.subDirBox()->text(), "Create sub directory \"/a/\"");
+  EXPECT_EQ(dialog.subDirBox()->text(), "Create sub directory \"/a.b/\"");
   EXPECT_EQ(dialog.destinationEdit()->text().toStdString(), temp.path().string());
   dialog.invertButton()->click();
   EXPECT_EQ(dialog.checkedFlags(), (std::vector<uint8_t>{0, 0}));
@@ -183,10 +204,11 @@ TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
   dialog.destinationEdit()->setText(QString::fromStdString((temp / "new").string()));
   AnswerNextBox(&message, QMessageBox::Yes);
   dialog.exportButton()->click();
-  EXPECT_TRUE(message.startsWith("Create Directory|" + QString::fromStdString((temp / "new").string()) + "/a/\ndoes not exist."));
-  EXPECT_TRUE(fs::is_directory(temp / "new" / "a"));
+  EXPECT_TRUE(message.startsWith("Create Directory|" + QString::fromStdString((temp / "new").string()) +
+                                 "/a.b/\ndoes not exist."));
+  EXPECT_TRUE(fs::is_directory(temp / "new" / "a.b"));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.exportSettings().ExportDir, (temp / "new").string() + "/a/");
+  EXPECT_EQ(dialog.exportSettings().ExportDir, (temp / "new").string() + "/a.b/");
 }
 
 TEST_F(ViewerFixture, MassExportWritesFilesAndShowsTheSummary) {
@@ -252,6 +274,25 @@ TEST_F(ViewerFixture, TheSaveDialogRemembersTheLastChosenType) {
   });
   window.actions().saveImage->trigger();
   EXPECT_EQ(offered.toStdString(), tga.toStdString());
+}
+
+// An empty bitmap was once written for a texture of no pixels.
+TEST_F(ViewerFixture, ATextureWithoutPixelsIsNotSaved) {
+  testutil::WriteFile(temp / "z.txd",
+                      sample::BuildDictionary({txdtest::Raw("flat", "", 0, 4, 8, {}, std::vector<uint8_t>(1024))}));
+  ViewerWindow window(Args({"z.txd"}));
+  const QString target = QString::fromStdString((temp / "flat.bmp").string());
+  QString message;
+  OnNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(target);
+    AnswerNextBox(&message);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  window.actions().saveImage->trigger();
+  EXPECT_EQ(message.toStdString(), "Texpeek|Texture size 0 x 4 has no pixels to export, so no file was written.");
+  EXPECT_FALSE(fs::exists(temp / "flat.bmp"));
 }
 
 TEST_F(ViewerFixture, ThirtyTwoBitTexturesShowTheirOwnColoursAndNoPalette) {
@@ -371,17 +412,107 @@ TEST_F(ViewerFixture, NamesThatAreNotValidTextOpenAndExport) {
   EXPECT_TRUE(fs::exists(temp / latin1 / "second_alpha.bmp"));
 }
 
-TEST_F(ViewerFixture, TextureDataPastTheEndIsShownLikeAListingError) {
-  testutil::WriteFile(temp / "claims.txd", sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("claims", "cm", 8192,
-                                                                                              4096, 8, {}, {})}));
+TEST_F(ViewerFixture, TexturesThatCannotBeReadAreShownLikeListingErrors) {
+  auto bad = txdtest::Raw("bad", "", 32, 32, 4, std::vector<uint8_t>(512), std::vector<uint8_t>(64));
+  bad.DeclaredSizeOverride = 1296;
+  testutil::WriteFile(temp / "claims.txd",
+                      sample::BuildDictionary(
+                          {Flat("ok", ""), txdtest::DeclaringLayout(txdtest::Raw("claims", "cm", 8192, 4096, 8, {}, {})),
+                           bad}));
   ViewerWindow window(Args({"claims.txd"}));
-  QString message;
-  AnswerNextBox(&message);
+  const std::pair<int, std::string> cases[] = {
+      {1, "Texpeek|Texture 2 of 3\nclaims / cm\n\n-<[  ERROR!  ]>-\n\nTexture data runs past the end of the file"},
+      {2, "Texpeek|Texture 3 of 3\nbad\n\n-<[  ERROR!  ]>-\n\ndeclared 1296 bytes, the layout needs 592"},
+  };
+  for (const auto& [row, expected] : cases) {
+    QString message;
+    AnswerNextBox(&message);
+    window.textureList()->setCurrentRow(row);
+    EXPECT_EQ(message.toStdString(), expected);
+    EXPECT_EQ(window.statusText(), "ERROR!");
+    EXPECT_TRUE(window.imageView()->image().isNull());
+  }
+}
+
+// Some real dictionaries end inside the last texture's closing chunk.
+TEST_F(ViewerFixture, ADictionaryEndingInsideItsLastClosingChunkOpensAsUsual) {
+  auto bytes = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  bytes.resize(bytes.size() - 16);
+  testutil::WriteFile(temp / "short.txd", bytes);
+  MessageBoxWatch watch;
+  ViewerWindow window(Args({"short.txd"}));
+  EXPECT_TRUE(watch.texts.isEmpty()) << watch.texts.join("|").toStdString();
+  EXPECT_EQ(window.textureList()->count(), 2);
+  EXPECT_EQ(window.textureList()->currentRow(), 0);
+  EXPECT_TRUE(window.statusText().startsWith("Texture 1 loaded within ")) << window.statusText().toStdString();
+}
+
+// Another look at the same texture once jumped back to its top left corner.
+TEST_F(ViewerFixture, AnotherLookAtTheSameTextureKeepsTheScrollPosition) {
+  const auto big = sample::StoreSwizzled("big", "", sample::PatternPicture(128, 128, 8, 3));
+  testutil::WriteFile(temp / "big.txd", sample::BuildDictionary({big, Flat("small", "")}));
+  ViewerWindow window(Args({"big.txd"}));
+  window.show();
+  QApplication::processEvents();
+  window.resize(600, 400);
+  QApplication::processEvents();
+  window.SetZoom(8);
+  QApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(window.imageView()->parentWidget()->parentWidget());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* h = scroll->horizontalScrollBar();
+  QScrollBar* v = scroll->verticalScrollBar();
+  ASSERT_GT(h->maximum(), 300);
+  ASSERT_GT(v->maximum(), 300);
+  h->setValue(300);
+  v->setValue(250);
+  const std::pair<std::string, std::function<void()>> looks[] = {
+      {"alpha view on", [&] { window.alphaViewBox()->click(); }},
+      {"alpha view off", [&] { window.alphaViewBox()->click(); }},
+      {"filter", [&] { window.actions().filter->trigger(); }},
+      {"reload", [&] { window.actions().reload->trigger(); }},
+  };
+  for (const auto& [what, look] : looks) {
+    look();
+    QApplication::processEvents();
+    EXPECT_EQ(h->value(), 300) << what;
+    EXPECT_EQ(v->value(), 250) << what;
+  }
+  window.textureList()->setCurrentRow(1);  // another texture starts at its corner
+  QApplication::processEvents();
+  EXPECT_EQ(h->value(), 0);
+}
+
+// The depth message once popped up again after a mass export because the
+// selected texture was shown anew; the user had been told on selecting it.
+TEST_F(ViewerFixture, AMassExportAsksNothingAboutTheSelectedTextureAfterwards) {
+  testutil::WriteFile(temp / "m.txd",
+                      sample::BuildDictionary({Flat("first", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {})}));
+  ViewerWindow window(Args({"m.txd"}));
+  AnswerNextBox(nullptr);
   window.textureList()->setCurrentRow(1);
-  EXPECT_EQ(message.toStdString(),
-            "Texpeek|Texture 2 of 2\nclaims / cm\n\n-<[  ERROR!  ]>-\n\nTexture data runs past the end of the file");
-  EXPECT_EQ(window.statusText(), "ERROR!");
-  EXPECT_TRUE(window.imageView()->image().isNull());
+  MessageBoxWatch watch;
+  ExportAllTo(window, (temp / "out").string());
+  EXPECT_TRUE(watch.texts.isEmpty()) << watch.texts.join("|").toStdString();
+  EXPECT_TRUE(window.statusText().startsWith("1 of 2 texture(s) exported within "))
+      << window.statusText().toStdString();
+  EXPECT_TRUE(window.statusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."));
+}
+
+TEST_F(ViewerFixture, TheMassExportDialogShowsWholeLinesAndOnlyACloseButton) {
+  const std::vector<std::string> lines = {
+      "1. a  |  16 x 8 (8bit)", "2. vehicle_generic_wheel_chrome_front / vehicle_generic_wheel_mask  |  64 x 64 (8bit)"};
+  ExportDialog dialog(lines, (temp / "a.txd").string(), nullptr);
+  dialog.show();
+  QApplication::processEvents();
+  QListWidget* list = dialog.textureList();
+  ASSERT_GT(list->visualItemRect(list->item(1)).width(), 420);  // wider than the dialog used to be
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);  // nothing hidden to the right
+  EXPECT_LE(list->visualItemRect(list->item(1)).right(), list->viewport()->width());
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());  // nothing to maximise, whatever the window manager
 }
 
 // A named pipe on the command line is reported, not waited on.

@@ -13,21 +13,11 @@ namespace txdview {
 
 namespace {
 
-// Listing errors are written for a message box; on a terminal each of their
-// lines gets the file name in front. Texts from the file (names) are shown
-// the way the viewer shows them; the path is echoed as it was given.
+// One line per problem, with the file name in front. Texts from the file
+// (names) are shown the way the viewer shows them; the path is echoed as it
+// was given.
 void ReportError(std::ostream& err, const std::string& file, const std::string& message) {
-  std::string text = ValidUtf8(message);
-  size_t pos = 0;
-  while ((pos = text.find("\n\n", pos)) != std::string::npos) text.erase(pos, 1);
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty()) err << "texpeek: " << file << ": " << line << "\n";
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  err << "texpeek: " << file << ": " << OneLine(ValidUtf8(message)) << "\n";
 }
 
 int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
@@ -43,13 +33,13 @@ int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ost
       // Textures that could never be decoded are named now, in the listing's words.
       for (size_t i = 0; i < listing.Entries.size(); ++i) {
         const TextureEntry& entry = listing.Entries[i];
-        if (TextureDataInFile(entry, listing.FileSize)) continue;
-        ReportError(err, file,
-                    TextureErrorText(i, listing.Count, DisplayName(entry), ETextureDataPastEnd().what()));
+        const auto problem = TextureProblem(source, entry);
+        if (!problem) continue;
+        ReportError(err, file, TextureErrorLine(i, listing.Count, DisplayName(entry), *problem));
         status = 1;
       }
       if (!listing.Error.empty()) {
-        ReportError(err, file, listing.Error);
+        ReportError(err, file, listing.ErrorLine);
         status = 1;
       }
     } catch (const std::exception& e) {
@@ -69,7 +59,7 @@ bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, 
     FileSource source(file);
     const DictionaryListing listing = LoadDictionary(source);
     if (!listing.Error.empty()) {
-      ReportError(err, file, listing.Error);
+      ReportError(err, file, listing.ErrorLine);
       if (listing.Entries.empty()) return false;  // no folder for a file that gives nothing
     }
     if (subdir) settings.ExportDir += SubDirName(file) + "/";
@@ -88,8 +78,11 @@ bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, 
     CurrentTexture texture;
     const ExportResult result = ExportTextures(source, listing.Entries, checked, settings, skip, texture);
     for (const SkippedTexture& skipped : result.Skipped) ReportError(err, file, SkippedLine(skipped));
+    for (const RenamedFile& renamed : result.Renamed) ReportError(err, file, RenamedLine(renamed));
+    // What was done is said even when a write error ended the dictionary early.
     out << ExportSummaryLine(result.Exported, listing.Entries.size(), result.ElapsedMs, settings.ExportDir) << "\n";
-    return listing.Error.empty() && result.Skipped.empty();
+    if (!result.WriteError.empty()) ReportError(err, file, result.WriteError);
+    return listing.Error.empty() && result.Skipped.empty() && result.WriteError.empty();
   } catch (const std::exception& e) {
     ReportError(err, file, e.what());
     return false;

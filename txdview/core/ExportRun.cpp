@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "txdview/core/BmpWriter.h"
 #include "txdview/core/FileOutput.h"
@@ -14,6 +16,7 @@
 #include "txdview/core/TgaWriter.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
+#include "txdview/core/Utf8Text.h"
 
 namespace txdview {
 
@@ -54,6 +57,47 @@ EncodedTexture EncodeTexture(const CurrentTexture& texture, const ExportSettings
   return encoded;
 }
 
+// The form of a file name that the clash check compares: file systems that
+// ignore case would make "Wheel.bmp" replace "wheel.bmp".
+std::string FoldFileName(const std::string& fileName) {
+  std::string folded = fileName;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// The names of the files one run writes, so that none replaces another.
+class RunFileNames {
+ public:
+  // fileName, or when the run wrote a file of that name (or it is besides),
+  // the first of "_2", "_3", ... before the extension that is free; the stem
+  // is cut to keep the name within 255 bytes.
+  std::string Free(const std::string& fileName, const std::string& extension, const std::string& besides = {}) {
+    const std::string folded = FoldFileName(fileName);
+    const std::string foldedBesides = FoldFileName(besides);
+    const auto taken = [&](const std::string& f) { return f == foldedBesides || written_.count(f) > 0; };
+    if (!taken(folded)) return fileName;
+    const bool hasExtension = fileName.size() >= extension.size() &&
+                              fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
+    const std::string stem = hasExtension ? fileName.substr(0, fileName.size() - extension.size()) : fileName;
+    const std::string ending = hasExtension ? extension : std::string();
+    // Many textures of one name must not cost a search from 2 each time.
+    size_t& number = next_.try_emplace(folded, 2).first->second;
+    for (;; ++number) {
+      const std::string suffix = "_" + std::to_string(number) + ending;
+      const size_t room = kMaxFileNameBytes > suffix.size() ? kMaxFileNameBytes - suffix.size() : 0;
+      const std::string candidate = stem.substr(0, Utf8CutPoint(stem, room)) + suffix;
+      if (!taken(FoldFileName(candidate))) return candidate;
+    }
+  }
+  void Written(const std::string& fileName) { written_.insert(FoldFileName(fileName)); }
+
+ private:
+  std::set<std::string> written_;
+  std::map<std::string, size_t> next_;  // folded name asked for: the number to try first
+};
+
 std::string SkipReason(const std::exception& e) {
   if (const auto* depth = dynamic_cast<const EUnknownDepth*>(&e)) {
     return "depth " + std::to_string(depth->depth()) + " is not supported";
@@ -91,6 +135,8 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
                             const ConfirmOverwrite& confirmOverwrite, CurrentTexture& texture) {
   const auto start = std::chrono::steady_clock::now();
   ExportResult result;
+  const std::string extension = FormatExtension(settings.Format);
+  RunFileNames names;
   for (size_t i = 0; i < entries.size() && i < checked.size(); ++i) {
     if (!checked[i]) continue;
     const TextureEntry& entry = entries[i];
@@ -104,9 +150,17 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
       result.Skipped.push_back({i, entry.Name, SkipReason(e)});
       continue;
     }
+    if (const auto reason = NothingToExport(texture)) {
+      result.Skipped.push_back({i, entry.Name, *reason});
+      continue;
+    }
 
-    const std::string colourPath = settings.ExportDir + ColourFileName(entry, i, settings.Format);
-    const std::string alphaPath = settings.ExportDir + AlphaFileName(entry, i, settings.Format);
+    const std::string colourWanted = ColourFileName(entry, i, settings.Format);
+    const std::string colourName = names.Free(colourWanted, extension);
+    const std::string alphaWanted = AlphaFileName(entry, i, settings.Format);
+    const std::string alphaName = names.Free(alphaWanted, extension, colourName);
+    const std::string colourPath = settings.ExportDir + colourName;
+    const std::string alphaPath = settings.ExportDir + alphaName;
     if (!settings.OverwriteFiles) {
       // The alpha file is asked about even for 32-bit formats, which write none.
       if (Exists(colourPath) && !confirmOverwrite(colourPath)) continue;
@@ -119,8 +173,19 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
       result.Skipped.push_back({i, entry.Name, SkipReason(e)});
       continue;
     }
-    WriteFileBytes(colourPath, encoded.Colour);
-    if (!encoded.Alpha.empty()) WriteFileBytes(alphaPath, encoded.Alpha);
+    try {
+      WriteFileBytes(colourPath, encoded.Colour);
+      names.Written(colourName);
+      if (colourName != colourWanted) result.Renamed.push_back({i, entry.Name, colourWanted, colourName});
+      if (!encoded.Alpha.empty()) {
+        WriteFileBytes(alphaPath, encoded.Alpha);
+        names.Written(alphaName);
+        if (alphaName != alphaWanted) result.Renamed.push_back({i, entry.Name, alphaWanted, alphaName});
+      }
+    } catch (const EFCreateError& e) {
+      result.WriteError = e.what();
+      break;
+    }
     ++result.Exported;
   }
   result.ElapsedMs =
@@ -128,8 +193,31 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
   return result;
 }
 
+std::optional<std::string> NothingToExport(const CurrentTexture& texture) {
+  if (texture.Width != 0 && texture.Height != 0) return std::nullopt;
+  return "Texture size " + std::to_string(texture.Width) + " x " + std::to_string(texture.Height) +
+         " has no pixels to export";
+}
+
 std::string SkippedLine(const SkippedTexture& skipped) {
   return "texture " + std::to_string(skipped.Index + 1) + " \"" + skipped.Name + "\" skipped: " + skipped.Reason;
+}
+
+std::string RenamedLine(const RenamedFile& renamed) {
+  return "texture " + std::to_string(renamed.Index + 1) + " \"" + renamed.Name + "\" written as " + renamed.Written +
+         ": this run already wrote a file named " + renamed.Wanted;
+}
+
+std::string RenamedNote(const std::vector<RenamedFile>& renamed) {
+  constexpr size_t kNamed = 3;
+  if (renamed.empty()) return {};
+  std::string note = " Renamed " + std::to_string(renamed.size()) + ": ";
+  for (size_t i = 0; i < renamed.size() && i < kNamed; ++i) {
+    if (i > 0) note += ", ";
+    note += renamed[i].Written;
+  }
+  if (renamed.size() > kNamed) note += " and " + std::to_string(renamed.size() - kNamed) + " more";
+  return note + ".";
 }
 
 std::string SkippedNote(const std::vector<SkippedTexture>& skipped) {
@@ -145,9 +233,9 @@ std::string SkippedNote(const std::vector<SkippedTexture>& skipped) {
 }
 
 std::string SubDirName(const std::string& dictionaryPath) {
-  const std::string fileName = std::filesystem::path(dictionaryPath).filename().string();
-  const size_t dot = fileName.find('.');
-  return dot == std::string::npos ? std::string() : fileName.substr(0, dot);
+  // Dumps of archives are named like "MODELS_(to)GTA3.IMG_x.txd": everything
+  // up to the last dot tells them apart.
+  return std::filesystem::path(dictionaryPath).filename().stem().string();
 }
 
 std::string DictionaryFolder(const std::string& dictionaryPath) {

@@ -1,8 +1,17 @@
 #include "txdview/core/HeadlessCommand.h"
 
+#include <algorithm>
+
 namespace txdview {
 
 namespace {
+
+bool IsExtractOption(const std::string& arg) {
+  return arg == "--format" || arg == "--no-alphas" || arg == "--no-overwrite" || arg == "--no-filter" ||
+         arg == "--no-brighten" || arg == "--subdir";
+}
+
+bool IsCommand(const std::string& arg) { return arg == "--list" || arg == "--extract" || arg == "--help"; }
 
 HeadlessCommand Bad(std::string error) {
   HeadlessCommand command;
@@ -11,8 +20,13 @@ HeadlessCommand Bad(std::string error) {
   return command;
 }
 
+bool IsOption(const std::string& arg) { return arg.rfind("--", 0) == 0; }
+
+HeadlessCommand BadOption(const std::string& message) { return Bad("texpeek: " + message + "\n" + HeadlessUsage()); }
+
 HeadlessCommand ParseExtract(const std::vector<std::string>& args) {
   if (args.size() < 2) return Bad(HeadlessUsage());
+  if (IsOption(args[1])) return BadOption("--extract takes the destination folder first, not " + args[1]);
   HeadlessCommand command;
   command.What = HeadlessCommand::Kind::Extract;
   command.Settings.ExportDir = NormalizeExportDir(args[1]);
@@ -34,8 +48,10 @@ HeadlessCommand ParseExtract(const std::vector<std::string>& args) {
       command.Settings.ExportBrighten = false;
     } else if (a == "--subdir") {
       command.SubDir = true;
-    } else if (a.rfind("--", 0) == 0) {
-      return Bad("texpeek: unknown option " + a + "\n" + HeadlessUsage());
+    } else if (IsCommand(a)) {
+      return BadOption(a + " must come first");
+    } else if (IsOption(a)) {
+      return BadOption("unknown option " + a);
     } else {
       command.Files.push_back(a);
     }
@@ -54,18 +70,29 @@ const char* HeadlessUsage() {
 }
 
 bool IsHeadlessCommand(const std::vector<std::string>& args) {
-  return !args.empty() && (args[0] == "--list" || args[0] == "--extract" || args[0] == "--help");
+  return std::any_of(args.begin(), args.end(), IsOption);
 }
 
 HeadlessCommand ParseHeadlessCommand(const std::vector<std::string>& args) {
   HeadlessCommand command;
   if (!IsHeadlessCommand(args)) return command;
+  if (!IsCommand(args[0])) {
+    // An option anywhere means the command line, and the command comes first.
+    const auto named = std::find_if(args.begin(), args.end(), IsCommand);
+    if (named != args.end()) return BadOption(*named + " must come first");
+    const auto option = std::find_if(args.begin(), args.end(), IsOption);
+    return BadOption(IsExtractOption(*option) ? *option + " belongs after --extract DIR" : "unknown option " + *option);
+  }
   if (args[0] == "--help") {
     command.What = HeadlessCommand::Kind::Help;
     return command;
   }
   if (args[0] == "--list") {
     if (args.size() < 2) return Bad(HeadlessUsage());
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (IsCommand(args[i])) return BadOption(args[i] + " must come first");
+      if (IsOption(args[i])) return BadOption("--list takes no option " + args[i]);
+    }
     command.What = HeadlessCommand::Kind::List;
     command.Files.assign(args.begin() + 1, args.end());
     return command;

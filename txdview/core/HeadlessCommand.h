@@ -20,12 +20,14 @@ struct HeadlessCommand {
 // The usage text of the headless commands.
 const char* HeadlessUsage();
 
-// True when args (without the program name) start a headless command.
+// True when args (without the program name) are meant for the command
+// line: any of them starts with "--".
 bool IsHeadlessCommand(const std::vector<std::string>& args);
 
-// Reads args (without the program name). Anything that is not a headless
-// command is the viewer's: its arguments are file names, whatever they
-// look like.
+// Reads args (without the program name). Plain names without any "--"
+// argument are the viewer's files. Otherwise the command (--list,
+// --extract or --help) must come first and its options after it; anything
+// else is BadArguments with the usage.
 HeadlessCommand ParseHeadlessCommand(const std::vector<std::string>& args);
 
 }  // namespace txdview

@@ -13,6 +13,25 @@ namespace {
 
 constexpr uint64_t kImageOffset = 156;
 constexpr uint64_t kPaletteBase = 236;
+// Every image and the palette travel to the console behind a transfer
+// header of this size; the declared pixel data size counts them.
+constexpr uint64_t kBlockHeader = 80;
+// Header fields, relative to the raster header. The low word of the
+// texture's TEX1 register holds the number of mip levels less one in bits
+// 2 to 4; the declared size covers the whole pixel data block.
+constexpr uint64_t kTex1Field = 28;
+constexpr uint64_t kDeclaredSizeField = 48;
+// The raster chunk's size field lies 20 bytes before the raster header; its
+// data begins 12 bytes before the header and holds 168 bytes before the image.
+constexpr uint64_t kRasterSizeBack = 20;
+constexpr uint64_t kChunkBytesBeforeImage = 168;
+// Textures this narrow are stored in an order the decoder only knows for
+// the fixed layout.
+constexpr uint32_t kNarrowWidth = 16;
+
+uint64_t Add(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+uint64_t PaletteByteCount(uint32_t depth) { return depth == 4 ? 16 * 4 : depth == 8 ? 256 * 4 : 0; }
 
 void ReadPalette(ByteSource& source, uint64_t offset, CurrentTexture& texture, size_t entries) {
   std::vector<uint8_t> bytes(entries * 4);
@@ -30,7 +49,8 @@ std::vector<uint8_t> ReadImageBytes(ByteSource& source, uint64_t offset, uint64_
   return bytes;
 }
 
-void ReadFourBit(const std::vector<uint8_t>& bytes, bool unswizzle, CurrentTexture& t) {
+// padded: Width bytes of padding follow every row pair (read with unswizzle only).
+void ReadFourBit(const std::vector<uint8_t>& bytes, bool unswizzle, bool padded, CurrentTexture& t) {
   size_t k = 0;
   if (unswizzle) {
     for (uint32_t r = 0; r < t.Height / 2; ++r) {
@@ -39,7 +59,7 @@ void ReadFourBit(const std::vector<uint8_t>& bytes, bool unswizzle, CurrentTextu
         t.At(x, 2 * r) = b & 0x0F;
         t.At(x, 2 * r + 1) = b >> 4;
       }
-      if (t.Height == 16) k += t.Width;  // the pair's second half is padding
+      if (padded) k += t.Width;
     }
   } else {
     for (uint32_t y = 0; y < t.Height; ++y) {
@@ -77,21 +97,136 @@ uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth) {
   return cells;
 }
 
-std::optional<uint64_t> TextureDataEnd(uint64_t rasterOffset, uint32_t width, uint32_t height, uint32_t depth) {
-  const auto add = [](uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; };
-  const uint64_t pixelBytes = PixelByteCount(width, height, depth);
-  switch (depth) {
-    case 4: return add(add(rasterOffset, kPaletteBase + 16 * 4), pixelBytes);
-    case 8: return add(add(rasterOffset, kPaletteBase + 256 * 4), pixelBytes);
-    case kDirectColourDepth: return add(add(rasterOffset, kImageOffset), pixelBytes);
-    default: return std::nullopt;
+namespace {
+
+TexturePlacement FixedLayout(uint64_t p, uint32_t width, uint32_t height, uint32_t depth) {
+  TexturePlacement place;
+  place.ImageOffset = p + kImageOffset;
+  place.ImageBytes = PixelByteCount(width, height, depth);
+  place.PaddedRowPairs = depth == 4 && height == 16;
+  if (depth == kDirectColourDepth) {
+    place.DataEnd = Add(place.ImageOffset, place.ImageBytes);
+  } else {
+    place.PaletteOffset = Add(p + kPaletteBase, place.ImageBytes);
+    place.DataEnd = Add(*place.PaletteOffset, PaletteByteCount(depth));
   }
+  return place;
 }
 
-bool TextureDataInFile(const TextureEntry& entry, uint64_t fileSize) {
-  const auto end =
-      TextureDataEnd(static_cast<uint64_t>(entry.RasterOffset), entry.Width, entry.Height, entry.Depth);
-  return !end || *end <= fileSize;
+// How the first image of a 4- or 8-bit raster may be stored.
+struct FirstImage {
+  uint64_t Bytes;
+  bool Padded;  // height-16 padding after each row pair
+};
+
+uint64_t ImageBytes(uint32_t width, uint32_t height, uint32_t depth, bool padded) {
+  const uint64_t cells = uint64_t{width} * height;
+  if (depth == 8) return cells;
+  return padded && height == 16 ? cells : cells / 2;
+}
+
+// The declared size the header would give for the first image stored as
+// first and the smaller levels after it. exact: every level stored like the
+// first (padding included); otherwise the fewest bytes the levels can take.
+uint64_t BlockSize(const FirstImage& first, uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                   bool exact) {
+  uint64_t total = Add(kBlockHeader, first.Bytes);
+  for (uint32_t level = 1; level < levels; ++level) {
+    const uint32_t w = std::max(1u, width >> level);
+    const uint32_t h = std::max(1u, height >> level);
+    total = Add(total, Add(kBlockHeader, ImageBytes(w, h, depth, exact && first.Padded)));
+  }
+  return total;
+}
+
+}  // namespace
+
+TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_t width, uint32_t height,
+                              uint32_t depth) {
+  if (depth != 4 && depth != 8 && depth != kDirectColourDepth) throw EUnknownDepth(depth);
+  const uint64_t p = rasterOffset;
+  const TexturePlacement fixed = FixedLayout(p, width, height, depth);
+  const uint64_t declared = source.ReadU32(p + kDeclaredSizeField);
+  const uint64_t layoutBlock = Add(fixed.ImageBytes, kBlockHeader);
+  // Writers that leave the header empty declare nothing to disagree with.
+  if (declared == 0 || declared == layoutBlock) return fixed;
+
+  const std::string mismatch = "declared " + std::to_string(declared) + " bytes";
+  const std::string layoutNeeds = ", the layout needs " + std::to_string(layoutBlock);
+  if (depth == kDirectColourDepth) {
+    // Smaller mip levels may follow the first image; no palette lies behind them.
+    if (declared > layoutBlock) return fixed;
+    throw ETextureLayoutMismatch(mismatch + layoutNeeds);
+  }
+  if (width <= kNarrowWidth) {
+    throw ETextureLayoutMismatch(mismatch + layoutNeeds + ", and textures " + std::to_string(kNarrowWidth) +
+                                 " pixels wide or narrower are read only in the layout");
+  }
+
+  const uint32_t levels = ((source.ReadU32(p + kTex1Field) >> 2) & 7) + 1;
+  std::vector<FirstImage> firsts = {{fixed.ImageBytes, fixed.PaddedRowPairs}};
+  if (fixed.PaddedRowPairs) firsts.push_back({ImageBytes(width, height, depth, false), false});
+  std::optional<FirstImage> chosen;
+  for (const FirstImage& first : firsts) {
+    if (declared == BlockSize(first, width, height, depth, levels, true)) {
+      chosen = first;
+      break;
+    }
+  }
+  uint64_t fewest = UINT64_MAX;
+  if (!chosen && levels > 1) {
+    // Small levels may be stored padded; the first image still comes first.
+    std::vector<FirstImage> room;
+    for (const FirstImage& first : firsts) {
+      const uint64_t least = BlockSize(first, width, height, depth, levels, false);
+      fewest = std::min(fewest, least);
+      if (declared >= least) room.push_back(first);
+    }
+    if (room.size() > 1) {
+      throw ETextureLayoutMismatch(mismatch + " for " + std::to_string(levels) +
+                                   " mip levels, which fits the height-16 layout both with and without padding");
+    }
+    if (room.size() == 1) chosen = room.front();
+  }
+  if (!chosen) {
+    if (levels > 1) {
+      throw ETextureLayoutMismatch(mismatch + " for " + std::to_string(levels) +
+                                   " mip levels, the layout needs at least " + std::to_string(fewest));
+    }
+    std::string needs = layoutNeeds;
+    if (firsts.size() > 1) {
+      needs += " (" + std::to_string(Add(firsts[1].Bytes, kBlockHeader)) + " without the height-16 padding)";
+    }
+    throw ETextureLayoutMismatch(mismatch + needs);
+  }
+
+  const uint64_t paletteBytes = PaletteByteCount(depth);
+  const uint64_t rasterSize = p >= kRasterSizeBack ? source.ReadU32(p - kRasterSizeBack) : 0;
+  if (Add(Add(kChunkBytesBeforeImage, declared), paletteBytes) > rasterSize) {
+    throw ETextureLayoutMismatch(mismatch + ", more than its raster chunk of " + std::to_string(rasterSize) +
+                                 " bytes holds");
+  }
+  TexturePlacement place;
+  place.ImageOffset = fixed.ImageOffset;
+  place.ImageBytes = chosen->Bytes;
+  place.PaddedRowPairs = chosen->Padded;
+  place.PaletteOffset = Add(place.ImageOffset, declared);
+  place.DataEnd = Add(*place.PaletteOffset, paletteBytes);
+  place.FollowsHeader = true;
+  return place;
+}
+
+std::optional<std::string> TextureProblem(ByteSource& source, const TextureEntry& entry) {
+  const uint32_t depth = entry.Depth;
+  if (depth != 4 && depth != 8 && depth != kDirectColourDepth) return std::nullopt;
+  try {
+    const TexturePlacement place =
+        PlaceTexture(source, static_cast<uint64_t>(entry.RasterOffset), entry.Width, entry.Height, depth);
+    if (place.DataEnd > source.Size()) return ETextureDataPastEnd().what();
+  } catch (const ETextureLayoutMismatch& e) {
+    return e.what();
+  }
+  return std::nullopt;
 }
 
 void SwapRowsInQuads(CurrentTexture& t) {
@@ -178,24 +313,28 @@ DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool 
 
   const uint64_t cells = uint64_t{texture.Width} * texture.Height;
   if (cells > maxPixels) throw TooLarge(texture);
+  TexturePlacement place;
+  try {
+    place = PlaceTexture(source, p, texture.Width, texture.Height, depth);
+  } catch (const ETextureLayoutMismatch&) {
+    MakeEmpty(texture);
+    throw;
+  }
   // A few hundred bytes can declare gigabytes; only bytes that exist are decoded.
-  if (*TextureDataEnd(p, texture.Width, texture.Height, depth) > source.Size()) {
+  if (place.DataEnd > source.Size()) {
     MakeEmpty(texture);
     throw ETextureDataPastEnd();
   }
   if (depth == kDirectColourDepth) return DecodeDirectColour(source, p, texture);
 
   DecodeOffsets offsets;
-  const uint64_t pixelBytes = PixelByteCount(texture.Width, texture.Height, depth);
-  offsets.PaletteOffset = p + kPaletteBase + pixelBytes;
-  offsets.ImageOffset = p + kImageOffset;
+  offsets.PaletteOffset = place.PaletteOffset;
+  offsets.ImageOffset = place.ImageOffset;
   std::vector<uint8_t> image;
   try {
     texture.Pixels.assign(cells, 0);
     // The read covers every byte the loops take, including dropped padding.
-    const uint64_t readBytes =
-        (depth == 4 && unswizzle && texture.Height == 16) ? cells : pixelBytes;
-    image = ReadImageBytes(source, offsets.ImageOffset, readBytes);
+    image = ReadImageBytes(source, offsets.ImageOffset, place.ImageBytes);
   } catch (const std::bad_alloc&) {
     throw TooLarge(texture);
   }
@@ -205,7 +344,7 @@ DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool 
   if (cells == 0) return offsets;  // a zero width must not spin through billions of empty rows
 
   if (depth == 4) {
-    ReadFourBit(image, unswizzle, texture);
+    ReadFourBit(image, unswizzle, place.PaddedRowPairs, texture);
   } else {
     ReadEightBit(image, unswizzle, texture);
   }

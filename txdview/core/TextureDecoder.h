@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "txdview/core/ByteSource.h"
@@ -46,24 +47,46 @@ inline constexpr uint64_t kMaxTexturePixels = uint64_t{8192} * 8192;
 // Reads the raster of entry into texture and, with unswizzle on, undoes the
 // console's storage order. A 4-bit decode replaces palette entries 0 to 15
 // only. A 32-bit raster is stored in plain order and is never reordered.
-// Throws EUnknownDepth (depths other than 4, 8 and 32), ETextureTooLarge, or
-// ETextureDataPastEnd when the image or palette does not lie within the
-// file; nothing is sized by the header before its bytes are known to exist.
-// After ETextureTooLarge and ETextureDataPastEnd the texture is empty.
+// Where the pixels and the palette lie is decided by PlaceTexture. Throws
+// EUnknownDepth (depths other than 4, 8 and 32), ETextureTooLarge,
+// ETextureLayoutMismatch, or ETextureDataPastEnd when the image or palette
+// does not lie within the file; nothing is sized by the header before its
+// bytes are known to exist. After any of the last three the texture is empty.
 DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
                             uint64_t maxPixels = kMaxTexturePixels);
 
-// Number of image bytes before the palette.
+// Number of image bytes before the palette in the fixed layout: depth 8
+// Width x Height, depth 4 half that, but Width x Height at height 16, whose
+// row pairs are each followed by Width bytes of padding.
 uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth);
 
-// Offset just past the last byte the decoder reads of a raster whose header
-// lies at rasterOffset (the palette, or the colours of a 32-bit raster), or
-// nothing for a depth it does not decode. Saturates instead of wrapping.
-std::optional<uint64_t> TextureDataEnd(uint64_t rasterOffset, uint32_t width, uint32_t height, uint32_t depth);
+// Where the first (full-size) image and the palette of a raster lie.
+struct TexturePlacement {
+  uint64_t ImageOffset = 0;
+  uint64_t ImageBytes = 0;      // bytes read for the first image, padding included
+  bool PaddedRowPairs = false;  // 4-bit of height 16 in the fixed layout: padding follows each row pair
+  std::optional<uint64_t> PaletteOffset;  // none at depth 32
+  uint64_t DataEnd = 0;         // just past the palette (the colours at depth 32); saturates
+  bool FollowsHeader = false;   // placed by the header's declared size, not by the fixed layout
+};
 
-// False when the listed raster header of entry claims more data than a file
-// of fileSize bytes holds. Depths the decoder refuses anyway pass.
-bool TextureDataInFile(const TextureEntry& entry, uint64_t fileSize);
+// Places the data of the raster whose header lies at rasterOffset; reads
+// only header fields. The header's declared pixel data size (which covers
+// every mip level, each behind an 80-byte transfer header) normally agrees
+// with the fixed layout: one image of PixelByteCount bytes plus 80. When it
+// does (or declares nothing, 0) the fixed layout is used. When it does not,
+// the declared size and the header's mip-level count place the palette
+// right after the declared block, provided they agree with each other and
+// with the raster chunk; otherwise ETextureLayoutMismatch names the
+// mismatch. Textures 16 pixels wide or narrower are read only in the fixed
+// layout. Throws EUnknownDepth for depths other than 4, 8 and 32.
+TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_t width, uint32_t height,
+                              uint32_t depth);
+
+// Why the listed texture of entry cannot be decoded from its file (its
+// header disagrees with the layout, or its data runs past the end), or
+// nothing. Depths the decoder refuses pass: they are reported on decoding.
+std::optional<std::string> TextureProblem(ByteSource& source, const TextureEntry& entry);
 
 // The three reordering steps, applied in this order by DecodeTexture.
 void SwapRowsInQuads(CurrentTexture& texture);

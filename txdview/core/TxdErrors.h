@@ -56,6 +56,15 @@ class ETextureDataPastEnd : public ETextureError {
   ETextureDataPastEnd() : ETextureError("Texture data runs past the end of the file") {}
 };
 
+// A texture whose raster header declares a pixel data size that disagrees
+// with the layout in a way that cannot be followed safely; the message names
+// the mismatch ("declared 1296 bytes, the layout needs 592"). Decoding it
+// anyway would give noise.
+class ETextureLayoutMismatch : public ETextureError {
+ public:
+  using ETextureError::ETextureError;
+};
+
 // An image the chosen encoder cannot write (e.g. an empty JPEG).
 class EImageWrite : public ETextureError {
  public:

@@ -46,6 +46,15 @@ std::string DisplayName(const std::string& name, const std::string& mask) {
   return mask.empty() ? name : name + " / " + mask;
 }
 
+void SetTextureError(DictionaryListing& listing, size_t index, const std::string& displayName,
+                     const std::string& reason) {
+  listing.Error = TextureErrorText(index, listing.Count, displayName, reason);
+  listing.ErrorLine = TextureErrorLine(index, listing.Count, displayName, reason);
+}
+
+// The closing chunk that ends every record.
+constexpr uint64_t kClosingChunkSize = 28;
+
 // The fewest bytes a record can take: both name markers right where their
 // scans start, then the rest of the mask chunk header, the raster size field
 // and the skips of an empty raster.
@@ -57,6 +66,28 @@ std::string TextureErrorText(size_t index, uint32_t count, const std::string& di
                              const std::string& reason) {
   return "Texture " + std::to_string(index + 1) + " of " + std::to_string(count) + "\n" + displayName +
          "\n\n-<[  ERROR!  ]>-\n\n" + reason;
+}
+
+std::string TextureErrorLine(size_t index, uint32_t count, const std::string& displayName,
+                             const std::string& reason) {
+  std::string line = "texture " + std::to_string(index + 1) + " of " + std::to_string(count);
+  if (!displayName.empty()) line += " \"" + displayName + "\"";
+  return line + ": " + OneLine(reason);
+}
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  bool gap = false;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      gap = !line.empty();
+      continue;
+    }
+    if (gap && line.back() != ' ') line.push_back(' ');
+    gap = false;
+    line.push_back(c);
+  }
+  return line;
 }
 
 std::string DisplayName(const TextureEntry& entry) { return DisplayName(entry.Name, entry.Mask); }
@@ -90,6 +121,7 @@ DictionaryListing LoadDictionary(ByteSource& source) {
     if (platform != kPlayStation2Platform) {
       listing.ForeignPlatform = true;
       listing.Error = NotPlayStation2Message(platform);
+      listing.ErrorLine = OneLine(listing.Error);
       return listing;
     }
   }
@@ -101,18 +133,18 @@ DictionaryListing LoadDictionary(ByteSource& source) {
     uint64_t pos = recordStart + kRecordPrefix;
     const auto nameText = ScanName(source, pos, kNameEndMarker);
     if (!nameText) {
-      listing.Error = TextureErrorText(i, listing.Count, "",
-                                "The texture name runs into the end of the file,\nfile size is only " +
-                                    std::to_string(listing.FileSize) + "!");
+      SetTextureError(listing, i, "",
+                      "The texture name runs into the end of the file,\nfile size is only " +
+                          std::to_string(listing.FileSize) + "!");
       return listing;
     }
     const std::string name = TrimControls(*nameText);
     pos += 11;  // rest of the mask chunk header
     const auto maskText = ScanName(source, pos, kMaskEndMarker);
     if (!maskText) {
-      listing.Error = TextureErrorText(i, listing.Count, CutTo255(name),
-                                "The mask name runs into the end of the file,\nfile size is only " +
-                                    std::to_string(listing.FileSize) + "!");
+      SetTextureError(listing, i, CutTo255(name),
+                      "The mask name runs into the end of the file,\nfile size is only " +
+                          std::to_string(listing.FileSize) + "!");
       return listing;
     }
     const std::string mask = TrimControls(*maskText);
@@ -134,10 +166,13 @@ DictionaryListing LoadDictionary(ByteSource& source) {
     entry.ListLine = MakeListLine(i, display, entry.Width, entry.Height, entry.Depth);
     listing.Entries.push_back(std::move(entry));
 
-    if (nextRecord > listing.FileSize) {
-      listing.Error = TextureErrorText(i, listing.Count, display,
-                                "Can't jump to position " + std::to_string(nextRecord) + ",\nfile size is only " +
-                                    std::to_string(listing.FileSize) + "!");
+    // Nothing is read after the last record: its closing chunk may be cut
+    // short as long as the texture itself is whole.
+    const bool lastRecordWhole = i + 1 == listing.Count && nextRecord - kClosingChunkSize <= listing.FileSize;
+    if (nextRecord > listing.FileSize && !lastRecordWhole) {
+      SetTextureError(listing, i, display,
+                      "Can't jump to position " + std::to_string(nextRecord) + ",\nfile size is only " +
+                          std::to_string(listing.FileSize) + "!");
       return listing;
     }
     recordStart = nextRecord;

@@ -13,7 +13,8 @@ namespace txdview {
 struct DictionaryListing {
   uint32_t Count = 0;                 // texture count of the header
   std::vector<TextureEntry> Entries;  // the records listed, in file order
-  std::string Error;                  // empty, or why the walk stopped early
+  std::string Error;                  // empty, or why the walk stopped early (for a message box)
+  std::string ErrorLine;              // the same on one line, for a terminal
   uint64_t FileSize = 0;
   // The first record names another platform than the PlayStation 2: nothing
   // was walked, and Count says nothing about textures.
@@ -22,13 +23,20 @@ struct DictionaryListing {
 
 // Walks the records positionally (see TxdParser.cpp for the layout). Never
 // throws on malformed data: a walk that cannot go on keeps what it listed and
-// sets Error. A dictionary of another platform lists nothing.
+// sets Error. A dictionary of another platform lists nothing. The last
+// record's closing chunk may be cut short, in part or whole, when its raster
+// chunk is whole: some real dictionaries end that way.
 DictionaryListing LoadDictionary(ByteSource& source);
 
 // An error of one texture, in the listing's style: "Texture 2 of 5", the
 // display name, the ERROR! banner and the reason, on lines of their own.
 std::string TextureErrorText(size_t index, uint32_t count, const std::string& displayName,
                              const std::string& reason);
+// The same on one line: texture 2 of 5 "name / mask": reason.
+std::string TextureErrorLine(size_t index, uint32_t count, const std::string& displayName,
+                             const std::string& reason);
+// A message on one line: its line breaks become blanks.
+std::string OneLine(const std::string& text);
 
 // The name as the list shows it: "name", or "name / mask".
 std::string DisplayName(const TextureEntry& entry);

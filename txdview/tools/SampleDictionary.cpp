@@ -49,10 +49,16 @@ std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures,
   out.push_back(0);
 
   for (const StoredTexture& t : textures) {
-    // Raster payload: 12-byte inner header, 144 unread bytes, image, 80
-    // unread bytes, palette; padded so the next record stays aligned.
-    const size_t payload = 248 + t.Image.size() + t.Palette.size();
+    // Raster payload: inner structure header, 64-byte raster header, the
+    // data block's structure header, then the pixel block (each image behind
+    // an 80-byte transfer header) and the palette block (likewise); padded so
+    // the next record stays aligned.
+    size_t pixelBlock = 80 + t.Image.size();
+    for (const auto& mip : t.Mips) pixelBlock += 80 + mip.size();
+    const size_t paletteBlock = 80 + t.Palette.size();
+    const size_t payload = 88 + pixelBlock + paletteBlock;
     const uint32_t rasterSize = t.RasterSizeOverride.value_or(static_cast<uint32_t>((payload + 3) & ~size_t{3}));
+    const uint32_t levels = t.LevelCountOverride.value_or(static_cast<uint32_t>(1 + t.Mips.size()));
     PutChunkHeader(out, 0x15, 0);
     PutChunkHeader(out, 0x01, 8);
     Put32(out, 0x00325350);  // platform "PS2"
@@ -63,12 +69,25 @@ std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures,
     PutText(out, t.Mask);
     const size_t rasterStart = out.size();
     PutChunkHeader(out, 0x01, rasterSize);
-    PutChunkHeader(out, 0x01, 0);  // inner structure, unread
+    PutChunkHeader(out, 0x01, 64);
+    const size_t header = out.size();
     Put32(out, t.Width);
     Put32(out, t.Height);
     Put32(out, t.Depth);
-    out.resize(rasterStart + 24 + 156, 0);
+    out.resize(header + 64, 0);
+    const auto put32At = [&out](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32At(header + 28, ((levels - 1) & 7) << 2);  // TEX1: the highest mip level
+    put32At(header + 48, t.DeclaredSizeOverride.value_or(static_cast<uint32_t>(pixelBlock)));
+    put32At(header + 52, static_cast<uint32_t>(paletteBlock));
+    PutChunkHeader(out, 0x01, static_cast<uint32_t>(pixelBlock + paletteBlock));
+    out.resize(out.size() + 80, 0);
     out.insert(out.end(), t.Image.begin(), t.Image.end());
+    for (const auto& mip : t.Mips) {
+      out.resize(out.size() + 80, 0);
+      out.insert(out.end(), mip.begin(), mip.end());
+    }
     out.resize(out.size() + 80, 0);
     out.insert(out.end(), t.Palette.begin(), t.Palette.end());
     if (!t.RasterSizeOverride) out.resize(rasterStart + 12 + rasterSize, 0);
@@ -80,11 +99,12 @@ std::vector<uint8_t> BuildDictionary(const std::vector<StoredTexture>& textures,
 
 StoredTexture StorePlain(const std::string& name, const std::string& mask, const CurrentTexture& p) {
   if (p.DirectColour()) {
-    StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, {}, std::nullopt};
+    StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, {}, std::nullopt, {}, std::nullopt, std::nullopt};
     for (const PaletteEntry& c : p.Colours) t.Image.insert(t.Image.end(), c.begin(), c.end());
     return t;
   }
-  StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, false), std::nullopt};
+  StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, false), std::nullopt, {},
+                  std::nullopt, std::nullopt};
   for (uint32_t y = 0; y < p.Height; ++y) {
     if (p.Depth == 4) {
       for (uint32_t c = 0; c < p.Width / 2; ++c) {
@@ -115,7 +135,8 @@ StoredTexture StoreSwizzled(const std::string& name, const std::string& mask, co
   SwapBlockHalves(g);
   SwapRowsInQuads(g);
 
-  StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, true), std::nullopt};
+  StoredTexture t{name, mask, p.Width, p.Height, p.Depth, {}, StorePalette(p, true), std::nullopt, {},
+                  std::nullopt, std::nullopt};
   for (uint32_t r = 0; r < g.Height / 2; ++r) {
     for (uint32_t x = 0; x < g.Width; ++x) {
       if (g.Depth == 4) {

@@ -17,9 +17,17 @@ struct StoredTexture {
   uint32_t Width = 0;
   uint32_t Height = 0;
   uint32_t Depth = 8;
-  std::vector<uint8_t> Image;    // PixelByteCount bytes
+  std::vector<uint8_t> Image;    // the first image: PixelByteCount bytes in the fixed layout
   std::vector<uint8_t> Palette;  // 64 (depth 4) or 1024 (depth 8) bytes; none at depth 32
   std::optional<uint32_t> RasterSizeOverride;  // to build broken records
+  // The smaller mip levels, stored after the first image, each behind its
+  // own 80-byte transfer header; the header's level count says how many
+  // levels there are in all.
+  std::vector<std::vector<uint8_t>> Mips;
+  std::optional<uint32_t> LevelCountOverride;
+  // The header declares the size of the pixel data block it holds (every
+  // image and its transfer header) unless this says otherwise.
+  std::optional<uint32_t> DeclaredSizeOverride;
 };
 
 // A whole dictionary file; the header count is the number of textures

@@ -12,8 +12,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "txdview/ui/QtImages.h"
@@ -103,7 +106,10 @@ ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std:
   for (QCheckBox* box : {subDirBox_, exportAlphasBox_, overwriteBox_, filterBox_, brightenBox_}) layout->addWidget(box);
   layout->addLayout(formatRow);
   layout->addLayout(buttons);
-  resize(420, 520);
+  fitListToLines();
+  // Sized once to what it shows: no size to change, so window managers
+  // offer no maximise button either.
+  setFixedSize(std::max(420, sizeHint().width()), std::max(520, sizeHint().height()));
 
   connect(checkAllButton_, &QPushButton::clicked, this, [this] { setAllChecked(true); });
   connect(checkNoneButton_, &QPushButton::clicked, this, [this] { setAllChecked(false); });
@@ -111,6 +117,20 @@ ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std:
   connect(browseButton_, &QPushButton::clicked, this, &ExportDialog::BrowseDestination);
   connect(exportButton_, &QPushButton::clicked, this, &ExportDialog::ConfirmExport);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Every line shows whole: the list is as wide as its longest line, up to
+// most of the screen; longer lines scroll sideways.
+void ExportDialog::fitListToLines() {
+  int widest = 0;
+  for (int i = 0; i < textureList_->count(); ++i) {
+    widest = std::max(widest, textureList_->sizeHintForIndex(textureList_->model()->index(i, 0)).width());
+  }
+  const int needed = widest + 2 * textureList_->frameWidth() + textureList_->verticalScrollBar()->sizeHint().width();
+  const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+  const int screenWidth = shown != nullptr ? shown->availableGeometry().width() : 1024;
+  const int room = screenWidth * 9 / 10 - checkAllButton_->sizeHint().width();
+  textureList_->setMinimumWidth(std::max(textureList_->minimumWidth(), std::min(needed, room)));
 }
 
 std::vector<uint8_t> ExportDialog::checkedFlags() const {

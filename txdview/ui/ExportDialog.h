@@ -49,6 +49,7 @@ class ExportDialog : public QDialog {
 
  private:
   void setAllChecked(bool checked);
+  void fitListToLines();
   QString BrowseForDirectory(const QString& startFolder);
 
   QListWidget* textureList_;

@@ -225,6 +225,7 @@ void ViewerWindow::LoadDictionary() {
   clearView();
   entries_.clear();
   exportChecked_.clear();
+  shownIndex_ = -1;
 
   DictionaryListing listing;
   try {
@@ -260,7 +261,16 @@ void ViewerWindow::LoadDictionary() {
   ShowTexture();
 }
 
-void ViewerWindow::ShowTexture() {
+void ViewerWindow::ShowTexture() { showTexture(true); }
+
+void ViewerWindow::showTexture(bool reportErrors) {
+  QScrollBar* h = imageScroll_->horizontalScrollBar();
+  QScrollBar* v = imageScroll_->verticalScrollBar();
+  // Another look at the same texture (alpha view, filter, reload) keeps the
+  // part the user scrolled to.
+  const bool sameTexture = hasSelection() && textureList_->currentRow() == shownIndex_;
+  const QPoint scrolled(h->value(), v->value());
+  shownIndex_ = -1;
   clearView();
   if (!hasSelection()) return;
   // let the cleared areas repaint before the decode keeps the thread busy
@@ -283,19 +293,29 @@ void ViewerWindow::ShowTexture() {
     }
     shownImage_ = MakeShownImage(texture_, alphaView, brighten);
     imageView_->setImage(ToQImage(*shownImage_));
-  } catch (const ETextureDataPastEnd& e) {
-    // Shown like the listing's errors: which texture, and why it cannot be had.
-    clearView();
-    setStatus("ERROR!");
-    const TextureEntry& entry = entries_[static_cast<size_t>(index)];
-    showError(FromCoreText(TextureErrorText(static_cast<size_t>(index), textureCount_, DisplayName(entry), e.what())));
-    return;
   } catch (const std::exception& e) {
     clearView();
-    showError(ErrorText(e));
+    if (!reportErrors) return;
+    if (dynamic_cast<const ETextureDataPastEnd*>(&e) != nullptr ||
+        dynamic_cast<const ETextureLayoutMismatch*>(&e) != nullptr) {
+      // Shown like the listing's errors: which texture, and why it cannot be had.
+      setStatus("ERROR!");
+      const TextureEntry& entry = entries_[static_cast<size_t>(index)];
+      showError(FromCoreText(
+          TextureErrorText(static_cast<size_t>(index), textureCount_, DisplayName(entry), e.what())));
+    } else {
+      showError(ErrorText(e));
+    }
     return;
   }
   alphaViewBox_->setEnabled(true);
+  shownIndex_ = index;
+  if (sameTexture) {
+    // The scroll box would size the view only at its next layout pass.
+    imageView_->resize(imageView_->minimumSize().expandedTo(imageScroll_->viewport()->size()));
+    h->setValue(scrolled.x());
+    v->setValue(scrolled.y());
+  }
 
   const std::string seconds = FormatSeconds(timer.elapsed(), QLocale().decimalPoint().toStdString());
   setStatus(FromCoreText(TextureLoadedStatus(static_cast<size_t>(index), seconds, offsets)));
@@ -369,6 +389,10 @@ void ViewerWindow::SaveImage() {
     QMessageBox::information(this, kTitle, "No texture is shown, so no file was written.");
     return;
   }
+  if (const auto reason = NothingToExport(texture_)) {
+    QMessageBox::information(this, kTitle, FromCoreText(*reason) + ", so no file was written.");
+    return;
+  }
   const bool brighten = actions_.brightenAlphas->isChecked();
   try {
     std::vector<uint8_t> bytes;
@@ -423,12 +447,17 @@ void ViewerWindow::RunExport(const std::vector<uint8_t>& checked, const ExportSe
     showError(ErrorText(e));
     return;
   }
-  ShowTexture();
-  // Textures that could not be exported are named after the summary; the
-  // run went on without them.
+  if (!result.WriteError.empty()) {
+    showError(FromCoreText(result.WriteError));
+    return;
+  }
+  // The selected texture again; if it cannot be shown the user heard so on selecting it.
+  showTexture(false);
+  // Textures that could not be exported, and files written under another
+  // name, are named after the summary.
   setStatus(FromCoreText(ExportSummaryLine(result.Exported, entries_.size(), result.ElapsedMs, settings.ExportDir,
                                            QLocale().decimalPoint().toStdString()) +
-                         SkippedNote(result.Skipped)));
+                         SkippedNote(result.Skipped) + RenamedNote(result.Renamed)));
 }
 
 void ViewerWindow::SetImageStretched(bool stretched) {

@@ -91,6 +91,9 @@ class ViewerWindow : public QMainWindow {
   void fitListToLines();
   void showZoom();
   void RunExport(const std::vector<uint8_t>& checked, const ExportSettings& settings);
+  // reportErrors off: a texture that cannot be shown leaves the view empty
+  // without a message (the user was told when selecting it).
+  void showTexture(bool reportErrors);
   void showError(const QString& text);
   bool hasSelection() const;
 
@@ -113,6 +116,7 @@ class ViewerWindow : public QMainWindow {
   ExportSettings exportSettings_;
   CurrentTexture texture_;
   std::optional<ShownImage> shownImage_;  // the picture of the image view, for saving
+  int shownIndex_ = -1;  // the list entry last shown; showing it again keeps the scroll position
   ExportFormat saveFormat_ = ExportFormat::Bmp;  // the type last chosen in the save dialog
 };
 
