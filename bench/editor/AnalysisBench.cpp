@@ -69,11 +69,11 @@ int main() {
   std::string lines;
   const double ascii = Best([&] {
     lines.clear();
-    editor::ScanAsciiStrings(mixed.data(), std::ssize(mixed), {}, lines);
+    editor::ScanAsciiStrings(engine::MemoryBytes(mixed.data(), std::ssize(mixed)), {}, lines);
   });
   const double unicode = Best([&] {
     lines.clear();
-    editor::ScanUnicodeStrings(mixed.data(), std::ssize(mixed), {}, lines);
+    editor::ScanUnicodeStrings(engine::MemoryBytes(mixed.data(), std::ssize(mixed)), {}, lines);
   });
   // The date-time search over 64 MiB of random bytes, dates written by a trivial formatter.
   std::vector<uint8_t> noise(size_t{64} << 20);
@@ -87,7 +87,7 @@ int main() {
   const double dates = Best([&] {
     lines.clear();
     results.clear();
-    editor::ScanDateTimes(noise.data(), std::ssize(noise), {.searched = {2026, 12, 13}, .tolerance = 3}, locale, lines,
+    editor::ScanDateTimes(engine::MemoryBytes(noise.data(), std::ssize(noise)), {.searched = {2026, 12, 13}, .tolerance = 3}, locale, lines,
                           results);
   });
   std::printf("string search, 64 MiB mixed: strings -n 5 %.3f s, ASCII scan %.3f s (ratio %.2f, goal <= 2), "
@@ -112,9 +112,9 @@ int main() {
   const double cmp = BestCommand("cmp -l " + aPath + " " + bPath + " > " + listing);
   std::remove(listing.c_str());
   int64_t count = 0;
-  const double differences = Best([&] {
-    count = editor::CountDifferences({a.data(), std::ssize(a), b.data(), std::ssize(b)}, 0, std::ssize(a));
-  });
+  const engine::MemoryBytes bytesA(a.data(), std::ssize(a));
+  const engine::MemoryBytes bytesB(b.data(), std::ssize(b));
+  const double differences = Best([&] { count = editor::CountDifferences({&bytesA, &bytesB}, 0, std::ssize(a)); });
   std::printf("difference count, 2 x 512 MiB: cmp -l %.3f s, count %.3f s (ratio %.2f, goal <= 2), %lld differences\n",
               cmp, differences, differences / cmp, static_cast<long long>(count));
   std::remove(mixedPath.c_str());

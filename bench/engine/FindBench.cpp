@@ -102,7 +102,8 @@ engine::SearchPattern Pattern(bool ignoreCase, engine::TranslationKind translati
 
 void RunFind(benchmark::State& state, const engine::SearchPattern& pattern, bool backward) {
   engine::MemoryStream& doc = Document();
-  engine::PatternSearch search(doc.Memory(), doc.Size());
+  const engine::MemoryBytes bytes(doc.Memory(), doc.Size());
+  engine::PatternSearch search(bytes);
   for (auto _ : state) {
     const engine::SearchResult r =
         backward ? search.FindBackward(pattern, 0, doc.Size() - 1) : search.Find(pattern, doc.Size() - 1, 0);
@@ -127,7 +128,8 @@ void BM_FindBackwardExact(benchmark::State& state) { RunFind(state, Pattern(fals
 // With progress reports, as the editor searches.
 void BM_FindExactWithProgress(benchmark::State& state) {
   engine::MemoryStream& doc = Document();
-  engine::PatternSearch search(doc.Memory(), doc.Size());
+  const engine::MemoryBytes bytes(doc.Memory(), doc.Size());
+  engine::PatternSearch search(bytes);
   search.SetProgress([](engine::ProgressKind, const std::string&, int, bool&) {}, "doc");
   const engine::SearchPattern pattern = Pattern(false);
   for (auto _ : state) benchmark::DoNotOptimize(search.Find(pattern, doc.Size() - 1, 0));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "engine/core/ByteWindows.h"
+
 namespace editor {
 
 namespace {
@@ -115,39 +117,49 @@ RawPeriod ToRawPeriod(const DateTimeQuery& query) {
 
 }  // namespace
 
-bool ScanDateTimes(const uint8_t* data, int64_t size, const DateTimeQuery& query, const InspectorLocale& locale,
+bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
                    std::string& lines, std::vector<SearchResult>& results, const engine::ProgressEvent& onProgress) {
   const RawPeriod period = ToRawPeriod(query);
-  for (int64_t q = 0; q + 8 <= size; ++q) {
-    if (q % kProgressStep == 0 && onProgress) {
-      bool cancel = false;
-      onProgress(engine::ProgressKind::Find, kDateScanProgress, static_cast<int>(q * 100 / std::max<int64_t>(1, size - 8)),
-                 cancel);
-      if (cancel) return false;
-    }
-    uint64_t v64 = 0;
-    std::memcpy(&v64, data + q, 8);  // little-endian machine: the bytes as stored
-    const auto v32 = static_cast<uint32_t>(v64);
-    const bool fileTimeInRange = v64 >= period.fileTimeLow && v64 <= period.fileTimeHigh;
-    const bool beyond9999 = period.beyond9999Possible && v64 >= static_cast<uint64_t>(kFileTimeYear10000);
-    if (fileTimeInRange || beyond9999) {
-      if (const auto win = FileTimeFields(v64); win && InPeriod(*win, query)) {
-        List(lines, q, "WIN 64", *win, locale);
-        results.push_back({q, 8});
+  const int64_t size = bytes.Size();
+  bool cancelled = false;
+  // Each reading takes the 8 bytes from its offset: windows overlap by 7.
+  engine::ForEachWindow(bytes, 0, size, 7, [&](const engine::ByteWindow& w) {
+    const int64_t end = std::min(w.endStart, size - 7);
+    for (int64_t q = w.firstStart; q < end; ++q) {
+      if (q % kProgressStep == 0 && onProgress) {
+        bool cancel = false;
+        onProgress(engine::ProgressKind::Find, kDateScanProgress,
+                   static_cast<int>(q * 100 / std::max<int64_t>(1, size - 8)), cancel);
+        if (cancel) {
+          cancelled = true;
+          return false;
+        }
       }
-    }
-    if (v32 >= period.unixLow && v32 <= period.unixHigh) {
-      List(lines, q, "UNIX 32", UnixTimeFields(v32), locale);
-      results.push_back({q, 4});
-    }
-    if (v32 >= period.dosLow && v32 <= period.dosHigh) {
-      if (const auto dos = DosTimeFields(v32); dos && InPeriod(*dos, query)) {
-        List(lines, q, "DOS 32", *dos, locale);
+      uint64_t v64 = 0;
+      std::memcpy(&v64, w.data + (q - w.position), 8);  // little-endian machine: the bytes as stored
+      const auto v32 = static_cast<uint32_t>(v64);
+      const bool fileTimeInRange = v64 >= period.fileTimeLow && v64 <= period.fileTimeHigh;
+      const bool beyond9999 = period.beyond9999Possible && v64 >= static_cast<uint64_t>(kFileTimeYear10000);
+      if (fileTimeInRange || beyond9999) {
+        if (const auto win = FileTimeFields(v64); win && InPeriod(*win, query)) {
+          List(lines, q, "WIN 64", *win, locale);
+          results.push_back({q, 8});
+        }
+      }
+      if (v32 >= period.unixLow && v32 <= period.unixHigh) {
+        List(lines, q, "UNIX 32", UnixTimeFields(v32), locale);
         results.push_back({q, 4});
       }
+      if (v32 >= period.dosLow && v32 <= period.dosHigh) {
+        if (const auto dos = DosTimeFields(v32); dos && InPeriod(*dos, query)) {
+          List(lines, q, "DOS 32", *dos, locale);
+          results.push_back({q, 4});
+        }
+      }
     }
-  }
-  return true;
+    return true;
+  });
+  return !cancelled;
 }
 
 }  // namespace editor

@@ -6,6 +6,7 @@
 
 #include "editor/core/InspectorValues.h"
 #include "engine/core/CopyWithProgress.h"
+#include "engine/core/DocumentBytes.h"
 
 namespace editor {
 
@@ -35,7 +36,7 @@ bool InPeriod(const DateTimeFields& value, const DateTimeQuery& query);
 // the period as "  0x%4.4X: WIN 64 = date" (UNIX 32, DOS 32), with a result
 // for the bytes it came from. Readings that are no valid date are skipped.
 // False when cancelled; what was found so far stays.
-bool ScanDateTimes(const uint8_t* data, int64_t size, const DateTimeQuery& query, const InspectorLocale& locale,
+bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
                    std::string& lines, std::vector<SearchResult>& results, const engine::ProgressEvent& onProgress = {});
 
 }  // namespace editor

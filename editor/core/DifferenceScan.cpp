@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include <emmintrin.h>
 
@@ -10,43 +11,99 @@ namespace editor {
 
 namespace {
 
-bool Differs(const ComparedBytes& bytes, int64_t p) { return bytes.a[p] != bytes.b[p]; }
+// Both documents' bytes of one stretch, side by side.
+constexpr int64_t kBlock = int64_t{1} << 16;
 
-// The first differing position in [from, to), or to.
-int64_t FirstDifference(const ComparedBytes& bytes, int64_t from, int64_t to) {
-  int64_t p = from;
-  // Whole equal blocks are skipped at memcmp's speed.
-  constexpr int64_t kBlock = 4096;
-  while (p + kBlock <= to && std::memcmp(bytes.a + p, bytes.b + p, kBlock) == 0) p += kBlock;
-  while (p < to && !Differs(bytes, p)) ++p;
-  return p;
+class BlockPair {
+ public:
+  explicit BlockPair(const ComparedBytes& bytes) : bytes_(bytes) {}
+
+  // Reads [from, from + count) of both; count <= kBlock.
+  void Load(int64_t from, int64_t count) {
+    a_.resize(static_cast<size_t>(count));
+    b_.resize(static_cast<size_t>(count));
+    bytes_.a->Read(from, a_);
+    bytes_.b->Read(from, b_);
+  }
+  const uint8_t* A() const { return a_.data(); }
+  const uint8_t* B() const { return b_.data(); }
+
+ private:
+  const ComparedBytes& bytes_;
+  std::vector<uint8_t> a_;
+  std::vector<uint8_t> b_;
+};
+
+int64_t CountIn(const uint8_t* a, const uint8_t* b, int64_t n) {
+  int64_t count = 0;
+  int64_t p = 0;
+  // Sixteen bytes a step: the equal ones of a step are a bit mask, its zero bits the differences.
+  for (; p + 16 <= n; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + p));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
+    count += 16 - std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))));
+  }
+  for (; p < n; ++p) count += a[p] != b[p] ? 1 : 0;
+  return count;
 }
 
+// The first position in [from, to) where the documents differ (differ = true)
+// or agree (differ = false), or to.
+int64_t FirstWhere(const ComparedBytes& bytes, int64_t from, int64_t to, bool differ) {
+  BlockPair pair(bytes);
+  for (int64_t p = from; p < to;) {
+    const int64_t n = std::min(kBlock, to - p);
+    pair.Load(p, n);
+    // Whole equal blocks are skipped at memcmp's speed.
+    if (differ && std::memcmp(pair.A(), pair.B(), static_cast<size_t>(n)) == 0) {
+      p += n;
+      continue;
+    }
+    for (int64_t k = 0; k < n; ++k) {
+      if ((pair.A()[k] != pair.B()[k]) == differ) return p + k;
+    }
+    p += n;
+  }
+  return to;
+}
+
+// The last position in [from, to) where the documents differ (or agree), or -1.
+int64_t LastWhere(const ComparedBytes& bytes, int64_t from, int64_t to, bool differ) {
+  BlockPair pair(bytes);
+  for (int64_t end = to; end > from;) {
+    const int64_t n = std::min(kBlock, end - from);
+    const int64_t p = end - n;
+    pair.Load(p, n);
+    for (int64_t k = n - 1; k >= 0; --k) {
+      if ((pair.A()[k] != pair.B()[k]) == differ) return p + k;
+    }
+    end = p;
+  }
+  return -1;
+}
+
+bool Differs(const ComparedBytes& bytes, int64_t p) { return bytes.a->ByteAt(p) != bytes.b->ByteAt(p); }
+
+// The last byte of the run of differences that holds start.
 int64_t RunEnd(const ComparedBytes& bytes, int64_t start) {
-  int64_t p = start;
-  while (p + 1 < bytes.Common() && Differs(bytes, p + 1)) ++p;
-  return p;
+  return FirstWhere(bytes, start, bytes.Common(), false) - 1;
 }
 
-int64_t RunStart(const ComparedBytes& bytes, int64_t inside) {
-  int64_t p = inside;
-  while (p > 0 && Differs(bytes, p - 1)) --p;
-  return p;
-}
+// The first byte of the run of differences that holds inside.
+int64_t RunStart(const ComparedBytes& bytes, int64_t inside) { return LastWhere(bytes, 0, inside, false) + 1; }
 
 }  // namespace
 
 int64_t CountDifferences(const ComparedBytes& bytes, int64_t from, int64_t to) {
   to = std::min(to, bytes.Common());
+  BlockPair pair(bytes);
   int64_t count = 0;
-  int64_t p = std::max<int64_t>(0, from);
-  // Sixteen bytes a step: the equal ones of a step are a bit mask, its zero bits the differences.
-  for (; p + 16 <= to; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.a + p));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.b + p));
-    count += 16 - std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))));
+  for (int64_t p = std::max<int64_t>(0, from); p < to;) {
+    const int64_t n = std::min(kBlock, to - p);
+    pair.Load(p, n);
+    count += CountIn(pair.A(), pair.B(), n);
+    p += n;
   }
-  for (; p < to; ++p) count += Differs(bytes, p) ? 1 : 0;
   return count;
 }
 
@@ -55,7 +112,7 @@ std::optional<DifferenceRun> NextDifference(const ComparedBytes& bytes, int64_t 
   int64_t from = std::max<int64_t>(0, position + 1);
   // Standing inside a run, the next one starts after its end.
   if (position >= 0 && position < common && Differs(bytes, position)) from = RunEnd(bytes, position) + 1;
-  const int64_t start = FirstDifference(bytes, std::min(from, common), common);
+  const int64_t start = FirstWhere(bytes, std::min(from, common), common, true);
   if (start >= common) return std::nullopt;
   return DifferenceRun{start, RunEnd(bytes, start)};
 }
@@ -65,10 +122,9 @@ std::optional<DifferenceRun> PreviousDifference(const ComparedBytes& bytes, int6
   int64_t p = std::min(position, common);
   if (p > 0 && p < common && Differs(bytes, p)) p = RunStart(bytes, p);
   // Back to the nearest differing byte before p, then to the start of its run.
-  for (--p; p >= 0; --p) {
-    if (Differs(bytes, p)) return DifferenceRun{RunStart(bytes, p), p};
-  }
-  return std::nullopt;
+  const int64_t last = LastWhere(bytes, 0, std::max<int64_t>(p, 0), true);
+  if (last < 0) return std::nullopt;
+  return DifferenceRun{RunStart(bytes, last), last};
 }
 
 }  // namespace editor

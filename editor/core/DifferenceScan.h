@@ -3,16 +3,20 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/DocumentBytes.h"
+
 namespace editor {
 
 // Two documents compared byte by byte at the same positions, over the length
 // they have in common (bytes beyond the shorter one are not differences).
 struct ComparedBytes {
-  const uint8_t* a = nullptr;
-  int64_t sizeA = 0;
-  const uint8_t* b = nullptr;
-  int64_t sizeB = 0;
-  int64_t Common() const { return sizeA < sizeB ? sizeA : sizeB; }
+  const engine::DocumentBytes* a = nullptr;
+  const engine::DocumentBytes* b = nullptr;
+  int64_t Common() const {
+    const int64_t sizeA = a->Size();
+    const int64_t sizeB = b->Size();
+    return sizeA < sizeB ? sizeA : sizeB;
+  }
 };
 
 // A run of differing bytes, both ends included.

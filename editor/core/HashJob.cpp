@@ -9,9 +9,10 @@
 
 namespace editor {
 
-void HashJob::Start(const uint8_t* data, int64_t size) {
-  data_ = data;
-  size_ = size;
+void HashJob::Start(const engine::DocumentBytes& bytes, int64_t from, int64_t count) {
+  bytes_ = &bytes;
+  from_ = from;
+  size_ = count;
   done_ = 0;
   crc_ = 0xFFFFFFFFu;
   sysdata::Md5Start(md5_);
@@ -23,8 +24,11 @@ bool HashJob::Step(int64_t maxBytes) {
   if (!running_) return finished_;
   const int64_t count = std::min(maxBytes, size_ - done_);
   if (count > 0) {
-    crc_ = sysdata::Crc32Add(crc_, data_ + done_, static_cast<size_t>(count));
-    sysdata::Md5Add(md5_, data_ + done_, static_cast<size_t>(count));
+    bytes_->ForEachChunk(from_ + done_, from_ + done_ + count, [this](const uint8_t* data, size_t size) {
+      crc_ = sysdata::Crc32Add(crc_, data, size);
+      sysdata::Md5Add(md5_, data, size);
+      return true;
+    });
     done_ += count;
   }
   if (done_ < size_) return false;
@@ -39,10 +43,10 @@ bool HashJob::Step(int64_t maxBytes) {
   return true;
 }
 
-HashTexts ComputeHashes(const uint8_t* data, int64_t size) {
+HashTexts ComputeHashes(const engine::DocumentBytes& bytes, int64_t from, int64_t count) {
   HashJob job;
-  job.Start(data, size);
-  job.Step(size);
+  job.Start(bytes, from, count);
+  job.Step(count);
   return job.Result();
 }
 

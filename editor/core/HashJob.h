@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/DocumentBytes.h"
 #include "sysdata/core/MD5.h"
 
 namespace editor {
@@ -17,23 +18,25 @@ struct HashTexts {
 
 // CRC-32 and MD5 of a run of bytes, computed a slice at a time so that a
 // long run never holds up the window: the caller steps it between events and
-// starts it again whenever the bytes may have changed. The bytes are read in
-// place, never copied.
+// starts it again whenever the bytes may have changed. The bytes are read
+// through the document's read interface, piece by piece, never copied.
 class HashJob {
  public:
-  void Start(const uint8_t* data, int64_t size);
+  // Hashes the count bytes from `from`; bytes must outlive the job.
+  void Start(const engine::DocumentBytes& bytes, int64_t from, int64_t count);
   // Hashes up to maxBytes more; true once every byte is in.
   bool Step(int64_t maxBytes);
   bool Running() const { return running_; }
   bool Finished() const { return finished_; }
   void Stop() { running_ = false; }
-  const uint8_t* Data() const { return data_; }
+  int64_t From() const { return from_; }
   int64_t Size() const { return size_; }
   // Valid once finished.
   const HashTexts& Result() const { return result_; }
 
  private:
-  const uint8_t* data_ = nullptr;
+  const engine::DocumentBytes* bytes_ = nullptr;
+  int64_t from_ = 0;
   int64_t size_ = 0;
   int64_t done_ = 0;
   uint32_t crc_ = 0;
@@ -44,6 +47,6 @@ class HashJob {
 };
 
 // Both checksums in one go.
-HashTexts ComputeHashes(const uint8_t* data, int64_t size);
+HashTexts ComputeHashes(const engine::DocumentBytes& bytes, int64_t from, int64_t count);
 
 }  // namespace editor

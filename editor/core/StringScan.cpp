@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/core/ByteWindows.h"
+
 namespace editor {
 
 namespace {
@@ -43,41 +45,50 @@ bool IsStringCharacter(uint32_t code, bool nonAlphanumeric) {
 namespace {
 
 // The scan both searches share: step through the document a unit at a time,
-// collect runs of string characters, list each run when it ends.
-template <typename CodeAt>
-bool ScanRuns(int64_t size, int64_t step, CodeAt codeAt, const char* progressText, const StringSearchOptions& options,
-              std::string& lines, const engine::ProgressEvent& onProgress) {
+// collect runs of string characters, list each run when it ends. A unit is
+// one byte, or two (little-endian, at even offsets; a second byte past the
+// end counts as 0); the document is walked in windows that hold whole units.
+bool ScanRuns(const engine::DocumentBytes& bytes, int64_t step, const char* progressText,
+              const StringSearchOptions& options, std::string& lines, const engine::ProgressEvent& onProgress) {
   const std::array<bool, 128> table = CharacterTable(options.nonAlphanumeric);
+  const int64_t size = bytes.Size();
   std::string run;
   int64_t start = 0;
-  for (int64_t i = 0; i < size; i += step) {
-    if (i % kProgressStep == 0 && Cancelled(onProgress, progressText, i, size)) return false;
-    const uint32_t code = codeAt(i);
-    if (code < 128 && table[code]) {
-      if (run.empty()) start = i;
-      // A run longer than the maximum is never listed; its length is all that matters then.
-      if (std::ssize(run) <= options.maxLength) run += static_cast<char>(code);
-    } else if (!run.empty()) {
-      ListRun(lines, start, run, options);
-      run.clear();
+  bool cancelled = false;
+  engine::ForEachWindow(bytes, 0, size, step - 1, [&](const engine::ByteWindow& w) {
+    const int64_t windowEnd = w.position + static_cast<int64_t>(w.size);
+    for (int64_t i = (w.firstStart + step - 1) / step * step; i < w.endStart; i += step) {
+      if (i % kProgressStep == 0 && Cancelled(onProgress, progressText, i, size)) {
+        cancelled = true;
+        return false;
+      }
+      const uint8_t* at = w.data + (i - w.position);
+      uint32_t code = at[0];
+      if (step == 2 && i + 1 < windowEnd) code |= uint32_t{at[1]} << 8;
+      if (code < 128 && table[code]) {
+        if (run.empty()) start = i;
+        // A run longer than the maximum is never listed; its length is all that matters then.
+        if (std::ssize(run) <= options.maxLength) run += static_cast<char>(code);
+      } else if (!run.empty()) {
+        ListRun(lines, start, run, options);
+        run.clear();
+      }
     }
-  }
-  return true;
+    return true;
+  });
+  return !cancelled;
 }
 
 }  // namespace
 
-bool ScanAsciiStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
+bool ScanAsciiStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                       const engine::ProgressEvent& onProgress) {
-  return ScanRuns(size, 1, [data](int64_t i) { return uint32_t{data[i]}; }, kAsciiScanProgress, options, lines,
-                  onProgress);
+  return ScanRuns(bytes, 1, kAsciiScanProgress, options, lines, onProgress);
 }
 
-bool ScanUnicodeStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
+bool ScanUnicodeStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                         const engine::ProgressEvent& onProgress) {
-  // A unit's second byte past the end counts as 0.
-  const auto unit = [data, size](int64_t i) { return data[i] | (i + 1 < size ? uint32_t{data[i + 1]} << 8 : 0); };
-  return ScanRuns(size, 2, unit, kUnicodeScanProgress, options, lines, onProgress);
+  return ScanRuns(bytes, 2, kUnicodeScanProgress, options, lines, onProgress);
 }
 
 }  // namespace editor

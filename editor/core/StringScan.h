@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/CopyWithProgress.h"
+#include "engine/core/DocumentBytes.h"
 
 namespace editor {
 
@@ -30,9 +31,9 @@ bool IsStringCharacter(uint32_t code, bool nonAlphanumeric);
 // Unicode scan 16-bit little-endian units at even offsets. Progress goes to
 // onProgress with the scan's progress text; false when it was cancelled (the
 // lines found so far stay).
-bool ScanAsciiStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
+bool ScanAsciiStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                       const engine::ProgressEvent& onProgress = {});
-bool ScanUnicodeStrings(const uint8_t* data, int64_t size, const StringSearchOptions& options, std::string& lines,
+bool ScanUnicodeStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                         const engine::ProgressEvent& onProgress = {});
 
 }  // namespace editor

@@ -36,12 +36,12 @@ void AnalysisCommands::StringSearch() {
   {
     engine::DocumentBuffer::BusyScope busy(*hexed);
     ProgressScope progress(editor_);
-    complete = ScanAsciiStrings(hexed->DataPointer(), hexed->DataSize(), options, lines, progress.Event());
+    complete = ScanAsciiStrings(hexed->Bytes(), options, lines, progress.Event());
     if (complete) {
       lines += '\n';
       lines += kUnicodeScanTitle;
       lines += '\n';
-      complete = ScanUnicodeStrings(hexed->DataPointer(), hexed->DataSize(), options, lines, progress.Event());
+      complete = ScanUnicodeStrings(hexed->Bytes(), options, lines, progress.Event());
     }
   }
   if (!complete) lines += kCancelled.toStdString() + '\n';
@@ -69,7 +69,7 @@ void AnalysisCommands::DateSearch() {
   {
     engine::DocumentBuffer::BusyScope busy(*hexed);
     ProgressScope progress(editor_);
-    complete = ScanDateTimes(hexed->DataPointer(), hexed->DataSize(), query, locale, lines, results_, progress.Event());
+    complete = ScanDateTimes(hexed->Bytes(), query, locale, lines, results_, progress.Event());
   }
   if (!complete) lines += kCancelled.toStdString() + '\n';
   AppendToNotepad(lines);

@@ -50,7 +50,8 @@ void DataInspector::RefreshCaret(int32_t startOffset, bool swapEndian) {
   const int64_t p = std::clamp<int64_t>(hexed_->CaretPosition(), 0, size - 1);
   CaretFacts facts{.caretPosition = p, .startOffset = startOffset, .swapEndian = swapEndian,
                    .selectionCount = hexed_->SelCount()};
-  for (int64_t i = 0; i < 8 && p + i < size; ++i) facts.bytes[static_cast<size_t>(i)] = hexed_->ReadByte(static_cast<int32_t>(p + i));
+  const int64_t shown = std::min<int64_t>(8, size - p);
+  hexed_->Bytes().Read(p, std::span<uint8_t>(facts.bytes.data(), static_cast<size_t>(shown)));
   FillCaretValues(texts_, facts, locale_);
   HashSelection();
   Show();
@@ -63,16 +64,15 @@ void DataInspector::HashSelection() {
   if (key == selectionKey_) return;
   selectionKey_ = key;
   ++selectionHashRuns_;
-  const uint8_t* bytes = hexed_->DataPointer() + key.low;
   if (key.count <= kImmediateHashBytes) {
     selectionJob_.Stop();
-    const HashTexts hashes = ComputeHashes(bytes, key.count);
+    const HashTexts hashes = ComputeHashes(hexed_->Bytes(), key.low, key.count);
     texts_[kSelectionCrc] = hashes.crc;
     texts_[kSelectionMd5] = hashes.md5;
     return;
   }
   texts_[kSelectionCrc] = texts_[kSelectionMd5] = kPending;
-  selectionJob_.Start(bytes, key.count);
+  selectionJob_.Start(hexed_->Bytes(), key.low, key.count);
   stepper_.start();
 }
 
@@ -81,25 +81,24 @@ void DataInspector::HashDocument(bool withSize) {
   documentRevision_ = revision_;
   if (hexed_->DataSize() <= kImmediateHashBytes) {
     documentJob_.Stop();
-    const HashTexts hashes = ComputeHashes(hexed_->DataPointer(), hexed_->DataSize());
+    const HashTexts hashes = ComputeHashes(hexed_->Bytes(), 0, hexed_->DataSize());
     texts_[kDocumentCrc] = hashes.crc;
     texts_[kDocumentMd5] = hashes.md5;
   } else {
     texts_[kDocumentCrc] = texts_[kDocumentMd5] = kPending;
-    documentJob_.Start(hexed_->DataPointer(), hexed_->DataSize());
+    documentJob_.Start(hexed_->Bytes(), 0, hexed_->DataSize());
     stepper_.start();
   }
   Show();
 }
 
-// One slice of whichever checksums are pending. A job whose bytes changed or
-// moved starts again over the bytes as they now are.
+// One slice of whichever checksums are pending. A job whose bytes changed
+// starts again over the bytes as they now are.
 void DataInspector::Step() {
   if (documentJob_.Running()) {
-    if (documentRevision_ != revision_ || documentJob_.Data() != hexed_->DataPointer() ||
-        documentJob_.Size() != hexed_->DataSize()) {
+    if (documentRevision_ != revision_ || documentJob_.Size() != hexed_->DataSize()) {
       documentRevision_ = revision_;
-      documentJob_.Start(hexed_->DataPointer(), hexed_->DataSize());
+      documentJob_.Start(hexed_->Bytes(), 0, hexed_->DataSize());
     }
     if (documentJob_.Step(kSliceBytes)) {
       texts_[kDocumentCrc] = documentJob_.Result().crc;
@@ -108,7 +107,7 @@ void DataInspector::Step() {
     }
   } else if (selectionJob_.Running()) {
     if (selectionKey_.revision != revision_ ||
-        selectionJob_.Data() != hexed_->DataPointer() + selectionKey_.low) {
+        selectionJob_.From() + selectionJob_.Size() > hexed_->DataSize()) {
       // The selection's bytes changed: the next refresh starts it anew.
       selectionJob_.Stop();
       selectionKey_ = {};

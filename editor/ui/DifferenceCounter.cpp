@@ -36,7 +36,7 @@ void DifferenceCounter::Restart() {
 
 // The bytes are read where they are; an edit between two slices restarts the count.
 void DifferenceCounter::Step() {
-  const ComparedBytes bytes{mine_->DataPointer(), mine_->DataSize(), partner_->DataPointer(), partner_->DataSize()};
+  const ComparedBytes bytes{&mine_->Bytes(), &partner_->Bytes()};
   const int64_t to = std::min(bytes.Common(), done_ + kSliceBytes);
   count_ += CountDifferences(bytes, done_, to);
   done_ = to;

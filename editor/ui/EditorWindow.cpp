@@ -424,7 +424,7 @@ const QString& EditorWindow::DifferenceText() const { return differences_->Text(
 void EditorWindow::GoToDifference(bool forward) {
   if (!comparePartner_) return;
   engine::EditorHexGrid* partner = comparePartner_->Hexed();
-  const ComparedBytes bytes{hexed_->DataPointer(), hexed_->DataSize(), partner->DataPointer(), partner->DataSize()};
+  const ComparedBytes bytes{&hexed_->Bytes(), &partner->Bytes()};
   const int64_t from = hexed_->SelCount() > 0 ? hexed_->Selection().low : hexed_->CaretPosition();
   const auto run = forward ? NextDifference(bytes, from) : PreviousDifference(bytes, from);
   if (run) {

@@ -110,7 +110,7 @@ bool MoveSelection(HexEditor& editor, int32_t p) {
   const int32_t count = editor.SelCount();
   if (count == 0 || editor.ReadOnlyView() || editor.NoSizeChange() || p < 0 || p > editor.DataSize()) return false;
   const int32_t low = static_cast<int32_t>(editor.Selection().low);
-  const std::vector<uint8_t> moved(editor.DataPointer() + low, editor.DataPointer() + low + count);
+  const std::vector<uint8_t> moved = editor.Bytes().ReadRange(low, count);
   editor.DeleteSelection();
   if (p > low) p = std::max(low, p - count);
   if (p >= editor.DataSize()) {

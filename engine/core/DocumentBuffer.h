@@ -6,6 +6,7 @@
 
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/CopyWithProgress.h"
+#include "engine/core/DocumentBytes.h"
 #include "engine/core/FileProbe.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/WriteTarget.h"
@@ -69,6 +70,8 @@ class DocumentBuffer {
   void SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count);
 
   // --- bytes ---
+  // How every reader outside the store sees the bytes.
+  const DocumentBytes& Bytes() const { return bytes_; }
   uint8_t ReadByte(int32_t pos) const { return store_.Memory()[pos]; }
   void WriteByteRaw(int32_t pos, uint8_t value) { store_.Memory()[pos] = value; }
   void ReadBytes(void* dest, int32_t pos, int32_t count) const;
@@ -135,12 +138,26 @@ class DocumentBuffer {
   ChangeMarks& RawMarks() { return changeMarks_; }
 
  private:
+  // The store seen through the read interface: one piece, in place.
+  class StoreBytes final : public DocumentBytes {
+   public:
+    explicit StoreBytes(const MemoryStream& store) : store_(store) {}
+    int64_t Size() const override { return store_.Size(); }
+    bool ForEachChunk(int64_t from, int64_t to, const ChunkFn& fn) const override {
+      return MemoryBytes(store_.Memory(), store_.Size()).ForEachChunk(from, to, fn);
+    }
+
+   private:
+    const MemoryStream& store_;
+  };
+
   bool InsertModePermitted() const { return !readOnlyView_ && allowInsertMode_ && !noSizeChange_; }
   void GrowBy(int32_t count);
   // After a save that marks the document saved under name.
   void MarkSaved(const std::string& name, const FileIdentity& written);
 
   MemoryStream store_;
+  StoreBytes bytes_{store_};
   ChangeMarks changeMarks_;
   std::string fileName_ = "---";
   std::string processingName_;

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/ByteWindows.h"
+
 namespace engine {
 
 namespace {
@@ -260,26 +262,43 @@ class Meter {
   int64_t next_ = 0;
 };
 
-// The first start in [from, hiStart], the meter counting from begin.
-int64_t Forward(const Plan& plan, const uint8_t* data, int64_t from, int64_t hiStart, int64_t begin, Meter& meter,
-                bool& cancelled) {
-  for (int64_t s = from; s <= hiStart;) {
-    if (!meter.Reach(s - begin)) {
-      cancelled = true;
-      return -1;
+const ProgressEvent kNoProgress;
+
+// Scans the starts [from, hiStart] in order, the meter counting from begin.
+// The document is walked once, in windows that hold every match they report
+// whole; onMatch gets each match found and returns where the scan goes on
+// (-1: stop). Returns false when the user cancelled.
+bool ScanForward(const Plan& plan, const DocumentBytes& bytes, int64_t from, int64_t hiStart, int64_t begin,
+                 Meter& meter, const std::function<int64_t(int64_t start)>& onMatch) {
+  int64_t s = from;
+  bool cancelled = false;
+  ForEachWindow(bytes, from, hiStart + plan.length, plan.length - 1, [&](const ByteWindow& w) {
+    const int64_t lastFit = w.position + static_cast<int64_t>(w.size) - plan.length;
+    const int64_t hi = std::min({w.endStart - 1, hiStart, lastFit});
+    s = std::max(s, w.firstStart);
+    while (s <= hi) {
+      if (!meter.Reach(s - begin)) {
+        cancelled = true;
+        return false;
+      }
+      const int64_t room = meter.Room(s - begin);
+      const int64_t end = room > hi - s ? hi : s + room - 1;
+      const int64_t local = FirstIn(plan, w.data, s - w.position, end - w.position);
+      if (local < 0) {
+        s = end + 1;
+        continue;
+      }
+      s = onMatch(local + w.position);
+      if (s < 0) return false;
     }
-    const int64_t room = meter.Room(s - begin);
-    const int64_t end = room > hiStart - s ? hiStart : s + room - 1;
-    const int64_t found = FirstIn(plan, data, s, end);
-    if (found >= 0) return found;
-    s = end + 1;
-  }
-  return -1;
+    return s <= hiStart;
+  });
+  return !cancelled;
 }
 
 }  // namespace
 
-PatternSearch::PatternSearch(const uint8_t* data, int64_t size) : data_(data), size_(std::max<int64_t>(size, 0)) {}
+PatternSearch::PatternSearch(const DocumentBytes& bytes) : bytes_(bytes), size_(bytes.Size()) {}
 
 void PatternSearch::SetProgress(ProgressEvent onProgress, std::string name) {
   onProgress_ = std::move(onProgress);
@@ -295,9 +314,12 @@ SearchResult PatternSearch::Find(const SearchPattern& pattern, int64_t last, int
   if (plan.impossible) return {};
   const int64_t hiStart = last - m + 1;
   Meter meter(onProgress_, name_, hiStart - first + 1);
-  bool cancelled = false;
-  const int64_t found = Forward(plan, data_, first, hiStart, first, meter, cancelled);
-  return {.position = found, .cancelled = cancelled};
+  int64_t found = -1;
+  const bool done = ScanForward(plan, bytes_, first, hiStart, first, meter, [&](int64_t start) {
+    found = start;
+    return int64_t{-1};
+  });
+  return {.position = done ? found : -1, .cancelled = !done};
 }
 
 SearchResult PatternSearch::FindBackward(const SearchPattern& pattern, int64_t first, int64_t lastStart) const {
@@ -312,7 +334,11 @@ SearchResult PatternSearch::FindBackward(const SearchPattern& pattern, int64_t f
     if (!meter.Reach(lastStart - hi)) return {.position = -1, .cancelled = true};
     const int64_t lo = std::max(first, hi - kBackwardStretch + 1);
     int64_t best = -1;
-    for (int64_t p = FirstIn(plan, data_, lo, hi); p >= 0; p = p < hi ? FirstIn(plan, data_, p + 1, hi) : -1) best = p;
+    Meter unmetered(kNoProgress, name_, hi - lo + 1);
+    ScanForward(plan, bytes_, lo, hi, lo, unmetered, [&](int64_t start) {
+      best = start;
+      return start + 1;
+    });
     if (best >= 0) return {.position = best, .cancelled = false};
     hi = lo - 1;
   }
@@ -329,15 +355,10 @@ bool PatternSearch::ForEachMatch(const SearchPattern& pattern, int64_t first, in
   if (plan.impossible) return true;
   const int64_t hiStart = last - m + 1;
   Meter meter(onProgress_, name_, hiStart - first + 1);
-  for (int64_t s = first; s <= hiStart;) {
-    bool cancelled = false;
-    const int64_t found = Forward(plan, data_, s, hiStart, first, meter, cancelled);
-    if (cancelled) return false;
-    if (found < 0) break;
-    onMatch(found);
-    s = found + m;
-  }
-  return true;
+  return ScanForward(plan, bytes_, first, hiStart, first, meter, [&](int64_t start) {
+    onMatch(start);
+    return start + m;
+  });
 }
 
 FindAllResult PatternSearch::FindAll(const SearchPattern& pattern, int64_t first, int64_t last) const {

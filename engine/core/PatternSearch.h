@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/CopyWithProgress.h"
+#include "engine/core/DocumentBytes.h"
 #include "engine/core/SearchPattern.h"
 
 namespace engine {
@@ -21,8 +22,9 @@ struct FindAllResult {
   bool cancelled = false;
 };
 
-// Searches a document's bytes for prepared patterns. It only reads the bytes
-// it is given, which must stay in place and unchanged while a search runs.
+// Searches a document's bytes for prepared patterns, reading them through the
+// document's read interface; they must stay unchanged while a search runs.
+// Matches that straddle the document's stored pieces are found like any other.
 // A match at p means: table[data[p + k]] == bytes[k] for every k of the pattern.
 //
 // Positions below 0 count as 0. Progress, when an event is set, is reported
@@ -33,7 +35,7 @@ class PatternSearch {
  public:
   static constexpr int64_t kFindProgressChunk = int64_t{4} << 20;
 
-  PatternSearch(const uint8_t* data, int64_t size);
+  explicit PatternSearch(const DocumentBytes& bytes);
 
   void SetProgress(ProgressEvent onProgress, std::string name);
 
@@ -56,7 +58,7 @@ class PatternSearch {
   FindAllResult FindAll(const SearchPattern& pattern, int64_t first, int64_t last) const;
 
  private:
-  const uint8_t* data_;
+  const DocumentBytes& bytes_;
   int64_t size_;
   ProgressEvent onProgress_;
   std::string name_;

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 PatternSearch SearchOver(const HexEditor& editor, const ProgressEvent& onProgress) {
-  PatternSearch search(editor.DataPointer(), editor.DataSize());
+  PatternSearch search(editor.Bytes());
   if (onProgress) search.SetProgress(onProgress, editor.FileName());
   return search;
 }
@@ -42,12 +42,12 @@ FindAllResult MatchesToReplace(const HexEditor& editor, const PatternSearch& sea
 // replacement is cut to it, or fills only its start.
 std::vector<uint8_t> ReplacedSpan(const HexEditor& editor, const std::vector<int64_t>& matches, int64_t matchLength,
                                   std::span<const uint8_t> replacement) {
-  const uint8_t* data = editor.DataPointer();
+  const DocumentBytes& bytes = editor.Bytes();
   const int64_t first = matches.front();
   const int64_t end = matches.back() + matchLength;
   std::vector<uint8_t> span;
   if (editor.NoSizeChange()) {
-    span.assign(data + first, data + end);
+    span = bytes.ReadRange(first, end - first);
     const auto written = static_cast<size_t>(std::min<int64_t>(matchLength, std::ssize(replacement)));
     for (const int64_t q : matches) std::copy_n(replacement.begin(), written, span.begin() + (q - first));
     return span;
@@ -56,7 +56,9 @@ std::vector<uint8_t> ReplacedSpan(const HexEditor& editor, const std::vector<int
                matches.size() * static_cast<size_t>(std::max<int64_t>(0, std::ssize(replacement) - matchLength)));
   int64_t cursor = first;
   for (const int64_t q : matches) {
-    span.insert(span.end(), data + cursor, data + q);
+    const size_t kept = span.size();
+    span.resize(kept + static_cast<size_t>(q - cursor));
+    bytes.Read(cursor, std::span<uint8_t>(span).subspan(kept));
     span.insert(span.end(), replacement.begin(), replacement.end());
     cursor = q + matchLength;
   }

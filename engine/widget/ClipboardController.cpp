@@ -41,8 +41,9 @@ bool ClipboardController::CopyToClipboard(bool forceHexText) {
   if (!grid_.CanCopy()) return false;
   DocumentBuffer::BusyScope busy(grid_);
   const int32_t low = static_cast<int32_t>(grid_.Selection().low);
-  QMimeData* mime = clipmime::CopyData(grid_.DataPointer() + low, grid_.SelCount(),
-                                       forceHexText || clipboardAsHexText_, grid_.SwapNibbles());
+  const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
+  QMimeData* mime = clipmime::CopyData(bytes.data(), grid_.SelCount(), forceHexText || clipboardAsHexText_,
+                                       grid_.SwapNibbles());
   QGuiApplication::clipboard()->setMimeData(mime);
   copied_ = mime;
   return true;

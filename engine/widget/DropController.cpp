@@ -151,7 +151,8 @@ void DropController::StartDrag() {
   if (!grid_.CanCopy()) return;
   const int32_t low = static_cast<int32_t>(grid_.Selection().low);
   auto* drag = new QDrag(grid_.viewport());
-  drag->setMimeData(clipmime::CopyData(grid_.DataPointer() + low, grid_.SelCount(), clipboard_.ClipboardAsHexText(),
+  const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
+  drag->setMimeData(clipmime::CopyData(bytes.data(), grid_.SelCount(), clipboard_.ClipboardAsHexText(),
                                        grid_.SwapNibbles()));
   const Qt::DropActions allowed = grid_.ReadOnlyView() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
   dragging_ = true;

@@ -9,22 +9,35 @@
 
 #include "editor/core/DateTimeScan.h"
 #include "editor/core/StringScan.h"
+#include "tests/engine/core/ChunkedBytes.h"
 
 using editor::DateTimeFields;
 using editor::StringSearchOptions;
 
 namespace {
 
-std::string Ascii(const std::string& data, StringSearchOptions options = {}) {
+engine::MemoryBytes BytesOf(const std::string& data) {
+  return {reinterpret_cast<const uint8_t*>(data.data()), std::ssize(data)};
+}
+
+// Scans the data in one block and stored in small pieces (runs then cross
+// piece seams); both must list the same.
+template <typename Scan>
+std::string ScanBothWays(const std::string& data, StringSearchOptions options, Scan scan) {
   std::string lines;
-  editor::ScanAsciiStrings(reinterpret_cast<const uint8_t*>(data.data()), std::ssize(data), options, lines);
+  scan(BytesOf(data), options, lines, engine::ProgressEvent{});
+  std::string pieceLines;
+  scan(ChunkedBytes({data.begin(), data.end()}, {1, 3, 2, 7}), options, pieceLines, engine::ProgressEvent{});
+  EXPECT_EQ(pieceLines, lines);
   return lines;
 }
 
+std::string Ascii(const std::string& data, StringSearchOptions options = {}) {
+  return ScanBothWays(data, options, editor::ScanAsciiStrings);
+}
+
 std::string Unicode(const std::string& data, StringSearchOptions options = {}) {
-  std::string lines;
-  editor::ScanUnicodeStrings(reinterpret_cast<const uint8_t*>(data.data()), std::ssize(data), options, lines);
-  return lines;
+  return ScanBothWays(data, options, editor::ScanUnicodeStrings);
 }
 
 editor::InspectorLocale IsoLocale() {
@@ -77,15 +90,14 @@ TEST(DateTimeScan, ReadingsInThePeriodAreListedAndMarked) {
   const std::string data = std::string("\xff\xff", 2) + Bytes64(0x01C60E664EE94000);
   std::string lines;
   std::vector<editor::SearchResult> results;
-  ASSERT_TRUE(editor::ScanDateTimes(reinterpret_cast<const uint8_t*>(data.data()), std::ssize(data), query,
-                                    IsoLocale(), lines, results));
+  ASSERT_TRUE(editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results));
   EXPECT_EQ(lines, "  0x0002: WIN 64 = 2006-01-01\n");
   EXPECT_EQ(results, (std::vector<editor::SearchResult>{{2, 8}}));
   EXPECT_EQ(editor::DateScanHeader(query, IsoLocale()), "Datetime Analysis Results (2008-06-15,3)");
 
   lines.clear();
   results.clear();
-  editor::ScanDateTimes(reinterpret_cast<const uint8_t*>("1234567"), 7, query, IsoLocale(), lines, results);
+  editor::ScanDateTimes(BytesOf("1234567"), query, IsoLocale(), lines, results);
   EXPECT_TRUE(lines.empty()) << "seven bytes hold no reading";
 }
 
@@ -119,7 +131,14 @@ TEST(DateTimeScan, RangesAgreeWithConvertingEveryReading) {
     }
     std::string lines;
     std::vector<editor::SearchResult> results;
-    editor::ScanDateTimes(reinterpret_cast<const uint8_t*>(data.data()), std::ssize(data), query, locale, lines, results);
+    editor::ScanDateTimes(BytesOf(data), query, locale, lines, results);
+    // Stored in pieces, the readings that straddle them are found too.
+    std::string pieceLines;
+    std::vector<editor::SearchResult> pieceResults;
+    editor::ScanDateTimes(ChunkedBytes({data.begin(), data.end()}, {5, 1, 9, 300}), query, locale, pieceLines,
+                          pieceResults);
+    EXPECT_EQ(pieceResults, results);
+    EXPECT_EQ(pieceLines, lines);
     std::vector<editor::SearchResult> expected;
     for (size_t q = 0; q + 8 <= data.size(); ++q) {
       uint64_t v64 = 0;

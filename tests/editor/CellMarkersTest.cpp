@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/core/DifferenceScan.h"
+#include "tests/engine/core/ChunkedBytes.h"
 
 #include "engine/core/HexGrid.h"
 #include "editor/core/CellMarkers.h"
@@ -63,8 +64,9 @@ TEST(CellMarkers, ResultsAndDifferencesAreMarked) {
 TEST(DifferenceScan, RunsAndCountsOverTheCommonLength) {
   const std::string a = "same-XX-same-Y-same!!";
   const std::string b = std::string("same-ab-same-z-same");
-  const editor::ComparedBytes bytes{reinterpret_cast<const uint8_t*>(a.data()), std::ssize(a),
-                                    reinterpret_cast<const uint8_t*>(b.data()), std::ssize(b)};
+  const engine::MemoryBytes bytesA(reinterpret_cast<const uint8_t*>(a.data()), std::ssize(a));
+  const engine::MemoryBytes bytesB(reinterpret_cast<const uint8_t*>(b.data()), std::ssize(b));
+  const editor::ComparedBytes bytes{&bytesA, &bytesB};
   EXPECT_EQ(editor::CountDifferences(bytes, 0, 1 << 20), 3);
   using Run = editor::DifferenceRun;
   EXPECT_EQ(editor::NextDifference(bytes, 0), (Run{5, 6}));
@@ -77,8 +79,12 @@ TEST(DifferenceScan, RunsAndCountsOverTheCommonLength) {
   std::string big(100000, 'x');
   std::string other = big;
   for (int i = 0; i < 100000; i += 7) other[static_cast<size_t>(i)] = 'y';
-  const editor::ComparedBytes many{reinterpret_cast<const uint8_t*>(big.data()), std::ssize(big),
-                                   reinterpret_cast<const uint8_t*>(other.data()), std::ssize(other)};
+  // One side stored in pieces: differences on both sides of every seam count.
+  const ChunkedBytes bigBytes({big.begin(), big.end()}, {1, 4097, 13});
+  const engine::MemoryBytes otherBytes(reinterpret_cast<const uint8_t*>(other.data()), std::ssize(other));
+  const editor::ComparedBytes many{&bigBytes, &otherBytes};
   EXPECT_EQ(editor::CountDifferences(many, 0, 100000), 14286);
   EXPECT_EQ(editor::CountDifferences(many, 3, 17), 2);
+  EXPECT_EQ(editor::NextDifference(many, 65535), (editor::DifferenceRun{65541, 65541}));
+  EXPECT_EQ(editor::PreviousDifference(many, 65541), (editor::DifferenceRun{65534, 65534}));
 }

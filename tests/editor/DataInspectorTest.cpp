@@ -16,6 +16,11 @@ using editor::EditorWindow;
 
 namespace {
 
+editor::HashTexts HashesOf(const std::string& content) {
+  const engine::MemoryBytes bytes(reinterpret_cast<const uint8_t*>(content.data()), std::ssize(content));
+  return editor::ComputeHashes(bytes, 0, std::ssize(content));
+}
+
 class DataInspectorTest : public EditorFixture {
  protected:
   EditorWindow* Open(const std::string& content) {
@@ -73,7 +78,7 @@ TEST_F(DataInspectorTest, LargeChecksumsArriveWithoutHoldingUpTheWindow) {
   EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
   WaitForHashes();
   const editor::HashTexts expected =
-      editor::ComputeHashes(reinterpret_cast<const uint8_t*>(content.data()), std::ssize(content));
+      HashesOf(content);
   EXPECT_EQ(Text(editor::kDocumentMd5), expected.md5);
   EXPECT_EQ(Text(editor::kSelectionCrc), expected.crc);
 }
@@ -87,7 +92,7 @@ TEST_F(DataInspectorTest, AnEditRestartsTheDocumentChecksumsOverTheNewBytes) {
   WaitForHashes();
   content.insert(content.begin(), 'a');
   EXPECT_EQ(Text(editor::kDocumentMd5),
-            editor::ComputeHashes(reinterpret_cast<const uint8_t*>(content.data()), std::ssize(content)).md5);
+            HashesOf(content).md5);
 }
 
 TEST_F(DataInspectorTest, RowsShowTheirEntriesAndCopyThem) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/core/HashJob.h"
+#include "tests/engine/core/ChunkedBytes.h"
 #include "editor/core/InspectorValues.h"
 
 using editor::CaretFacts;
@@ -140,15 +141,17 @@ TEST(InspectorValues, FormatBinaryPadsToTheWidth) {
 
 TEST(HashJob, SlicesGiveTheWholeRunsChecksums) {
   const std::string text = "The quick brown fox jumps over the lazy dog";
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const editor::HashTexts whole = editor::ComputeHashes(bytes, std::ssize(text));
+  const engine::MemoryBytes bytes(reinterpret_cast<const uint8_t*>(text.data()), std::ssize(text));
+  const editor::HashTexts whole = editor::ComputeHashes(bytes, 0, std::ssize(text));
   EXPECT_EQ(whole.crc, "414FA339");
   EXPECT_EQ(whole.md5, "9E107D9D372BB6826BD81D3542A419D6");
   editor::HashJob job;
-  job.Start(bytes, std::ssize(text));
+  job.Start(bytes, 0, std::ssize(text));
   int steps = 1;
   while (!job.Step(5)) ++steps;
   EXPECT_EQ(steps, 9);
   EXPECT_EQ(job.Result(), whole);
-  EXPECT_EQ(editor::ComputeHashes(nullptr, 0).md5, "D41D8CD98F00B204E9800998ECF8427E");
+  const ChunkedBytes pieces({text.begin(), text.end()}, {3, 1, 7});
+  EXPECT_EQ(editor::ComputeHashes(pieces, 0, std::ssize(text)), whole);
+  EXPECT_EQ(editor::ComputeHashes(bytes, 0, 0).md5, "D41D8CD98F00B204E9800998ECF8427E");
 }

@@ -19,7 +19,7 @@ class EditorProbe : public engine::HexEditor {
     if (!bytes.empty()) AppendBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
     SetModifiedFlag(false);
   }
-  std::vector<uint8_t> Bytes() const { return {DataPointer(), DataPointer() + DataSize()}; }
+  std::vector<uint8_t> Bytes() const { return engine::DocumentBuffer::Bytes().ReadRange(0, DataSize()); }
   // The caret on pos, in the hex field's first or second column or in the character field.
   void Place(int64_t pos, bool charField = false, bool lowNibble = false) {
     engine::GridCell cell = CellOf(pos, charField);

@@ -10,6 +10,7 @@
 #include "engine/core/PatternSearch.h"
 #include "engine/core/SearchPattern.h"
 #include "engine/core/Translation.h"
+#include "tests/engine/core/ChunkedBytes.h"
 
 using namespace engine;
 
@@ -79,7 +80,8 @@ std::vector<int64_t> ReferenceAll(const Bytes& data, const SearchPattern& patter
 }
 
 int64_t Find(const Bytes& data, const SearchPattern& pattern, int64_t last, int64_t first) {
-  const SearchResult result = PatternSearch(data.data(), static_cast<int64_t>(data.size())).Find(pattern, last, first);
+  const MemoryBytes bytes(data);
+  const SearchResult result = PatternSearch(bytes).Find(pattern, last, first);
   EXPECT_FALSE(result.cancelled);
   return result.position;
 }
@@ -87,11 +89,16 @@ int64_t Find(const Bytes& data, const SearchPattern& pattern, int64_t last, int6
 // Checks every kind of search of one pattern over one buffer against the references.
 void ExpectAgrees(const Bytes& data, const SearchPattern& pattern, int64_t first, int64_t last,
                   const std::string& context) {
-  const PatternSearch search(data.data(), static_cast<int64_t>(data.size()));
-  ASSERT_EQ(search.Find(pattern, last, first).position, ReferenceFind(data, pattern, last, first)) << context;
-  ASSERT_EQ(search.FindBackward(pattern, first, last).position, ReferenceBackward(data, pattern, first, last))
-      << context;
-  ASSERT_EQ(search.FindAll(pattern, first, last).positions, ReferenceAll(data, pattern, first, last)) << context;
+  // In one block, and in pieces of a few bytes that a match straddles.
+  const MemoryBytes whole(data);
+  const ChunkedBytes pieces(data, {1, 5, 2, 13, 700});
+  for (const DocumentBytes* bytes : {static_cast<const DocumentBytes*>(&whole), static_cast<const DocumentBytes*>(&pieces)}) {
+    const PatternSearch search(*bytes);
+    ASSERT_EQ(search.Find(pattern, last, first).position, ReferenceFind(data, pattern, last, first)) << context;
+    ASSERT_EQ(search.FindBackward(pattern, first, last).position, ReferenceBackward(data, pattern, first, last))
+        << context;
+    ASSERT_EQ(search.FindAll(pattern, first, last).positions, ReferenceAll(data, pattern, first, last)) << context;
+  }
 }
 
 std::string Describe(const Bytes& data, const SearchPattern& pattern, int64_t first, int64_t last) {
@@ -251,7 +258,8 @@ TEST(PatternSearch, DataFullOfNearMatchesAgreesWithTheByteByByteScan) {
 
 TEST(PatternSearch, FindBackwardTakesTheLastMatchStartingByLastStart) {
   const Bytes data = Ansi("ABABABAB");
-  const PatternSearch search(data.data(), 8);
+  const MemoryBytes bytes(data);
+  const PatternSearch search(bytes);
   EXPECT_EQ(search.FindBackward(Text("ABAB"), 0, 7).position, 4);  // 6 would run past the data
   EXPECT_EQ(search.FindBackward(Text("ABAB"), 0, 3).position, 2);  // overlapping matches count
   EXPECT_EQ(search.FindBackward(Text("ABAB"), 3, 3).position, -1);
@@ -261,12 +269,14 @@ TEST(PatternSearch, FindBackwardTakesTheLastMatchStartingByLastStart) {
 
 TEST(PatternSearch, FindAllTakesNonOverlappingMatchesAndNeverSearchesAMatchAgain) {
   const Bytes zeros(2, 0);
-  const PatternSearch search(zeros.data(), 2);
+  const MemoryBytes zeroBytes(zeros);
+  const PatternSearch search(zeroBytes);
   const SearchPattern zero = PreparePattern(Bytes{0}, false, false, {});
   EXPECT_EQ(search.FindAll(zero, 0, 1).positions, (std::vector<int64_t>{0, 1}));
 
   const Bytes data = Ansi("ABABABAB");
-  const PatternSearch abab(data.data(), 8);
+  const MemoryBytes bytes(data);
+  const PatternSearch abab(bytes);
   EXPECT_EQ(abab.FindAll(Text("ABA"), 0, 7).positions, (std::vector<int64_t>{0, 4}));
   EXPECT_EQ(abab.FindAll(Text("ABA"), 1, 7).positions, (std::vector<int64_t>{2}));
 }
@@ -274,7 +284,7 @@ TEST(PatternSearch, FindAllTakesNonOverlappingMatchesAndNeverSearchesAMatchAgain
 class PatternSearchProgress : public ::testing::Test {
  protected:
   // 12 MiB of zeros with a one at the end: three progress stretches.
-  PatternSearchProgress() : data_(int64_t{12} << 20, 0), search_(data_.data(), static_cast<int64_t>(data_.size())) {
+  PatternSearchProgress() : data_(int64_t{12} << 20, 0), bytes_(data_), search_(bytes_) {
     data_.back() = 1;
     search_.SetProgress(
         [this](ProgressKind kind, const std::string& name, int percent, bool& cancel) {
@@ -287,6 +297,7 @@ class PatternSearchProgress : public ::testing::Test {
   }
 
   Bytes data_;
+  MemoryBytes bytes_;
   PatternSearch search_;
   std::vector<int> percents_;
   int cancelAt_ = 0;  // the report that cancels, counted from 1
@@ -322,4 +333,26 @@ TEST_F(PatternSearchProgress, CancelStopsTheSearchWhichFindsNothing) {
   EXPECT_TRUE(all.cancelled);
   EXPECT_TRUE(all.positions.empty());
   EXPECT_EQ(percents_.size(), 2u);
+}
+
+// Pieces large enough to be searched in place: matches that straddle their
+// seams, or lie just before or after one, are all found, once each.
+TEST(PatternSearch, FindsMatchesAcrossLargeStoredPieces) {
+  const size_t piece = (size_t{1} << 20) + 3;
+  Bytes data(3 * piece + 100, 'x');
+  const std::string marker = "MARKER";
+  std::vector<int64_t> planted;
+  for (size_t seam = piece; seam < data.size(); seam += piece) {
+    for (const int64_t at : {static_cast<int64_t>(seam) - 10, static_cast<int64_t>(seam) - 3, static_cast<int64_t>(seam) + 7}) {
+      std::copy(marker.begin(), marker.end(), data.begin() + at);
+      planted.push_back(at);
+    }
+  }
+  const ChunkedBytes pieces(data, {piece});
+  const PatternSearch search(pieces);
+  const SearchPattern pattern = Text(marker);
+  const auto last = static_cast<int64_t>(data.size()) - 1;
+  EXPECT_EQ(search.FindAll(pattern, 0, last).positions, planted);
+  EXPECT_EQ(search.FindBackward(pattern, 0, last).position, planted.back());
+  EXPECT_EQ(search.Find(pattern, last, planted[0] + 1).position, planted[1]);
 }

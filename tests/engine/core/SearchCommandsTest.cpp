@@ -25,7 +25,7 @@ void ReplaceOneByOne(EditorProbe& e, const SearchData& find, const SearchData& w
   const engine::SearchPattern pattern = engine::PrepareFor(e, find, engine::kSearchSizeMessage);
   const auto m = static_cast<int64_t>(pattern.bytes.size());
   for (int64_t start = 0;;) {
-    const int64_t q = engine::PatternSearch(e.DataPointer(), e.DataSize()).Find(pattern, e.DataSize() - 1, start).position;
+    const int64_t q = engine::PatternSearch(static_cast<const engine::DocumentBuffer&>(e).Bytes()).Find(pattern, e.DataSize() - 1, start).position;
     if (q < 0) return;
     e.SetSelStart(q);
     e.SetSelEnd(q + m - 1);
