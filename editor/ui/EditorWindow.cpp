@@ -29,7 +29,7 @@
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/FormatChoiceDialog.h"
 #include "editor/ui/SearchCommands.h"
-#include "editor/core/FileBytes.h"
+#include "engine/widget/LargeFileQuestion.h"
 #include "editor/core/StatusTexts.h"
 #include "editor/ui/FilePanel.h"
 #include "engine/widget/EditorHexGrid.h"
@@ -220,14 +220,16 @@ void EditorWindow::ShowDocumentName() {
 }
 
 void EditorWindow::InsertFile(const QString& path) {
-  const std::vector<uint8_t> bytes = editor::ReadFileBytes(FileNameBytes(path));
-  hexed_->InsertBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Insert File", hexed_->CaretPosition());
+  const auto bytes = engine::ReadOutsideFile(FileNameBytes(path), engine::AskBeforeReadingLarge(this));
+  if (!bytes) return;
+  hexed_->InsertBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Insert File", hexed_->CaretPosition());
   HexedChange();
 }
 
 void EditorWindow::AppendFile(const QString& path) {
-  const std::vector<uint8_t> bytes = editor::ReadFileBytes(FileNameBytes(path));
-  hexed_->AppendBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), true, "Append File");
+  const auto bytes = engine::ReadOutsideFile(FileNameBytes(path), engine::AskBeforeReadingLarge(this));
+  if (!bytes) return;
+  hexed_->AppendBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Append File");
   HexedChange();
 }
 

@@ -7,10 +7,15 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
-#include <QUrl>
+#include <optional>
 
 #include "editor/ui/MessageHelpers.h"
 #include "engine/core/AtomicFileWriter.h"
+#include "engine/core/FileNameCodec.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/WarningText.h"
+#include "engine/widget/ClipboardMime.h"
+#include "engine/widget/LargeFileQuestion.h"
 
 namespace editor {
 
@@ -117,33 +122,50 @@ bool Notepad::canInsertFromMimeData(const QMimeData* source) const {
 void Notepad::insertFromMimeData(const QMimeData* source) {
   // Dropped files are appended as text, in the order dropped.
   if (source->hasUrls()) {
-    for (const QUrl& url : source->urls()) {
-      if (url.isLocalFile() && !AppendFile(url.toLocalFile())) {
-        ShowError(this, tr("Cannot open %1.").arg(url.toLocalFile()));
-      }
-    }
+    AppendFiles(engine::clipmime::FileListOf(*source));
     return;
   }
   QPlainTextEdit::insertFromMimeData(source);
 }
 
-bool Notepad::AppendFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-  QString text = QString::fromUtf8(file.readAll());
-  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-  QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::End);
-  if (!document()->isEmpty()) cursor.insertText(QStringLiteral("\n"));
-  cursor.insertText(text);
-  return true;
+namespace {
+
+// A file's text for the notes; nullopt when the user declined a large file.
+std::optional<QString> ReadText(const std::string& name, const engine::LargeFileDecision& askLarge) {
+  const std::optional<std::vector<uint8_t>> bytes = engine::ReadOutsideFile(name, askLarge);
+  if (!bytes) return std::nullopt;
+  QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
 }
 
-bool Notepad::LoadFromFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-  setPlainText(QString::fromUtf8(file.readAll()));
-  return true;
+}  // namespace
+
+void Notepad::AppendFiles(const std::vector<std::string>& names) {
+  const engine::LargeFileDecision askLarge = engine::AskBeforeReadingLarge(this, names.size() > 1);
+  std::vector<std::string> refused;
+  for (const std::string& name : names) {
+    std::optional<QString> text;
+    try {
+      text = ReadText(name, askLarge);
+    } catch (const std::exception& e) {
+      refused.push_back(e.what());
+      continue;
+    }
+    if (!text) continue;
+    if (text->endsWith(QLatin1Char('\n'))) text->chop(1);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty()) cursor.insertText(QStringLiteral("\n"));
+    cursor.insertText(*text);
+  }
+  if (!refused.empty()) ShowError(this, QString::fromStdString(engine::JoinWarnings(refused)));
+}
+
+void Notepad::LoadFromFile(const QString& path) {
+  const std::optional<QString> text =
+      ReadText(engine::EncodeFileName(path.toStdU16String()), engine::AskBeforeReadingLarge(this));
+  if (text) setPlainText(*text);
 }
 
 void Notepad::SaveToFile(const QString& path) const {
@@ -165,7 +187,12 @@ void Notepad::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   menu.addAction(tr("Load from File..."), this, [this] {
     const QString name = AskOpenName ? AskOpenName() : QString();
-    if (!name.isEmpty() && !LoadFromFile(name)) ShowError(this, tr("Cannot open %1.").arg(name));
+    if (name.isEmpty()) return;
+    try {
+      LoadFromFile(name);
+    } catch (const std::exception& e) {
+      ShowError(this, QString::fromStdString(e.what()));
+    }
   });
   menu.addAction(tr("Save to File..."), this, [this] {
     const QString name = AskSaveName ? AskSaveName() : QString();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/core/NotepadStatus.h"
 
@@ -17,9 +20,12 @@ class Notepad : public QPlainTextEdit {
 
   editor::NotepadCaret Caret() const;
   int GutterWidth() const;
-  // Appends the lines of a text file at the end; false when it cannot be read.
-  bool AppendFile(const QString& path);
-  bool LoadFromFile(const QString& path);
+  // Appends the lines of each text file at the end, in order. The files that
+  // cannot be read (missing, not regular files, ...) are named with the
+  // reason in one box for the whole list.
+  void AppendFiles(const std::vector<std::string>& names);
+  // Replaces the notes by a text file's; raises the file error.
+  void LoadFromFile(const QString& path);
   // Writes the notes as UTF-8 to a new file that replaces path only once it
   // is complete, so a failure keeps the old notes; raises the file error.
   void SaveToFile(const QString& path) const;

@@ -1,11 +1,6 @@
 #include "engine/core/ClipboardImport.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/ClipboardData.h"
 #include "engine/core/EngineErrors.h"
@@ -36,7 +31,7 @@ std::vector<uint8_t> ImportBytes(ClipFormat format, const std::vector<uint8_t>& 
   return bytes;
 }
 
-std::vector<uint8_t> FileListBytes(const std::vector<std::string>& paths, bool link) {
+std::vector<uint8_t> FileListBytes(const std::vector<std::string>& paths, bool link, const LargeFileDecision& askLarge) {
   std::vector<uint8_t> bytes;
   if (paths.empty()) return bytes;
   if (link) {
@@ -46,19 +41,7 @@ std::vector<uint8_t> FileListBytes(const std::vector<std::string>& paths, bool l
     }
     return bytes;
   }
-  const std::string& path = paths.front();
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) ThrowOpenError(path, SystemErrorText(errno));
-  if (S_ISDIR(info.st_mode)) ThrowOpenError(path, "It is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) ThrowOpenError(path, SystemErrorText(errno));
-  if (S_ISREG(info.st_mode) && info.st_size > MemoryStream::kMaxSize) throw EMPDatavisor(TooLargeText(info.st_size));
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) ThrowOpenError(path, SystemErrorText(errno));
-  if (static_cast<int64_t>(bytes.size()) > MemoryStream::kMaxSize) {
-    throw EMPDatavisor(TooLargeText(static_cast<int64_t>(bytes.size())));
-  }
-  return bytes;
+  return ReadOutsideFile(paths.front(), askLarge).value_or(std::vector<uint8_t>{});
 }
 
 namespace {

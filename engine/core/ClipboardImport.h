@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/ClipFormat.h"
+#include "engine/core/OutsideFile.h"
 
 namespace engine {
 
@@ -47,10 +48,11 @@ struct ImportSettings {
 // turned into bytes for a pasted text under hexText, cut to whole units.
 std::vector<uint8_t> ImportBytes(ClipFormat format, const std::vector<uint8_t>& block, const ImportSettings& settings);
 
-// A file list's bytes: the whole first file, or with link every name followed
-// by a zero byte. Raises EFOpenError for a file that cannot be read or a
-// folder; an empty list gives nothing.
-std::vector<uint8_t> FileListBytes(const std::vector<std::string>& paths, bool link);
+// A file list's bytes: the whole first file (read as ReadOutsideFile reads,
+// askLarge deciding about a large one), or with link every name followed by a
+// zero byte. Raises EFOpenError for a file that cannot be read or is not a
+// regular file; an empty list or a declined file gives nothing.
+std::vector<uint8_t> FileListBytes(const std::vector<std::string>& paths, bool link, const LargeFileDecision& askLarge);
 
 // Inserts at the caret (or overwrites under NoSizeChange, or replaces the
 // selection) as "Paste from Clipboard". False when there is nothing to paste.

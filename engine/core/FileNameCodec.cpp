@@ -63,6 +63,16 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    char32_t code = 0;
+    const size_t length = ValidSequenceLength(bytes, at, code);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 std::u16string DecodeFileName(std::string_view bytes) {
   std::u16string text;
   text.reserve(bytes.size());

@@ -12,6 +12,10 @@ namespace engine {
 // EncodeFileName(DecodeFileName(bytes)) == bytes for every byte string.
 std::u16string DecodeFileName(std::string_view bytes);
 
+// True when every byte belongs to a valid UTF-8 sequence, that is when
+// DecodeFileName escapes nothing.
+bool IsValidUtf8(std::string_view bytes);
+
 // The bytes of a name; a lone surrogate that stands for no byte becomes U+FFFD.
 std::string EncodeFileName(std::u16string_view text);
 

@@ -10,6 +10,7 @@
 #include "engine/core/ClipboardData.h"
 #include "engine/widget/ClipboardMime.h"
 #include "engine/widget/HexGridWidget.h"
+#include "engine/widget/LargeFileQuestion.h"
 
 namespace engine {
 
@@ -87,7 +88,7 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
   DocumentBuffer::BusyScope busy(grid_);
   std::vector<uint8_t> bytes;
   if (format == ClipFormat::FileList) {
-    bytes = FileListBytes(clipmime::FileListOf(mime), effect == DropEffect::Link);
+    bytes = FileListBytes(clipmime::FileListOf(mime), effect == DropEffect::Link, AskBeforeReadingLarge(&grid_));
     bytes.resize(static_cast<size_t>(WholeUnits(static_cast<int64_t>(bytes.size()), grid_.BytesPerUnit())));
   } else {
     bytes = ImportBytes(format, clipmime::BlockOf(mime, format),

@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
-#include <QUrl>
 
 #include "engine/core/ClipboardData.h"
+#include "engine/core/FileUri.h"
 
 namespace engine::clipmime {
 
@@ -86,12 +86,10 @@ std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format) {
 }
 
 std::vector<std::string> FileListOf(const QMimeData& mime) {
-  std::vector<std::string> files;
-  if (!mime.hasUrls()) return files;
-  for (const QUrl& url : mime.urls()) {
-    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
-  }
-  return files;
+  if (!mime.hasFormat(kUriList)) return {};
+  // Read as bytes: QUrl would turn a name that is not UTF-8 into another name.
+  const QByteArray list = mime.data(kUriList);
+  return LocalNamesOfUriList(std::string_view(list.constData(), static_cast<size_t>(list.size())));
 }
 
 }  // namespace engine::clipmime

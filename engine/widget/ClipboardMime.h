@@ -37,7 +37,7 @@ std::vector<ClipFormat> OfferedFormats(const QMimeData& mime);
 // The block of one offered format, as DataToBytes reads it.
 std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format);
 
-// The local files of a file list.
+// The local files of a file list, as the bytes of their names.
 std::vector<std::string> FileListOf(const QMimeData& mime);
 
 }  // namespace clipmime

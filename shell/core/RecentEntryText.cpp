@@ -1,7 +1,12 @@
 #include "shell/core/RecentEntryText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <optional>
+
+#include "engine/core/FileNameCodec.h"
+#include "engine/core/FileUri.h"
 
 namespace shell {
 
@@ -13,6 +18,19 @@ constexpr size_t kMaxNameBytes = 4096;
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// The program stores absolute names: one that starts with a scheme is one
+// it stored as a URI.
+bool IsUri(const std::string& name) {
+  return name.size() >= 5 && std::equal(name.begin(), name.begin() + 5, "file:", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+std::string StoredName(const std::string& name) {
+  if (engine::IsValidUtf8(name) && !IsUri(name)) return name;
+  return name.starts_with('/') ? engine::FileUriOf(name) : "file:" + engine::PercentEncoded(name);
+}
+
 bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
@@ -20,7 +38,7 @@ bool AllDigits(const std::string& s) {
 }  // namespace
 
 std::string EncodeRecentEntry(const RecentEntry& entry) {
-  std::string text = entry.fileName + kSeparator + entry.data;
+  std::string text = StoredName(entry.fileName) + kSeparator + entry.data;
   if (entry.number != 0) text += "|" + std::to_string(entry.number);
   return text;
 }
@@ -53,6 +71,13 @@ bool DecodeRecentEntry(const std::string& text, RecentEntry& entry) {
   const size_t split = rest.find(kSeparator);
   std::string name = rest.substr(0, split);
   std::string data = split == std::string::npos ? std::string() : rest.substr(split + 1);
+  if (IsUri(name)) {
+    // "file:" and a relative name is a name the program did not make absolute.
+    std::optional<std::string> bytes =
+        name.compare(5, 2, "//") == 0 ? engine::LocalNameOfUri(name) : engine::PercentDecoded(name.substr(5));
+    if (!bytes) return false;
+    name = std::move(*bytes);
+  }
   if (name.empty() || name.size() > kMaxNameBytes ||
       std::any_of(name.begin(), name.end(), [](unsigned char c) { return IsControl(c); })) {
     return false;

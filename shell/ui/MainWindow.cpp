@@ -15,11 +15,10 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "shell/core/CommandLine.h"
-#include "shell/core/WarningText.h"
+#include "engine/core/WarningText.h"
 #include "shell/core/WindowTiling.h"
 #include "shell/ui/FileNameBytes.h"
 #include "shell/ui/RecentFilesMenu.h"
@@ -37,6 +36,8 @@
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/Notepad.h"
 #include "editor/ui/NotepadPanel.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/widget/ClipboardMime.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/MessageHelpers.h"
 
@@ -58,10 +59,8 @@ class FileDropFilter : public QObject {
     }
     auto* drop = static_cast<QDropEvent*>(event);
     QStringList files;
-    if (drop->mimeData() && drop->mimeData()->hasUrls()) {
-      for (const QUrl& url : drop->mimeData()->urls()) {
-        if (url.isLocalFile()) files << url.toLocalFile();
-      }
+    if (drop->mimeData()) {
+      for (const std::string& name : engine::clipmime::FileListOf(*drop->mimeData())) files << NameText(name);
     }
     if (files.isEmpty()) {
       drop->ignore();
@@ -223,6 +222,9 @@ void MainWindow::OpenExistingFile(const QString& path) {
   // The document window works with the full path, whatever form the name came in.
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
+  // A FIFO or a device is no document: say what it is (the loader's own
+  // refusal would only say "Invalid argument").
+  engine::CheckRegularFile(NameBytes(fullPath));
   editor::EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
   try {
     editor->LoadDocument(fullPath);
@@ -295,7 +297,7 @@ void MainWindow::OpenPendingNames() {
         }
       });
     }
-    if (!warnings.empty()) editor::ShowWarning(this, QString::fromStdString(shell::JoinWarnings(warnings)));
+    if (!warnings.empty()) editor::ShowWarning(this, QString::fromStdString(engine::JoinWarnings(warnings)));
     FocusActiveGrid();
   }
 }

@@ -9,9 +9,13 @@
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/OutsideFile.h"
 #include "engine/widget/EditorHexGrid.h"
+#include "tests/common/ErrorText.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/ScratchMount.h"
+#include "tests/common/StuckFifo.h"
 #include "tests/common/TempDir.h"
 
 using editor::EditorMenus;
@@ -77,6 +81,33 @@ TEST_F(EditorWindowTest, InsertAndAppendAreOneUndoStepEach) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), "alpha");
   EXPECT_THROW(editor->InsertFile(Path("missing.bin")), std::exception);
   EXPECT_EQ(hexed->DataSize(), 5) << "a file that cannot be read changes nothing";
+}
+
+// Insert File and Append File read only regular files, say what anything
+// else is, and ask before reading a very large file whole.
+TEST_F(EditorWindowTest, InsertAndAppendTakeOnlyRegularFilesAndAskAboutLargeOnes) {
+  EditorWindow* editor = Open("a.bin");
+  testutil::StuckFifo fifo(dir / "fifo");
+  const struct {
+    QString name;
+    std::string reason;
+  } refused[] = {{QString::fromStdString(fifo.string()), "It is a FIFO, not a regular file."},
+                 {"/dev/null", "It is a character device, not a regular file."}};
+  for (const auto& r : refused) {
+    const std::string error = testutil::ErrorOf<engine::EFOpenError>([&] { editor->AppendFile(r.name); });
+    EXPECT_EQ(error, "Cannot open " + r.name.toStdString() + ".\n(" + r.reason + ")");
+  }
+  EXPECT_FALSE(fifo.WasWaitedOn());
+
+  const std::filesystem::path big = dir / "big.bin";
+  testutil::WriteFile(big, std::string());
+  std::filesystem::resize_file(big, engine::kAskBeforeReadingAbove + 1);
+  MessageBoxAnswerer answers({QMessageBox::No});
+  editor->InsertFile(QString::fromStdString(big.string()));
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_TRUE(answers.seen()[0].text.startsWith(QString::fromStdString(big.string()) + " is "));
+  EXPECT_EQ(editor->Hexed()->DataSize(), 5) << "declined: nothing read";
+  EXPECT_FALSE(editor->Hexed()->CanUndo());
 }
 
 TEST_F(EditorWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {

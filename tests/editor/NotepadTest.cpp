@@ -8,6 +8,8 @@
 
 #include "editor/ui/NotepadPanel.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileUri.h"
+#include "tests/common/StuckFifo.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/ScratchMount.h"
 #include "tests/common/TempDir.h"
@@ -46,7 +48,34 @@ TEST(Notepad, DroppedFilesAreAppendedInOrder) {
                 QUrl::fromLocalFile(QString::fromStdString((dir / "a.txt").string()))});
   notepad.insertFromMimeData(&drop);
   EXPECT_EQ(notepad.toPlainText(), "notes\nbeta\ngamma\nalpha");
-  EXPECT_FALSE(notepad.AppendFile(QString::fromStdString((dir / "missing.txt").string())));
+}
+
+// A dropped or pasted list may name anything: what is not a regular file is
+// not read (a FIFO would stall the program), and one box names every entry
+// that was refused, with the reason.
+TEST(Notepad, RefusedEntriesOfAListAreToldInOneBox) {
+  testutil::EnsureApplication();
+  testutil::TempDir dir;
+  testutil::StuckFifo fifo(dir / "fifo");
+  testutil::WriteFile(dir / "caf\xE9.txt", std::string("latin name\r\n"));
+  DropTarget notepad;
+  QMimeData drop;
+  std::string list;
+  for (const std::string& name : {fifo.string(), (dir / "caf\xE9.txt").string(), std::string("/dev/null"),
+                                  (dir / "missing").string()}) {
+    list += engine::FileUriOf(name) + "\r\n";
+  }
+  drop.setData(QStringLiteral("text/uri-list"), QByteArray(list.data(), static_cast<qsizetype>(list.size())));
+  testutil::MessageBoxAnswerer answers({});
+  notepad.insertFromMimeData(&drop);
+  EXPECT_FALSE(fifo.WasWaitedOn());
+  EXPECT_EQ(notepad.toPlainText(), "latin name");
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_EQ(answers.seen()[0].caption, "Error");
+  EXPECT_EQ(answers.seen()[0].text.toStdString(),
+            "Cannot open " + fifo.string() + ".\n(It is a FIFO, not a regular file.)\n"
+            "Cannot open /dev/null.\n(It is a character device, not a regular file.)\n"
+            "Cannot open " + (dir / "missing").string() + ".\n(No such file or directory.)");
 }
 
 // The notes replace the file only once written whole: a full disk keeps the

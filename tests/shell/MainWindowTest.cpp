@@ -21,6 +21,7 @@
 
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
+#include "engine/core/FileUri.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "shell/ui/FileNameBytes.h"
 #include "shell/ui/MainWindow.h"
@@ -236,6 +237,29 @@ TEST_F(MainWindowTest, FilesDroppedFromAFileManagerOpenAsDocuments) {
   EXPECT_FALSE(refused.isAccepted()) << "only files are taken";
 }
 
+// A file manager sends names as percent-encoded bytes; a name that is not
+// UTF-8 opens the file it names.
+TEST_F(MainWindowTest, ADroppedNameThatIsNotUtf8OpensThatFile) {
+  window->show();
+  const std::string name = (dir / "caf\xE9.bin").string();
+  testutil::WriteFile(name, std::string("latin"));
+  QMimeData files;
+  const std::string list = engine::FileUriOf(name) + "\r\n";
+  files.setData(QStringLiteral("text/uri-list"), QByteArray(list.data(), static_cast<qsizetype>(list.size())));
+  MessageBoxAnswerer answers({QMessageBox::Ok});
+  const QPoint middle = window->rect().center();
+  QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(answers.seen().empty()) << answers.seen()[0].text.toStdString();
+  ASSERT_EQ(window->EditorWindows().size(), 1);
+  EXPECT_EQ(shell::NameBytes(window->EditorWindows()[0]->DocumentPath()), name);
+  EXPECT_EQ(window->EditorWindows()[0]->Hexed()->DataSize(), 5);
+}
+
 TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {
   MessageBoxAnswerer answers({QMessageBox::Ok});
   window->OpenForwardedFiles({QString::fromStdString(dir.path().string())});
@@ -244,16 +268,23 @@ TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {
   EXPECT_TRUE(window->EditorWindows().isEmpty());
 }
 
+// A FIFO or a device is no document; the error says what it is.
 TEST_F(MainWindowTest, AFileThatCannotBeLoadedShowsTheErrorAndStopsTheList) {
   const QString fifo = Path(dir, "pipe");
   ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-  MessageBoxAnswerer answers({QMessageBox::Ok});
-  window->OpenForwardedFiles({fifo, Path(dir, "a.bin")});
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(Captions(*window).isEmpty()) << "the failed window is gone; later names are not opened";
-  ASSERT_EQ(answers.seen().size(), 1u);
-  EXPECT_EQ(answers.seen()[0].caption, QApplication::applicationDisplayName());
-  EXPECT_TRUE(answers.seen()[0].text.startsWith("Cannot open " + fifo));
+  const struct {
+    QString name;
+    QString kind;
+  } cases[] = {{fifo, "a FIFO"}, {"/dev/null", "a character device"}};
+  for (const auto& c : cases) {
+    MessageBoxAnswerer answers({QMessageBox::Ok});
+    window->OpenForwardedFiles({c.name, Path(dir, "a.bin")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Captions(*window).isEmpty()) << "the failed window is gone; later names are not opened";
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, QApplication::applicationDisplayName());
+    EXPECT_EQ(answers.seen()[0].text, "Cannot open " + c.name + ".\n(It is " + c.kind + ", not a regular file.)");
+  }
 }
 
 TEST_F(MainWindowTest, CancelInASavePromptStopsTheShutdown) {

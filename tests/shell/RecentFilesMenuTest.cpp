@@ -10,6 +10,8 @@
 
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/EditorWindow.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "shell/ui/FileNameBytes.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RecentFilesMenu.h"
 #include "tests/common/QtTestSupport.h"
@@ -136,4 +138,22 @@ TEST_F(RecentFilesMenuTest, AHandWrittenFileWithHostileValuesLoadsWhatIsSane) {
   EXPECT_EQ(settings.value("Default").toString(), "ignored") << "the save keeps \"Default\"";
   EXPECT_FALSE(settings.contains("COUNT"));
   EXPECT_EQ(settings.value("Count").toInt(), names.size() + 1);
+}
+
+// A name that is not UTF-8 comes back from the settings as the same bytes: it
+// still opens after a restart, and reopening it finds its entry.
+TEST_F(RecentFilesMenuTest, ANameThatIsNotUtf8SurvivesARestart) {
+  const std::string name = (dir / "caf\xE9.bin").string();
+  testutil::WriteFile(name, std::string("latin"));
+  window->OpenFileByName(shell::NameText(name));
+  Restart();
+  ASSERT_EQ(window->RecentFiles()->List().Entries().size(), 1u);
+  EXPECT_EQ(window->RecentFiles()->List().Entries()[0].fileName, name);
+  MessageBoxAnswerer answers({QMessageBox::Ok});
+  window->RecentFiles()->Items()[0]->trigger();
+  EXPECT_TRUE(answers.seen().empty());
+  ASSERT_EQ(window->EditorWindows().size(), 1);
+  EXPECT_EQ(window->EditorWindows()[0]->Hexed()->DataSize(), 5);
+  window->OpenFileByName(shell::NameText(name));
+  EXPECT_EQ(window->RecentFiles()->List().Entries().size(), 1u);
 }

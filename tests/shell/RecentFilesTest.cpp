@@ -89,6 +89,25 @@ TEST(RecentFiles, SavesAndLoadsTheSameList) {
   EXPECT_EQ(loaded.Entries(), list.Entries());
 }
 
+// The settings hold text: a name that is not UTF-8 is stored as a file: URI
+// and comes back as the same bytes, so reopening it finds its entry.
+TEST(RecentFiles, NamesThatAreNotUtf8SurviveTheStore) {
+  RecentFiles list(10);
+  list.AddFile("/plain/caf\xC3\xA9.bin");
+  list.AddFile("/latin1/caf\xE9 100%.bin", "", 7);
+  list.AddFile("file:/looks-like-a-uri");
+  const std::vector<StoredValue> values = list.Save();
+  ASSERT_EQ(values.size(), 5u);
+  EXPECT_EQ(values[2].text, "file:file%3A/looks-like-a-uri\b");
+  EXPECT_EQ(values[3].text, "file:///latin1/caf%E9%20100%25.bin\b|7");
+  EXPECT_EQ(values[4].text, "/plain/caf\xC3\xA9.bin\b") << "valid UTF-8 stays as older versions wrote it";
+  RecentFiles loaded(10);
+  loaded.Load(values);
+  EXPECT_EQ(loaded.Entries(), list.Entries());
+  loaded.AddFile("/latin1/caf\xE9 100%.bin");
+  EXPECT_EQ(loaded.Entries().size(), 3u);
+}
+
 TEST(RecentFiles, LoadOrdersByTheNumberNotByTheName) {
   std::vector<StoredValue> values{{"Count", "12"}, {"MaxFiles", "20"}};
   // As the settings list them: alphabetically.
@@ -131,7 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .expected = {"/a", "|99999999999", 0}},
         DecodeCase{.name = "EmptyName", .text = "\bdata", .sane = false, .expected = {}},
         DecodeCase{.name = "ControlInName", .text = "/a\nb\b", .sane = false, .expected = {}},
-        DecodeCase{.name = "ControlInData", .text = "/a\bx\ty\x01", .sane = true, .expected = {"/a", "xy", 0}}),
+        DecodeCase{.name = "ControlInData", .text = "/a\bx\ty\x01", .sane = true, .expected = {"/a", "xy", 0}},
+        DecodeCase{.name = "UriName", .text = "file:///caf%E9%7C1\bnote|3", .sane = true,
+                   .expected = {"/caf\xE9|1", "note", 3}},
+        DecodeCase{.name = "UriRelative", .text = "FILE:rel%E9\b", .sane = true, .expected = {"rel\xE9", "", 0}},
+        DecodeCase{.name = "UriOtherHost", .text = "file://host/a\b", .sane = false, .expected = {}},
+        DecodeCase{.name = "UriZeroByte", .text = "file:///a%00b\b", .sane = false, .expected = {}},
+        DecodeCase{.name = "UriControlByte", .text = "file:///a%0Ab\b", .sane = false, .expected = {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecentFiles, HostileStoredValuesLoadAsFarAsTheyAreSane) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineErrors.h"
 #include "tests/common/ErrorText.h"
+#include "tests/common/StuckFifo.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/core/EditorProbe.h"
 
@@ -106,14 +107,26 @@ TEST(ClipboardImport, FileListBytes) {
   testutil::TempDir dir;
   testutil::WriteFile(dir / "a.bin", Bytes{0, 1, 2});
   const std::string a = (dir / "a.bin").string();
-  EXPECT_EQ(engine::FileListBytes({a, "/nowhere"}, false), (Bytes{0, 1, 2}));
-  const Bytes names = engine::FileListBytes({a, "/b"}, true);
-  EXPECT_EQ(std::string(names.begin(), names.end()), a + std::string(1, '\0') + "/b" + std::string(1, '\0'));
-  EXPECT_TRUE(engine::FileListBytes({}, false).empty());
-  EXPECT_NE(testutil::ErrorOf<engine::EFOpenError>([&] { engine::FileListBytes({dir.path().string()}, false); })
-                .find("folder"),
-            std::string::npos);
-  EXPECT_NE(testutil::ErrorOf<engine::EFOpenError>([&] { engine::FileListBytes({a + ".missing"}, false); }), "");
+  const engine::LargeFileDecision no = [](const std::string&, int64_t) { return false; };
+  EXPECT_EQ(engine::FileListBytes({a, "/nowhere"}, false, no), (Bytes{0, 1, 2}));
+  const Bytes names = engine::FileListBytes({a, "/b\xE9"}, true, no);
+  EXPECT_EQ(std::string(names.begin(), names.end()), a + std::string(1, '\0') + "/b\xE9" + std::string(1, '\0'));
+  EXPECT_TRUE(engine::FileListBytes({}, false, no).empty());
+  EXPECT_NE(testutil::ErrorOf<engine::EFOpenError>([&] { engine::FileListBytes({a + ".missing"}, false, no); }), "");
+}
+
+// A pasted list may name anything: the first entry is read only when it is a
+// regular file, and nothing waits on a FIFO that nobody writes.
+TEST(ClipboardImport, AFileListReadsOnlyARegularFirstFile) {
+  testutil::TempDir dir;
+  testutil::StuckFifo fifo(dir / "fifo");
+  const engine::LargeFileDecision no = [](const std::string&, int64_t) { return false; };
+  for (const std::string& name : {fifo.string(), std::string("/dev/null"), dir.path().string()}) {
+    const std::string error =
+        testutil::ErrorOf<engine::EFOpenError>([&] { engine::FileListBytes({name}, false, no); });
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << name << ": " << error;
+  }
+  EXPECT_FALSE(fifo.WasWaitedOn());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Feeds arbitrary blocks to DataToBytes for every format and to the hex-text
-// import: the result must stay within what the block can give, never crash.
+// Feeds arbitrary blocks to DataToBytes for every format, to the hex-text
+// import and to the file-list reader: the result must stay within what the
+// block can give, never crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "engine/core/ClipboardData.h"
 #include "engine/core/ClipboardImport.h"
+#include "engine/core/FileUri.h"
 
 int FuzzClipboardDataOne(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -22,6 +24,15 @@ int FuzzClipboardDataOne(const uint8_t* data, size_t size) {
     // Only a DIB or palette gains a header; nothing else grows.
     if (bytes.size() > block.size() + 14) std::abort();
     if (bytes.size() % static_cast<size_t>(settings.bytesPerUnit) != 0) std::abort();
+  }
+  // A uri-list gives absolute names without zero bytes, each one a file URI
+  // that gives it back.
+  const std::string_view list(reinterpret_cast<const char*>(data + 1), size - 1);
+  for (const std::string& name : engine::LocalNamesOfUriList(list)) {
+    if (name.empty() || name.front() != '/' || name.find('\0') != std::string::npos || name.size() > list.size()) {
+      std::abort();
+    }
+    if (engine::LocalNameOfUri(engine::FileUriOf(name)) != name) std::abort();
   }
   return 0;
 }

@@ -8,10 +8,12 @@
 #include <QUrl>
 
 #include "engine/core/ClipboardData.h"
+#include "engine/core/FileUri.h"
 #include "engine/widget/ClipboardController.h"
 #include "engine/widget/ClipboardMime.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/QtTestSupport.h"
+#include "tests/common/StuckFifo.h"
 #include "tests/common/TempDir.h"
 
 namespace {
@@ -103,14 +105,37 @@ TEST_F(DropControllerTest, FileListsDropTheFirstFileOrWithShiftTheNames) {
   EXPECT_EQ(grid.DataSize(), 10 + static_cast<int32_t>((dir / "f.bin").string().size()) + 1);
 }
 
-TEST_F(DropControllerTest, AFolderOrUnreadableFileChangesNothingAndSaysWhy) {
+// Names in a uri-list are percent-encoded bytes: one that is not UTF-8 reads
+// the file it names.
+TEST_F(DropControllerTest, AListedNameThatIsNotUtf8ReadsThatFile) {
   testutil::TempDir dir;
+  const std::string name = (dir / "caf\xE9.bin").string();
+  testutil::WriteFile(name, Bytes{0xCA, 0xFE});
   auto* list = new QMimeData;
-  list->setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.path().string()))});
+  const std::string uris = engine::FileUriOf(name) + "\r\n";
+  list->setData(engine::clipmime::kUriList, QByteArray(uris.data(), static_cast<qsizetype>(uris.size())));
   testutil::MessageBoxAnswerer answers({QMessageBox::Ok});
-  EXPECT_EQ(DropAt(list, 0), Qt::IgnoreAction);
-  ASSERT_EQ(answers.seen().size(), 1u);
-  EXPECT_TRUE(answers.seen()[0].text.contains(QStringLiteral("folder")));
+  EXPECT_EQ(DropAt(list, 0), Qt::CopyAction);
+  EXPECT_TRUE(answers.seen().empty());
+  EXPECT_EQ(BytesNow(), (Bytes{0xCA, 0xFE, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(DropControllerTest, AFolderOrAnythingButARegularFileChangesNothingAndSaysWhat) {
+  testutil::TempDir dir;
+  testutil::StuckFifo fifo(dir / "fifo");
+  const struct {
+    std::string name;
+    QString kind;
+  } cases[] = {{dir.path().string(), "a folder"}, {fifo.string(), "a FIFO"}, {"/dev/null", "a character device"}};
+  for (const auto& c : cases) {
+    auto* list = new QMimeData;
+    list->setUrls({QUrl::fromLocalFile(QString::fromStdString(c.name))});
+    testutil::MessageBoxAnswerer answers({QMessageBox::Ok});
+    EXPECT_EQ(DropAt(list, 0), Qt::IgnoreAction);
+    ASSERT_EQ(answers.seen().size(), 1u) << c.name;
+    EXPECT_TRUE(answers.seen()[0].text.contains("It is " + c.kind + ", not a regular file")) << c.name;
+  }
+  EXPECT_FALSE(fifo.WasWaitedOn());
   EXPECT_EQ(BytesNow().size(), 8u);
   EXPECT_FALSE(grid.CanUndo());
 }

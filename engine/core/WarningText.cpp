@@ -1,8 +1,8 @@
-#include "shell/core/WarningText.h"
+#include "engine/core/WarningText.h"
 
 #include <algorithm>
 
-namespace shell {
+namespace engine {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string JoinWarnings(const std::vector<std::string>& warnings) {
   return text;
 }
 
-}  // namespace shell
+}  // namespace engine

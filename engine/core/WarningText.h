@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace engine {
 
 // Most warnings, and most bytes of one warning, that one message box shows;
 // a box taller or wider than the screen would hide its own OK button.
@@ -15,4 +15,4 @@ constexpr size_t kMaxWarningBytes = 600;
 // warning longer than kMaxWarningBytes is cut in its middle, marked "...".
 std::string JoinWarnings(const std::vector<std::string>& warnings);
 
-}  // namespace shell
+}  // namespace engine
