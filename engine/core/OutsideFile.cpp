@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileKind.h"
 #include "engine/core/MemoryStream.h"
 
 namespace engine {
@@ -32,19 +33,6 @@ class Descriptor {
 }
 
 }  // namespace
-
-std::string FileKindText(unsigned mode) {
-  switch (mode & S_IFMT) {
-    case S_IFREG: return "a regular file";
-    case S_IFDIR: return "a folder";
-    case S_IFIFO: return "a FIFO";
-    case S_IFCHR: return "a character device";
-    case S_IFBLK: return "a block device";
-    case S_IFSOCK: return "a socket";
-    case S_IFLNK: return "a symbolic link";
-    default: return "an unknown kind of file";
-  }
-}
 
 std::string NonRegularFileKind(const std::string& name) {
   struct stat st {};

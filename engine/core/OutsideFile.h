@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileKind.h"
+
 namespace engine {
 
 // Files larger than this are read only when the user agrees: a whole file
@@ -15,10 +17,6 @@ inline constexpr int64_t kAskBeforeReadingAbove = int64_t{256} << 20;
 // Asked with a file's name and size before a file above the limit is read;
 // true reads it.
 using LargeFileDecision = std::function<bool(const std::string& name, int64_t size)>;
-
-// What a file of this st_mode is, for messages: "a folder", "a FIFO", "a
-// character device", ...
-std::string FileKindText(unsigned mode);
 
 // What name is when it is not a regular file ("a FIFO"); empty for a regular
 // file and for a name that leads nowhere.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileKind.h"
 
 namespace engine {
 
@@ -62,16 +63,6 @@ WriteTarget ResolveWriteTarget(const std::string& name) {
     if (ec) return target;
     path = link.is_absolute() ? link : path.parent_path() / link;
   }
-}
-
-std::string FileKindText(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  return "not a regular file";
 }
 
 std::string ReplacedOnDiskText(const std::string& name) {

@@ -39,9 +39,6 @@ struct WriteTarget {
 // (creating it then reports why).
 WriteTarget ResolveWriteTarget(const std::string& name);
 
-// "a folder", "a FIFO", "a character device", ...: what a non-regular file is.
-std::string FileKindText(mode_t mode);
-
 // Raises EFCreateError "Cannot create file "NAME". REASON" unless the target
 // is absent or a regular file reached through trusted links; with a known
 // expected identity, raises "NAME was replaced on disk since it was opened."
