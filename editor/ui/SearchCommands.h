@@ -19,7 +19,7 @@ class SearchCommands : public QObject {
  public:
   inline static const QString kNoMatch = QStringLiteral("No match found.");
   // The count of a Replace All, worded as the program always worded it.
-  inline static const QString kReplacementCount = QStringLiteral("%1 replacemets.");
+  inline static const QString kReplacementCount = QStringLiteral("%1 replacements.");
 
   explicit SearchCommands(EditorWindow* editor);
 

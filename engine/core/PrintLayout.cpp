@@ -102,7 +102,10 @@ PrintLine PrintLayout::BuildDataLine(int64_t start, int64_t end) const {
   if (static_cast<int>(offset.size()) < offsetWidth_) {
     offset.insert(0, static_cast<size_t>(offsetWidth_) - offset.size(), u' ');
   }
-  if (!back) offset += u':';
+  // The colon goes only where the cells carry no colours of their own to set
+  // the offset apart: a monochrome printout keeps it whatever the background choice.
+  const bool colon = ColorMode() != PrintColorMode::Background;
+  if (colon) offset += u':';
   CellAttributes offsetAttr = plain;
   offsetAttr.highlight = start / bpr == caretRow;
   if (back) {
@@ -205,7 +208,8 @@ PrintLine PrintLayout::BuildRulerLine() const {
   const int bpc = std::max(1, grid_.BytesPerColumn());
   const CellAttributes plain = Plain();
   const CellAttributes gutter{colors_[Role::OffsetBackGround], colors_[Role::Offset], false};
-  const int blanks = offsetWidth_ + (back ? 0 : 1) + 1;
+  const bool colon = ColorMode() != PrintColorMode::Background;
+  const int blanks = offsetWidth_ + (colon ? 1 : 0) + 1;
   for (int i = 0; i < blanks; ++i) line.Add(u' ', gutter);
 
   const auto attrOf = [&](bool current) {

@@ -45,4 +45,20 @@ int64_t CountPages(int64_t bytes, int bytesPerRow, int64_t linesPerPage) {
   return (rows + linesPerPage - 1) / linesPerPage;
 }
 
+int LargestFittingSize(int smallest, int largest, const std::function<bool(int size)>& fits) {
+  if (largest < smallest || !fits(smallest)) return 0;
+  // fits(low) holds; fits(high + 1) does not, or high is the largest.
+  int low = smallest;
+  int high = largest;
+  while (low < high) {
+    const int middle = low + (high - low + 1) / 2;
+    if (fits(middle)) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return low;
+}
+
 }  // namespace engine

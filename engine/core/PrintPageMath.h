@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/GridViewport.h"
 #include "engine/core/PrintOptions.h"
@@ -35,6 +36,11 @@ int LinesThatFit(const PageFrame& frame);
 // Pages for bytes printed at bytesPerRow per line and linesPerPage lines per
 // page; 0 for nothing to print. Raises EMPDatavisor when no line fits.
 int64_t CountPages(int64_t bytes, int bytesPerRow, int64_t linesPerPage);
+
+// The largest size from smallest to largest for which fits holds, where fits
+// holds up to some size and not beyond (a line grows with its font); 0 when
+// it holds not even for the smallest.
+int LargestFittingSize(int smallest, int largest, const std::function<bool(int size)>& fits);
 
 inline constexpr const char* kNoRoomForLineMessage = "The page has no room for a single line";
 

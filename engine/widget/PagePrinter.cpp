@@ -1,6 +1,7 @@
 #include "engine/widget/PagePrinter.h"
 
 #include <QDate>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
@@ -26,7 +27,11 @@ constexpr const char* kInvalidPageIndex = "Invalid Page Index";
 
 }  // namespace
 
-PrintSettings::PrintSettings(QObject* parent) : QObject(parent), printFont_(QStringLiteral("Courier New")) {
+PrintSettings::PrintSettings(QObject* parent) : QObject(parent) {
+  // Without Courier New the fixed-pitch font that is always there, rather
+  // than whatever the system substitutes (which need not count as fixed
+  // pitch, and then the Font dialog could not offer the font that prints).
+  printFont_.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")});
   printFont_.setStyleHint(QFont::TypeWriter);
   printFont_.setPointSize(8);
 }
@@ -34,6 +39,7 @@ PrintSettings::PrintSettings(QObject* parent) : QObject(parent), printFont_(QStr
 void PrintSettings::SetPrintFont(const QFont& font) {
   printFont_ = font;
   useEditorFont_ = false;
+  fitToWidth_ = false;
 }
 
 PrintSettings& PrintSettings::Of(HexGridWidget& grid) {
@@ -75,18 +81,69 @@ ResolvedColors PagePrinter::Colors() const {
   return out;
 }
 
-int64_t PagePrinter::PrintToCanvas(QPainter& painter, int64_t page, const PixelRect& rect) {
-  if (page < 0) throw EMPDatavisor(kInvalidPageIndex);
-  DocumentBuffer::BusyScope busy(grid_);
-  const ResolvedColors colors = Colors();
+QFont PagePrinter::LineFont(int cells, const PixelRect& rect) const {
+  // The font is sized for the printer's resolution; a picture would
+  // otherwise resolve it at screen resolution and print it tiny.
+  const QFont base = BaseFont();
+  const double dpi = printer_.logicalDpiY();
+  const auto pixelsOf = [dpi](double pt) { return std::max(1, static_cast<int>(RoundHalfEven(pt * dpi / 72.0))); };
+  QFont font = base;
+  const auto lineWidth = [&](int pixels) {
+    font.setPixelSize(pixels);
+    return static_cast<int64_t>(QFontMetrics(font).horizontalAdvance(QLatin1Char('w'))) * cells;
+  };
+  if (settings_.FitsPrintFontToWidth()) {
+    // As large as the width allows, and never taller than the page.
+    const int pixels = LargestFittingSize(pixelsOf(1), std::max(pixelsOf(1), rect.Height()), [&](int size) {
+      return lineWidth(size) <= rect.Width() && QFontMetrics(font).height() <= rect.Height();
+    });
+    if (pixels == 0) throw EMPDatavisor(kNoRoomForLineMessage);
+    font.setPixelSize(pixels);
+    return font;
+  }
+  double points = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 72.0 / 96.0;
+  while (lineWidth(pixelsOf(points)) > rect.Width() && points > 1) points -= 1;
+  // Margins that leave no width for a line leave no room, like those that leave no height.
+  if (lineWidth(pixelsOf(points)) > rect.Width()) throw EMPDatavisor(kNoRoomForLineMessage);
+  return font;
+}
+
+PrintLayout PagePrinter::Layout(const ResolvedColors& colors, const PrintFlags& flags) {
   const TranslationKind translation = grid_.Translation();
   const char16_t mask = grid_.MaskChar();
-  PrintLayout layout(
-      grid_, colors, settings_.options.flags, [this](int64_t p) { return grid_.FormatOffset(p); },
+  return PrintLayout(
+      grid_, colors, flags, [this](int64_t p) { return grid_.FormatOffset(p); },
       [translation, mask](uint8_t b) -> char16_t {
         const uint8_t ansi = ByteToDisplay(translation, b, 0);
         return IsNonDisplayable(ansi) ? mask : AnsiToUnicode(ansi);
       });
+}
+
+QFont PagePrinter::PrintedFont() {
+  const ResolvedColors colors = Colors();
+  const PrintLayout layout = Layout(colors, settings_.options.flags);
+  const PrintRange range = layout.Range();
+  const int cells = static_cast<int>(layout.BuildDataLine(range.start, range.end).Size());
+  QFont printed = BaseFont();
+  double points = printed.pointSizeF();
+  try {
+    const QFont font = LineFont(cells, MarginRect());
+    points = font.pixelSize() * 72.0 / printer_.logicalDpiY();
+  } catch (const EMPDatavisor&) {
+    // No line fits these margins: the font as it was given.
+  }
+  const QFontInfo real(printed);
+  printed.setFamily(real.family());
+  printed.setStyleName(real.styleName());
+  if (points > 0) printed.setPointSize(std::max(1, static_cast<int>(std::lround(points))));
+  return printed;
+}
+
+int64_t PagePrinter::PrintToCanvas(QPainter& painter, int64_t page, const PixelRect& rect) {
+  if (page < 0) throw EMPDatavisor(kInvalidPageIndex);
+  DocumentBuffer::BusyScope busy(grid_);
+  const ResolvedColors colors = Colors();
+  const PrintLayout layout = Layout(colors, settings_.options.flags);
   // Lines per page are measured over the whole range, not the selection.
   PrintFlags measureFlags = layout.Flags();
   measureFlags.selectionOnly = false;
@@ -118,18 +175,11 @@ int PagePrinter::RenderPage(QPainter& painter, const PrintLayout& layout, const 
     painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), fill);
   }
 
-  // The font is sized for the printer's resolution; a picture would
-  // otherwise resolve it at screen resolution and print it tiny.
-  const QFont base = BaseFont();
-  double points = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 72.0 / 96.0;
-  const double dpi = printer_.logicalDpiY();
-  const auto pixelsOf = [dpi](double pt) { return std::max(1, static_cast<int>(RoundHalfEven(pt * dpi / 72.0))); };
-  font_ = base;
-  font_.setPixelSize(pixelsOf(points));
-  while (QFontMetrics(font_).horizontalAdvance(QLatin1Char('w')) * static_cast<int>(line.Size()) > rect.Width() &&
-         points > 1) {
-    points -= 1;
-    font_.setPixelSize(pixelsOf(points));
+  try {
+    font_ = LineFont(static_cast<int>(line.Size()), rect);
+  } catch (...) {
+    painter.restore();
+    throw;
   }
   boldFont_ = font_;
   boldFont_.setBold(true);
@@ -155,7 +205,7 @@ int PagePrinter::RenderPage(QPainter& painter, const PrintLayout& layout, const 
   frame.header = !header.isEmpty();
   frame.footer = !footer.isEmpty();
   frame.ruler = layout.PrintsRuler();
-  frame.backgroundMode = layout.Flags().useBackgroundColor;
+  frame.backgroundMode = mode == PrintColorMode::Background;
   const QPen rule(mode == PrintColorMode::Background ? ToQColor(Colors().fontColor) : QColor(Qt::black));
 
   int y = rect.top;
@@ -200,7 +250,7 @@ void PagePrinter::DrawLine(QPainter& painter, const PrintLayout& layout, const P
                            bool ruler) {
   const PrintColorMode mode = layout.ColorMode();
   const bool emphasis = layout.Flags().selectionBold && !layout.Flags().selectionOnly;
-  const bool underline = ruler && !layout.Flags().useBackgroundColor;
+  const bool underline = ruler && mode != PrintColorMode::Background;
   const int cellHeight = underline ? 3 * h / 2 : h;
   struct Look {
     Rgb text = 0;

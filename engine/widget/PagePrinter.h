@@ -26,10 +26,14 @@ class PrintSettings : public QObject {
   PrintOptions options = PrintOptions::EditorDefaults();
   // The font printed when the control's own font is not used.
   const QFont& PrintFont() const { return printFont_; }
-  // Also stops printing with the control's font.
+  // Also stops printing with the control's font, and prints at the font's
+  // own size from then on.
   void SetPrintFont(const QFont& font);
   bool UseEditorFontForPrinting() const { return useEditorFont_; }
   void SetUseEditorFontForPrinting(bool value) { useEditorFont_ = value; }
+  // Until a print font is chosen, the print font takes the size at which a
+  // line fills the printable width.
+  bool FitsPrintFontToWidth() const { return !useEditorFont_ && fitToWidth_; }
 
   // The settings of a control, made with the editor window's choices on first use.
   static PrintSettings& Of(HexGridWidget& grid);
@@ -37,6 +41,7 @@ class PrintSettings : public QObject {
  private:
   QFont printFont_;
   bool useEditorFont_ = false;
+  bool fitToWidth_ = true;
 };
 
 // Prints a control's document as pages that look like its rows. Pages are
@@ -58,6 +63,10 @@ class PagePrinter {
   void PrintPage(QPainter& printer, int64_t page);
   // The size of the printable area in printer pixels.
   QSize PageSize() const;
+  // The font the pages print in, sized in points: its real family and face
+  // (what the font name resolved to) and the size the first line takes.
+  QFont PrintedFont();
+
 
   // Runs before every printed line (a progress dialog lets its Cancel work there).
   std::function<void()> beforeLine;
@@ -70,6 +79,10 @@ class PagePrinter {
   void DrawHeaderText(QPainter& painter, const QString& text, const PixelRect& rect, int y, int h);
   QString ExpandedHeader(const std::string& text, int64_t page, int64_t pageCount) const;
   QFont BaseFont() const;
+  // The font, in printer pixels, for a line of cells across the rectangle.
+  // Raises EMPDatavisor when the line fits not even at 1 point.
+  QFont LineFont(int cells, const PixelRect& rect) const;
+  PrintLayout Layout(const ResolvedColors& colors, const PrintFlags& flags);
   ResolvedColors Colors() const;
 
   HexGridWidget& grid_;

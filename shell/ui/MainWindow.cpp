@@ -40,10 +40,17 @@
 #include "engine/widget/ClipboardMime.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "editor/ui/MessageHelpers.h"
+#include "engine/core/EngineErrors.h"
 
 namespace shell {
 
 namespace {
+
+// Whether an error is the user's Cancel of a long operation.
+bool IsCancel(const std::exception& error) {
+  return dynamic_cast<const engine::EMPDatavisor*>(&error) != nullptr &&
+         std::string_view(error.what()) == engine::kCancelledMessage;
+}
 
 // Files dragged from a file manager onto the frame (outside a grid that takes
 // drops itself) open as documents, after the drag has ended.
@@ -209,16 +216,16 @@ QString MainWindow::CannotOpenWarning(const QString& path) {
   return {};
 }
 
-void MainWindow::OpenFileByName(const QString& path) {
+bool MainWindow::OpenFileByName(const QString& path) {
   const QString warning = CannotOpenWarning(path);
   if (!warning.isEmpty()) {
     editor::ShowWarning(this, warning);
-    return;
+    return true;
   }
-  OpenExistingFile(path);
+  return OpenExistingFile(path);
 }
 
-void MainWindow::OpenExistingFile(const QString& path) {
+bool MainWindow::OpenExistingFile(const QString& path) {
   // The document window works with the full path, whatever form the name came in.
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
@@ -228,14 +235,20 @@ void MainWindow::OpenExistingFile(const QString& path) {
   editor::EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
   try {
     editor->LoadDocument(fullPath);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A window whose file did not load has nothing to show and must not offer to save it.
+    CloseFailedWindow(editor);
+    // The user stopped the load: that needs no message.
+    if (IsCancel(e)) return false;
+    throw;
+  } catch (...) {
     CloseFailedWindow(editor);
     throw;
   }
   openFolder_ = file.absolutePath();
   recentFiles_->AddFile(fullPath);
   recentFiles_->SaveList();
+  return true;
 }
 
 void MainWindow::OpenRecentFile(const QString& fileName) {
@@ -261,7 +274,9 @@ void MainWindow::CloseFailedWindow(editor::EditorWindow* editor) {
 }
 
 void MainWindow::OpenFileList(const QStringList& paths) {
-  for (const QString& path : paths) OpenFileByName(path);
+  for (const QString& path : paths) {
+    if (!OpenFileByName(path)) return;
+  }
 }
 
 void MainWindow::OpenForwardedFiles(const QStringList& lines) {
@@ -290,7 +305,8 @@ void MainWindow::OpenPendingNames() {
         for (const QString& name : names) {
           const QString warning = CannotOpenWarning(name);
           if (warning.isEmpty()) {
-            OpenExistingFile(name);
+            // A cancelled load ends its list too, without a message.
+            if (!OpenExistingFile(name)) return;
           } else {
             warnings.push_back(warning.toStdString());
           }
@@ -332,12 +348,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   WriteSettings();
   // Documents close last to first; Cancel in any save prompt stops the shutdown
   // and leaves the remaining windows open.
-  const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-  for (auto it = subs.crbegin(); it != subs.crend(); ++it) {
-    if (!(*it)->close()) {
-      event->ignore();
-      return;
-    }
+  if (!buttonBar_->CloseAll()) {
+    event->ignore();
+    return;
   }
   event->accept();
 }
@@ -457,7 +470,7 @@ void MainWindow::MemoryDump() {
   Guarded([&] {
     const auto dump = sysdata::RunMemoryDump(*memory_, *smbios_, DumpContextHere());
     if (!dump) return;
-    OpenFileByName(dump->path);
+    if (!OpenFileByName(dump->path)) return;
     // An SMBIOS dump comes with the list of its structures, which makes the bytes readable.
     editor::EditorWindow* opened = ActiveEditor();
     if (opened && !dump->notes.isEmpty()) opened->ToolPanel()->Editor()->appendPlainText(dump->notes);

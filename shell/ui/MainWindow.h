@@ -86,8 +86,10 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(shell::StartupFlags flags, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The single way to open an existing file as a document.
-  void OpenFileByName(const QString& path);
+  // The single way to open an existing file as a document. False when the
+  // user cancelled the load (the window is gone, nothing is said); a name
+  // that cannot be opened is told in a warning.
+  bool OpenFileByName(const QString& path);
   void OpenFileList(const QStringList& paths);
   editor::EditorWindow* CreateEditorWindow(const QString& caption, const QString& hint, int iconIndex);
 
@@ -159,12 +161,16 @@ class MainWindow : public QMainWindow {
   QMdiSubWindow* BarTarget() const;
   void PlaceForFirstRun();
   void FocusActiveGrid();
+  // Brings a document to the front (an icon restored) and gives it the keyboard.
+  void ActivateDocument(QMdiSubWindow* sub);
+  // Gives the keyboard to the document the user sees, and makes it the active one.
+  void KeyboardToDocumentInView();
   void StepDocument(int step);
   void OpenStartupFiles();
   // The warning that says why path cannot be opened as a document; empty when it can.
   static QString CannotOpenWarning(const QString& path);
   // OpenFileByName for a path that CannotOpenWarning accepts.
-  void OpenExistingFile(const QString& path);
+  bool OpenExistingFile(const QString& path);
   // Opens the queued lists of names, a batch at a time (see the .cpp).
   void OpenPendingNames();
   void RestoreSettings();

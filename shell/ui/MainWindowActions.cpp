@@ -34,34 +34,34 @@ QAction* Named(QAction* action, const char* name) {
 void MainWindow::CreateActions() {
   MainCommands& c = commands_;
   QMenu* file = fileMenu_ = menuBar()->addMenu(tr("&File"));
-  c.newDocument = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("New"), this,
+  c.newDocument = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("&New"), this,
                                         &MainWindow::NewDocument),
                         "cmNew");
-  c.open = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("Open..."),
+  c.open = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("&Open..."),
                                  QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::Open),
                  "cmOpen");
-  c.insertFile = Named(file->addAction(tr("Insert File..."), this, &MainWindow::InsertFile), "mmInsertFile");
-  c.appendFile = Named(file->addAction(tr("Append File..."), this, &MainWindow::AppendFile), "mmAppendFile");
+  c.insertFile = Named(file->addAction(tr("&Insert File..."), this, &MainWindow::InsertFile), "mmInsertFile");
+  c.appendFile = Named(file->addAction(tr("Appen&d File..."), this, &MainWindow::AppendFile), "mmAppendFile");
   file->addSeparator();
-  c.fileCompare = Named(file->addAction(tr("Compare File..."), this, &MainWindow::CompareFile), "cmFileCompare");
+  c.fileCompare = Named(file->addAction(tr("&Compare File..."), this, &MainWindow::CompareFile), "cmFileCompare");
   file->addSeparator();
-  c.save = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("Save"),
+  c.save = Named(file->addAction(ThemeIcon(this, "document-save", QStyle::SP_DialogSaveButton), tr("&Save"),
                                  QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::Save),
                  "cmSave");
-  c.saveAs = Named(file->addAction(tr("Save As..."), this, &MainWindow::SaveAs), "cmSaveAs");
-  c.saveSelectionAs = Named(file->addAction(tr("Save Selection As..."), this, &MainWindow::SaveSelectionAs),
+  c.saveAs = Named(file->addAction(tr("Save &As..."), this, &MainWindow::SaveAs), "cmSaveAs");
+  c.saveSelectionAs = Named(file->addAction(tr("Save Se&lection As..."), this, &MainWindow::SaveSelectionAs),
                             "mmSaveSelectionAs");
   file->addSeparator();
-  c.memoryDump = Named(file->addAction(tr("Memory..."), this, &MainWindow::MemoryDump), "cmMemoryDump");
+  c.memoryDump = Named(file->addAction(tr("&Memory..."), this, &MainWindow::MemoryDump), "cmMemoryDump");
   QAction* memorySeparator = file->addSeparator();
-  c.diskDump = Named(file->addAction(tr("Disk..."), this, &MainWindow::DiskDump), "cmDiskDump");
+  c.diskDump = Named(file->addAction(tr("Dis&k..."), this, &MainWindow::DiskDump), "cmDiskDump");
   QAction* diskSeparator = file->addSeparator();
   // The dump commands are offered only where their source exists.
   c.memoryDump->setVisible(flags_.memoryDumpAvailable);
   memorySeparator->setVisible(flags_.memoryDumpAvailable);
   c.diskDump->setVisible(flags_.diskDumpAvailable);
   diskSeparator->setVisible(flags_.diskDumpAvailable);
-  c.print = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView), tr("Print..."),
+  c.print = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView), tr("&Print..."),
                                   QKeySequence(Qt::CTRL | Qt::Key_P)),
                   "cmPrint");
   connect(c.print, &QAction::triggered, this, [this] {
@@ -70,7 +70,7 @@ void MainWindow::CreateActions() {
     FocusActiveGrid();
   });
   file->addSeparator();
-  c.exit = Named(file->addAction(ThemeIcon(this, "application-exit", QStyle::SP_DialogCloseButton), tr("Exit"), this,
+  c.exit = Named(file->addAction(ThemeIcon(this, "application-exit", QStyle::SP_DialogCloseButton), tr("E&xit"), this,
                                  &QWidget::close),
                  "cmExit");
 
@@ -103,6 +103,7 @@ void MainWindow::CreateActions() {
   // Ctrl+Shift+Tab go to the next and the previous.
   c.closeDocument = Named(windowsMenu_->addAction(tr("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), this, [this] {
     if (QMdiSubWindow* sub = mdiArea_->currentSubWindow()) sub->close();
+    KeyboardToDocumentInView();
   }), "cmCloseDocument");
   c.nextDocument = Named(windowsMenu_->addAction(tr("&Next"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this,
                                                  [this] { StepDocument(1); }),
@@ -119,7 +120,7 @@ void MainWindow::CreateActions() {
     int number = 1;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
       QAction* item = windowsMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()), this,
-                                              [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+                                              [this, sub] { ActivateDocument(sub); });
       item->setCheckable(true);
       item->setChecked(sub == active);
       windowListActions_ << item;
@@ -146,31 +147,39 @@ void MainWindow::CreateWindowBarMenu() {
   WindowBarCommands& b = barCommands_;
   b.menu = new QMenu(this);
   b.menu->setObjectName(QStringLiteral("WinBarMenu"));
-  b.title = Named(b.menu->addAction(tr("<none>"), this, [this] {
-    if (QMdiSubWindow* sub = BarTarget()) {
-      mdiArea_->setActiveSubWindow(sub);
-      sub->raise();
-    }
-  }), "cmTitle");
+  b.title = Named(b.menu->addAction(tr("<none>"), this, [this] { ActivateDocument(BarTarget()); }), "cmTitle");
   b.menu->addSeparator();
   const auto addState = [&](const QString& caption, Qt::WindowState state, const char* name) {
     return Named(b.menu->addAction(caption, this, [this, state] {
       QMdiSubWindow* sub = BarTarget();
       if (!sub) return;
+      if (state == Qt::WindowMinimized) {
+        buttonBar_->MinimizeWindow(sub);
+        KeyboardToDocumentInView();
+        return;
+      }
+      // A window restored or maximised is the one the user wants to see.
       if (state == Qt::WindowNoState) sub->showNormal();
-      if (state == Qt::WindowMinimized) buttonBar_->MinimizeWindow(sub);
       if (state == Qt::WindowMaximized) sub->showMaximized();
+      ActivateDocument(sub);
     }), name);
   };
   b.restore = addState(tr("Restore"), Qt::WindowNoState, "cmState0");
   b.minimize = addState(tr("Minimize"), Qt::WindowMinimized, "cmState1");
   b.maximize = addState(tr("Maximize"), Qt::WindowMaximized, "cmState2");
   b.menu->addSeparator();
-  b.minimizeAll = Named(b.menu->addAction(tr("Minimize All"), buttonBar_, &WindowButtonBar::MinimizeAll), "cmMinimizeAll");
-  b.closeAll = Named(b.menu->addAction(tr("Close All"), buttonBar_, &WindowButtonBar::CloseAll), "cmCloseAllMDIs");
+  b.minimizeAll = Named(b.menu->addAction(tr("Minimize All"), this, [this] {
+    buttonBar_->MinimizeAll();
+    KeyboardToDocumentInView();
+  }), "cmMinimizeAll");
+  b.closeAll = Named(b.menu->addAction(tr("Close All"), this, [this] {
+    buttonBar_->CloseAll();
+    KeyboardToDocumentInView();
+  }), "cmCloseAllMDIs");
   b.menu->addSeparator();
   b.close = Named(b.menu->addAction(tr("Close"), this, [this] {
     if (QMdiSubWindow* sub = BarTarget()) sub->close();
+    KeyboardToDocumentInView();
   }), "cmClose");
   b.menu->setDefaultAction(b.close);
   connect(b.menu, &QMenu::aboutToShow, this, [this] {
@@ -185,7 +194,42 @@ QMdiSubWindow* MainWindow::BarTarget() const { return buttonBar_->WindowForButto
 
 void MainWindow::ShowWindowBarMenu(const QPoint& barPoint) {
   barCommands_.menu->exec(buttonBar_->mapToGlobal(barPoint));
-  // After the menu the grid has the keyboard again.
+  // After the menu the grid in view has the keyboard again.
+  KeyboardToDocumentInView();
+}
+
+void MainWindow::ActivateDocument(QMdiSubWindow* sub) {
+  if (!sub) return;
+  if (sub->isMinimized()) sub->showNormal();
+  mdiArea_->setActiveSubWindow(sub);
+  sub->raise();
+  KeyboardToDocumentInView();
+}
+
+// Minimising a window makes the area activate it, and closing one may
+// activate an icon: the keyboard would then edit a document out of sight.
+// An active window that is not an icon is in front (activation raises it);
+// otherwise the keyboard goes to the topmost document that is not an icon,
+// and with icons only to none of them.
+void MainWindow::KeyboardToDocumentInView() {
+  const QList<QMdiSubWindow*> stack = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+  if (stack.isEmpty()) return;
+  QMdiSubWindow* shown = mdiArea_->currentSubWindow();
+  if (shown && shown->isMinimized()) shown = nullptr;
+  for (auto it = stack.crbegin(); it != stack.crend() && !shown; ++it) {
+    if (!(*it)->isMinimized()) shown = *it;
+  }
+  if (!shown) {
+    mdiArea_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (mdiArea_->currentSubWindow() != shown) {
+    // It stays as it is shown, even if the icon that was active had been maximised.
+    const bool option = mdiArea_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    mdiArea_->setActiveSubWindow(shown);
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, option);
+  }
   FocusActiveGrid();
 }
 
@@ -195,8 +239,7 @@ void MainWindow::StepDocument(int step) {
   if (subs.isEmpty()) return;
   const auto current = subs.indexOf(mdiArea_->currentSubWindow());
   const auto count = subs.size();
-  mdiArea_->setActiveSubWindow(subs[((current < 0 ? 0 : current) + step + count) % count]);
-  FocusActiveGrid();
+  ActivateDocument(subs[((current < 0 ? 0 : current) + step + count) % count]);
 }
 
 void MainWindow::UpdateCommandStates() {

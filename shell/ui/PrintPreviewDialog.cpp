@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +34,14 @@ template <typename W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
+}
+
+// What the font dialog lets the user change: an OK that changed none of it changes nothing.
+bool SameLook(const QFont& a, const QFont& b) {
+  const QFontInfo x(a);
+  const QFontInfo y(b);
+  return x.family() == y.family() && x.styleName() == y.styleName() && a.pointSize() == b.pointSize() &&
+         a.underline() == b.underline() && a.strikeOut() == b.strikeOut();
 }
 
 // Clears a flag for the length of a scope, also on an error.
@@ -197,6 +206,12 @@ PrintPreviewDialog::PrintPreviewDialog(engine::HexGridWidget& grid, QPrinter& pr
   }
   for (QLineEdit* e : {marginTop_, marginLeft_, marginRight_, marginBottom_}) {
     connect(e, &QLineEdit::textChanged, this, [this, e] { MarginChanged(e); });
+    // Left with text that is no number, the box shows its margin again.
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+      if (updating_) return;
+      e->setModified(false);
+      UpdateControls();
+    });
   }
   connect(page_, &QSpinBox::valueChanged, this, [this] {
     if (updating_) return;
@@ -252,7 +267,12 @@ void PrintPreviewDialog::UpdateControls() {
   selBold_->setEnabled(!selection_->isChecked());
   selBold_->setChecked(selBold_->isEnabled() && o.flags.selectionBold);
   const auto show = [](QLineEdit* e, int value) {
-    if (e->text() != QString::number(value)) e->setText(QString::number(value));
+    // Text the user is still typing ("-", "1e") keeps its margin and stays as
+    // typed; only a number that differs from the margin (after a rollback,
+    // or at the start) is replaced.
+    bool number = false;
+    const int shown = e->text().toInt(&number);
+    if (number ? shown != value : !e->isModified()) e->setText(QString::number(value));
   };
   show(marginTop_, o.marginTop);
   show(marginLeft_, o.marginLeft);
@@ -342,10 +362,12 @@ void PrintPreviewDialog::MarginChanged(QLineEdit* edit) {
 
 void PrintPreviewDialog::ChooseFont() {
   if (updating_) return;
-  const QFont current = settings_.UseEditorFontForPrinting() ? grid_.font() : settings_.PrintFont();
+  // The dialog starts on the face and size that print: a font name that
+  // resolved to another family would otherwise start it on some other face.
+  const QFont current = engine::PagePrinter(grid_, printer_).PrintedFont();
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(&ok, current, this, tr("Font"), QFontDialog::MonospacedFonts);
-  if (!ok) return;
+  if (!ok || SameLook(chosen, current)) return;
   settings_.SetPrintFont(chosen);
   Refresh();
 }

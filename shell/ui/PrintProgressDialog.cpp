@@ -1,6 +1,7 @@
 #include "shell/ui/PrintProgressDialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -60,6 +61,8 @@ void PrintProgressDialog::RunPrintJob() {
   engine::PagePrinter pages(grid_, printer_);
   pages.beforeLine = [] { QApplication::processEvents(); };
   bar_->setRange(static_cast<int>(first_), static_cast<int>(last_));
+  // The job's first page is open from the start, so at least one goes out.
+  int64_t begun = 1;
   for (int64_t page = first_; page <= last_; ++page) {
     bar_->setValue(static_cast<int>(page));
     label_->setText(tr("Printing page %1 of %2").arg(page).arg(last_));
@@ -72,16 +75,38 @@ void PrintProgressDialog::RunPrintJob() {
       break;
     }
     if (cancelled_) break;
-    if (page != last_) printer_.newPage();
+    if (page != last_) {
+      printer_.newPage();
+      ++begun;
+    }
   }
   if (cancelled_) {
     printer_.abort();
     painter.end();
+    EndCancelledJob(begun);
     done(QDialog::Rejected);
     return;
   }
   painter.end();
   done(QDialog::Accepted);
+}
+
+void PrintProgressDialog::EndCancelledJob(int64_t pagesBegun) {
+  const QString file = printer_.outputFileName();
+  if (!file.isEmpty()) {
+    // Ending the job wrote the pages done as a complete-looking document;
+    // a cancelled file must not pass for the printout.
+    if (QFile::exists(file) && !QFile::remove(file)) {
+      QMessageBox::critical(this, windowTitle(),
+                            tr("Printing was cancelled, but the unfinished file %1 could not be removed.").arg(file));
+    }
+    return;
+  }
+  // A printer job cannot be called back: the pages begun have gone out.
+  QMessageBox::information(this, windowTitle(),
+                           tr("Printing was cancelled. %1 of %2 pages had already gone to the printer.")
+                               .arg(pagesBegun)
+                               .arg(last_ - first_ + 1));
 }
 
 bool PrintPageRange(engine::HexGridWidget& grid, QPrinter& printer, int64_t first, int64_t last, QWidget* parent) {

@@ -28,6 +28,8 @@ class PrintProgressDialog : public QDialog {
 
  private:
   void RunPrintJob();
+  // A cancelled job leaves no file behind; a printer's user is told what went out.
+  void EndCancelledJob(int64_t pagesBegun);
 
   engine::HexGridWidget& grid_;
   QPrinter& printer_;

@@ -75,11 +75,27 @@ void WindowButtonBar::SetCaption(QMdiSubWindow* window, const QString& caption) 
 }
 
 void WindowButtonBar::FollowActiveWindow(QMdiSubWindow* window) {
+  // A window that closed goes from the area at once but is destroyed only
+  // when the event loop comes back, which a prompt of the next window to
+  // close holds up: its button goes now.
+  ForgetClosedWindows();
   // When the frame loses the focus the area reports no active window; the current one still counts.
   if (!window) window = area_->currentSubWindow();
   const int index = ButtonOfWindow(window);
   if (index == selected_) return;
   selected_ = index;
+  update();
+}
+
+void WindowButtonBar::ForgetClosedWindows() {
+  const QList<QMdiSubWindow*> open = area_->subWindowList();
+  const auto before = buttons_.size();
+  buttons_.removeIf([&](const Button& b) { return !b.window || !open.contains(b.window.data()); });
+  if (buttons_.size() == before) return;
+  hot_ = down_ = -1;
+  if (pressed_ >= buttons_.size()) pressed_ = -1;
+  selected_ = ButtonOfWindow(area_->currentSubWindow());
+  UpdateHeight();
   update();
 }
 
@@ -109,12 +125,14 @@ void WindowButtonBar::ActivateButton(int index) {
   emit WindowActivated(window);
 }
 
-void WindowButtonBar::CloseAll() {
+bool WindowButtonBar::CloseAll() {
   const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::CreationOrder);
   for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
     // Cancel in a window's save prompt stops the series.
-    if (!(*it)->close()) return;
+    if (!(*it)->close()) return false;
+    ForgetClosedWindows();
   }
+  return true;
 }
 
 void WindowButtonBar::MinimizeAll() {

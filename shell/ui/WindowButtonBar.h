@@ -38,7 +38,8 @@ class WindowButtonBar : public QWidget {
   // Selects the button, brings its window to the front (restored when it was
   // minimised) and gives it the keyboard.
   void ActivateButton(int index);
-  void CloseAll();
+  // Closes the windows last to first; false when a window's prompt stopped the series.
+  bool CloseAll();
   void MinimizeAll();
   // Minimises one window so that it stays an icon.
   void MinimizeWindow(QMdiSubWindow* window);
@@ -81,6 +82,8 @@ class WindowButtonBar : public QWidget {
 
   void FollowActiveWindow(QMdiSubWindow* window);
   void WindowGone(QObject* window);
+  // Drops the buttons of windows that have left the area.
+  void ForgetClosedWindows();
   void UpdateHeight();
   int RowsHeight() const;
   QRect CaptionRect(int index, bool down) const;

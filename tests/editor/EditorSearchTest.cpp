@@ -91,7 +91,7 @@ TEST_F(EditorSearchTest, ReplaceAllReportsTheCountAndReplaceWithoutMatchIsAnErro
   Commands().replace->trigger();
   ASSERT_EQ(script.boxes().size(), 2u);
   EXPECT_EQ(script.boxes()[0].caption, "Information");
-  EXPECT_EQ(script.boxes()[0].text, "2 replacemets.");
+  EXPECT_EQ(script.boxes()[0].text, "2 replacements.");
   EXPECT_EQ(script.boxes()[1].caption, QApplication::applicationDisplayName());
   EXPECT_EQ(script.boxes()[1].text, SearchCommands::kNoMatch);
   editor->Hexed()->Undo();

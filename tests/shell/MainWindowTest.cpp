@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <QAction>
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "engine/widget/EditorHexGrid.h"
 #include "shell/ui/FileNameBytes.h"
 #include "shell/ui/MainWindow.h"
+#include "tests/common/ModalScript.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 
@@ -516,4 +520,42 @@ TEST_F(MainWindowTest, AFirstRunFitsTheScreen) {
   EXPECT_TRUE(available.contains(window->geometry())) << available.width() << "x" << available.height() << " "
                                                      << window->x() << "," << window->y() << " " << window->width()
                                                      << "x" << window->height();
+}
+
+TEST_F(MainWindowTest, EveryFileCommandHasItsOwnAcceleratorLetter) {
+  const MainCommands& c = window->Commands();
+  QMap<QChar, QString> taken;
+  for (QAction* action : {c.newDocument, c.open, c.insertFile, c.appendFile, c.fileCompare, c.save, c.saveAs,
+                          c.saveSelectionAs, c.memoryDump, c.diskDump, c.print, c.exit}) {
+    QString text = action->text();
+    text.remove(QStringLiteral("&&"));
+    ASSERT_EQ(text.count(QLatin1Char('&')), 1) << action->text().toStdString();
+    const QChar letter = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
+    EXPECT_FALSE(taken.contains(letter)) << action->text().toStdString() << " and "
+                                         << taken.value(letter).toStdString() << " share " << letter.toLatin1();
+    taken.insert(letter, action->text());
+  }
+}
+
+TEST_F(MainWindowTest, ACancelledOpenClosesItsWindowQuietlyAndEndsItsList) {
+  // Large enough (sparse, so cheap) that its load brings up the progress window.
+  const std::filesystem::path big = dir / "big.bin";
+  std::ofstream(big).close();
+  std::filesystem::resize_file(big, std::uintmax_t{2000} << 20);
+  window->show();
+  window->OpenFileByName(Path(dir, "a.bin"));
+  bool cancelled = false;
+  testutil::ModalScript script({[&](QWidget* modal) {
+    if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+      progress->cancel();
+      cancelled = true;
+    }
+  }});
+  window->OpenForwardedFiles({Path(dir, "big.bin"), Path(dir, "b.bin")});
+  if (!cancelled) GTEST_SKIP() << "the load ended before its progress window came up";
+  EXPECT_TRUE(script.boxes().empty()) << script.boxes().front().text.toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Captions(*window), QStringList{"a.bin"});
+  ASSERT_NE(window->ActiveEditor(), nullptr);
+  EXPECT_EQ(window->ActiveEditor()->DocumentPath(), Path(dir, "a.bin"));
 }

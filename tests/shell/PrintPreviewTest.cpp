@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -11,6 +14,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include "engine/widget/HexGridWidget.h"
@@ -119,6 +123,64 @@ TEST_F(PrintPreview, MarginsThatLeaveNoLineRollBack) {
   EXPECT_EQ(script.boxes().size(), 1u);
 }
 
+TEST_F(PrintPreview, MarginsThatLeaveNoWidthRollBack) {
+  Fill(100);
+  auto dialog = Open();
+  for (const char* name : {"edMarginLeft", "edMarginRight"}) {
+    testutil::ModalScript script({});
+    auto* edit = Child<QLineEdit>(dialog.get(), name);
+    const QString before = edit->text();
+    edit->setText("209");
+    ASSERT_EQ(script.boxes().size(), 1u) << name;
+    EXPECT_EQ(script.boxes()[0].text, "Invalid page margins.");
+    EXPECT_EQ(edit->text(), before);
+    EXPECT_EQ(Child<QLabel>(dialog.get(), "lbPageNum")->text(), "of 1");
+  }
+  EXPECT_EQ(engine::PrintSettings::Of(grid).options.marginLeft, 20);
+  EXPECT_EQ(engine::PrintSettings::Of(grid).options.marginRight, 25);
+}
+
+TEST_F(PrintPreview, AMarginIsTypedKeyByKeyWithoutBeingReset) {
+  Fill(100);
+  auto dialog = Open();
+  testutil::ModalScript script({});
+  auto* edit = Child<QLineEdit>(dialog.get(), "edMarginTop");
+  edit->selectAll();
+  QTest::keyClicks(edit, "-9");
+  EXPECT_EQ(edit->text(), "-9") << "the lone minus sign stayed as typed";
+  EXPECT_EQ(engine::PrintSettings::Of(grid).options.marginTop, -9);
+  edit->selectAll();
+  QTest::keyClicks(edit, "x");
+  EXPECT_EQ(edit->text(), "x");
+  EXPECT_EQ(engine::PrintSettings::Of(grid).options.marginTop, -9) << "letters keep the margin";
+  emit edit->editingFinished();
+  EXPECT_EQ(edit->text(), "-9") << "leaving the box shows the margin again";
+  EXPECT_TRUE(script.boxes().empty());
+}
+
+TEST_F(PrintPreview, TheFontDialogStartsOnTheFontThatPrints) {
+  Fill(100);
+  auto dialog = Open();
+  engine::PrintSettings& settings = engine::PrintSettings::Of(grid);
+  const QFont printed = engine::PagePrinter(grid, printer).PrintedFont();
+  QFont offered;
+  // OK without a change.
+  testutil::ModalScript script({[&](QWidget* modal) {
+    offered = static_cast<QFontDialog*>(modal)->currentFont();
+    static_cast<QDialog*>(modal)->accept();
+  }});
+  Child<QPushButton>(dialog.get(), "Button3")->click();
+  ASSERT_TRUE(script.done());
+  const QFontInfo shown(offered);
+  EXPECT_EQ(shown.family(), QFontInfo(settings.PrintFont()).family());
+  EXPECT_EQ(shown.styleName(), QFontInfo(settings.PrintFont()).styleName());
+  EXPECT_EQ(shown.style(), QFont::StyleNormal);
+  EXPECT_EQ(offered.pointSize(), printed.pointSize());
+  EXPECT_GT(printed.pointSize(), 8) << "the default size fills the page's width";
+  EXPECT_TRUE(settings.FitsPrintFontToWidth()) << "an unchanged font changes nothing";
+  EXPECT_EQ(engine::PagePrinter(grid, printer).PrintedFont(), printed);
+}
+
 TEST_F(PrintPreview, SelectionChoiceAndBold) {
   Fill(100);
   {
@@ -181,6 +243,7 @@ TEST_F(PrintPreview, CancelAbortsTheJob) {
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_TRUE(dialog.Cancelled());
   EXPECT_EQ(dialog.findChild<QLabel*>("lbPrinting")->text().left(13), "Printing page");
+  EXPECT_FALSE(QFile::exists(PdfName())) << "the pages done do not pass for the printout";
 }
 
 TEST(PrintCommand, OpensThePreviewOfTheActiveEditor) {

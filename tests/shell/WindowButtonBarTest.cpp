@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
 #include "editor/ui/AppSettings.h"
@@ -144,4 +146,102 @@ TEST_F(WindowButtonBarTest, ALongCaptionEndsInAnEllipsisWithinTheButton) {
   EXPECT_TRUE(shown.startsWith("a-very"));
   EXPECT_LT(bar->fontMetrics().horizontalAdvance(shown), 100);
   EXPECT_EQ(bar->ShownCaption(1), "b.bin") << "a short one stays whole";
+}
+
+namespace {
+
+QWidget* GridOf(QMdiSubWindow* sub) { return qobject_cast<editor::EditorWindow*>(sub->widget())->Hexed(); }
+
+}  // namespace
+
+// Three documents, the last one maximised: whatever the bar or the Windows
+// menu does, the keyboard ends in the document in view, and its button is the
+// highlighted one.
+TEST_F(WindowButtonBarTest, TheKeyboardFollowsTheDocumentInView) {
+  Sub(3)->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QMdiArea* area = window->MdiArea();
+  area->setActiveSubWindow(Sub(2));
+  Sub(2)->showMaximized();
+  QMdiSubWindow* const first = Sub(0);
+  QMdiSubWindow* const third = Sub(2);
+  const auto inView = [&](QMdiSubWindow* expected, const char* step) {
+    QApplication::processEvents();
+    EXPECT_EQ(area->currentSubWindow(), expected) << step;
+    // The frame's keyboard widget: a popup menu may still hold the application's focus.
+    EXPECT_EQ(window->focusWidget(), GridOf(expected)) << step;
+    EXPECT_EQ(bar->SelectedIndex(), bar->ButtonOfWindow(expected)) << step;
+  };
+
+  // Minimise another document from its button.
+  RightClick(bar->ButtonRect(0).center(), window->BarCommands().minimize);
+  ASSERT_TRUE(Sub(0)->isMinimized());
+  ASSERT_TRUE(Sub(2)->isMaximized());
+  inView(Sub(2), "minimising another document");
+  QTest::keyClicks(window->focusWidget(), "41");
+  EXPECT_TRUE(qobject_cast<editor::EditorWindow*>(Sub(2)->widget())->Hexed()->Modified());
+  EXPECT_FALSE(qobject_cast<editor::EditorWindow*>(Sub(0)->widget())->Hexed()->Modified());
+
+  // Minimise the active one: the keyboard goes to the one now on top.
+  RightClick(bar->ButtonRect(2).center(), window->BarCommands().minimize);
+  ASSERT_TRUE(Sub(2)->isMinimized());
+  ASSERT_FALSE(Sub(1)->isMinimized());
+  inView(Sub(1), "minimising the active document");
+
+  // The Windows menu's list (made as the menu opens) brings an icon back.
+  for (QAction* item : window->menuBar()->actions()) {
+    if (item->text() != "&Windows") continue;
+    emit item->menu()->aboutToShow();
+    for (QAction* entry : item->menu()->actions()) {
+      if (entry->text().startsWith("&1 ")) entry->trigger();
+    }
+  }
+  EXPECT_FALSE(Sub(0)->isMinimized());
+  inView(Sub(0), "choosing an icon in the Windows menu");
+
+  // The bar's title item restores the icon too.
+  RightClick(bar->ButtonRect(2).center(), window->BarCommands().title);
+  EXPECT_FALSE(Sub(2)->isMinimized());
+  inView(Sub(2), "the title item");
+
+  // Closing the active document when the next in line is an icon.
+  window->BarCommands().minimizeAll->trigger();
+  QApplication::processEvents();
+  EXPECT_NE(window->focusWidget(), GridOf(area->currentSubWindow())) << "icons only: no grid takes typing";
+  RightClick(bar->ButtonRect(1).center(), window->BarCommands().restore);
+  inView(Sub(1), "restoring an icon");
+  window->Commands().closeDocument->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->ButtonCount(), 2);
+  EXPECT_NE(window->focusWidget(), GridOf(first)) << "only icons are left";
+  EXPECT_NE(window->focusWidget(), GridOf(third));
+}
+
+TEST_F(WindowButtonBarTest, CloseAllTakesEachButtonAwayAsItsWindowCloses) {
+  for (editor::EditorWindow* editor : window->EditorWindows()) editor->Hexed()->AppendBytes("!", 1);
+  // d.bin is not saved; at the prompt for c.bin its button is gone already; Cancel stops there.
+  QStringList buttonsAtPrompt;
+  int prompts = 0;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    if (prompts++ == 0) {
+      box->button(QMessageBox::No)->click();
+      return;
+    }
+    buttonsAtPrompt = ButtonCaptions(*bar);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  poll.start();
+  window->BarCommands().closeAll->trigger();
+  poll.stop();
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(buttonsAtPrompt, (QStringList{"a.bin", "b.bin", "c.bin"}));
+  EXPECT_EQ(ButtonCaptions(*bar), (QStringList{"a.bin", "b.bin", "c.bin"}));
+  EXPECT_EQ(bar->SelectedIndex(), bar->ButtonOfWindow(window->MdiArea()->currentSubWindow()));
 }

@@ -118,6 +118,28 @@ TEST(PrintPageMath, LinesThatFitAndMarginsRoundHalfToEven) {
   for (const Case& c : cases) EXPECT_EQ(engine::LinesThatFit(c.frame), c.lines);
 }
 
+TEST(PrintPageMath, LargestFittingSizeFindsTheLastSizeThatFits) {
+  // A line of 10 cells, each 3 pixels wide per size step, in a given room.
+  struct Case {
+    int smallest;
+    int largest;
+    int room;
+    int size;
+  };
+  const Case cases[] = {
+      {.smallest = 1, .largest = 500, .room = 300, .size = 10},  // exactly the room
+      {.smallest = 1, .largest = 500, .room = 329, .size = 10},  // one pixel short of the next size
+      {.smallest = 4, .largest = 500, .room = 149, .size = 4},   // only the smallest
+      {.smallest = 4, .largest = 500, .room = 119, .size = 0},   // not even the smallest: no room
+      {.smallest = 1, .largest = 20, .room = 100000, .size = 20},  // capped by the largest
+      {.smallest = 5, .largest = 4, .room = 100000, .size = 0},
+  };
+  for (const Case& c : cases) {
+    const int size = engine::LargestFittingSize(c.smallest, c.largest, [&](int s) { return 10 * 3 * s <= c.room; });
+    EXPECT_EQ(size, c.size) << "room " << c.room;
+  }
+}
+
 TEST(PrintHeaderText, MacrosAndSplit) {
   engine::HeaderFacts f{.translationShortName = "ANSI", .translationLongName = "ANSI", .fullFileName = "C:\\data\\a.bin",
                         .fileName = engine::BaseFileName("C:\\data\\a.bin"), .pageCount = 3, .page = 2,
@@ -172,9 +194,14 @@ TEST(PrintLineBuilder, MonochromeHasColonBackgroundModeCarriesColours) {
   // A gap copies the cell before it.
   EXPECT_EQ(b.cells[hex + 8], b.cells[hex + 7]);
 
-  // Monochrome with the background flag keeps the caret row's emphasis.
+  // Monochrome with the background choice left on (the editor's colours
+  // switched off) is still monochrome: the colon stays and so does the caret
+  // row's emphasis.
   Printout both(32, PrintFlags{.monochrome = true, .useBackgroundColor = true});
-  EXPECT_TRUE(both.Layout().BuildDataLine(0, 31).cells[0].highlight);
+  both.grid.SetBytesPerColumn(4);
+  const engine::PrintLine bm = both.Layout().BuildDataLine(0, 31);
+  EXPECT_EQ(Narrow(bm.text).substr(0, 9), "0x00: 000");
+  EXPECT_TRUE(bm.cells[0].highlight);
 }
 
 TEST(PrintLineBuilder, SelectionChangesSwapLowerCaseAndGaps) {
@@ -222,8 +249,11 @@ TEST(PrintLineBuilder, SelectedAndChangedBytes) {
 }
 
 TEST(PrintLineBuilder, RulerCellsLineUpWithDataCells) {
-  for (bool back : {false, true}) {
-    Printout p(64, PrintFlags{.monochrome = !back, .useBackgroundColor = back});
+  // Monochrome, monochrome with the background choice left on, colour on backgrounds.
+  for (const PrintFlags flags : {PrintFlags{.monochrome = true}, PrintFlags{.monochrome = true, .useBackgroundColor = true},
+                                 PrintFlags{.monochrome = false, .useBackgroundColor = true}}) {
+    const bool back = !flags.monochrome;
+    Printout p(64, flags);
     p.grid.SetShowRuler(true);
     p.grid.SetBytesPerBlock(4);
     const PrintLayout layout = p.Layout();

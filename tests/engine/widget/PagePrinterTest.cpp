@@ -65,11 +65,64 @@ TEST_F(PagePrinterFixture, CountsPagesAndRefusesBadPageNumbers) {
 
 TEST_F(PagePrinterFixture, MarginsWithoutRoomForALineFailCounting) {
   Fill(100);
-  Options().marginTop = 150;
-  Options().marginBottom = 150;
+  struct Case {
+    int left, top, right, bottom;
+  };
+  // No height; no width at all (209 of A4's 210 mm); a width narrower than a line at 1 point.
+  const Case cases[] = {{.left = 20, .top = 150, .right = 25, .bottom = 150},
+                        {.left = 209, .top = 15, .right = 25, .bottom = 25},
+                        {.left = 20, .top = 15, .right = 186, .bottom = 25}};
+  for (const bool chosenFont : {false, true}) {
+    if (chosenFont) engine::PrintSettings::Of(grid).SetPrintFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
+    for (const Case& c : cases) {
+      Options().marginLeft = c.left, Options().marginTop = c.top;
+      Options().marginRight = c.right, Options().marginBottom = c.bottom;
+      engine::PagePrinter printer(grid, *pdf);
+      EXPECT_EQ(testutil::ErrorOf<engine::EMPDatavisor>([&] { printer.PageCount(); }), engine::kNoRoomForLineMessage)
+          << c.left << " " << c.top << " " << c.right << " " << c.bottom << (chosenFont ? " chosen font" : "");
+      EXPECT_FALSE(testutil::ErrorOf([&] { printer.MakePageImage(1); }).empty());
+    }
+  }
+}
+
+// The right edge of the printing on page 1, drawn as the preview draws it.
+int RightmostInk(engine::PagePrinter& printer) {
+  const std::unique_ptr<QPicture> picture = printer.MakePageImage(1);
+  QImage image(picture->boundingRect().size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawPicture(0, 0, *picture);
+  painter.end();
+  int right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = image.width() - 1; x > right; --x) {
+      if (qGray(row[x]) < 128) right = x;
+    }
+  }
+  return right;
+}
+
+TEST_F(PagePrinterFixture, ALineFillsThePrintableWidthUntilAFontIsChosen) {
+  Fill(4096);
+  Options().flags.monochrome = true;
+  Options().flags.useBackgroundColor = false;
+  for (const int bytesPerRow : {16, 8, 32}) {
+    grid.SetBytesPerRow(bytesPerRow);
+    engine::PagePrinter printer(grid, *pdf);
+    const engine::PixelRect rect = printer.MarginRect();
+    const int right = RightmostInk(printer);
+    EXPECT_LE(right, rect.right) << bytesPerRow;
+    EXPECT_GT(right, rect.right - rect.Width() / 25) << bytesPerRow << " bytes per row: ends at " << right << " of "
+                                                     << rect.left << ".." << rect.right;
+  }
+  grid.SetBytesPerRow(16);
+  // A font chosen in the Font dialog prints at its own size.
+  engine::PrintSettings::Of(grid).SetPrintFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
   engine::PagePrinter printer(grid, *pdf);
-  EXPECT_EQ(testutil::ErrorOf<engine::EMPDatavisor>([&] { printer.PageCount(); }), engine::kNoRoomForLineMessage);
-  EXPECT_FALSE(testutil::ErrorOf([&] { printer.MakePageImage(1); }).empty());
+  const engine::PixelRect rect = printer.MarginRect();
+  EXPECT_LT(RightmostInk(printer), rect.left + rect.Width() * 3 / 4);
+  EXPECT_EQ(printer.PrintedFont().pointSize(), 8);
 }
 
 TEST_F(PagePrinterFixture, FontIsSizedForThePrinterResolution) {
