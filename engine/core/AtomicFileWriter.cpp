@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/ExtendedAttributes.h"
 #include "engine/core/FileProbe.h"
 #include "engine/core/OldContentCopy.h"
 #include "engine/core/TemporaryFiles.h"
@@ -104,6 +105,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, const FileIdentity
     if (old.st_nlink > 1) inPlace_ = true;
     // After fchown, which may clear the set-id bits.
     ::fchmod(fd, old.st_mode & 07777);
+    // The new file takes the old one's extended attributes, access control
+    // lists and security label (after the mode, which would reset the ACL's
+    // mask). Where one cannot be given to it, the file is rewritten in place
+    // instead, which keeps them all.
+    if (!inPlace_ && !CopyExtendedAttributes(found_.path, fd)) inPlace_ = true;
   } catch (...) {
     ::unlink(tempName_.c_str());
     throw;  // the stream closes its descriptor itself

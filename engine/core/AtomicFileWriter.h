@@ -23,6 +23,9 @@ namespace engine {
 // its own, see OldContentCopy); the room for the new content is reserved
 // before the first byte changes, so a full disk stops it cleanly.
 //
+// The new file keeps the old one's extended attributes, ACLs and security
+// label; where they cannot be copied, the file is rewritten in place.
+//
 // The target is found without following links that another user could have
 // planted (see WriteTarget.h), and only a regular file is ever replaced.
 class AtomicFileWriter {

@@ -8,6 +8,7 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileKind.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/InPlaceFileWriter.h"
 
@@ -79,6 +80,11 @@ void DocumentBuffer::LoadFromFile(const std::string& name) {
   if (!probe.ok) ThrowOpenError(name, SystemErrorText(probe.error));
 
   FileStream file = FileStream::OpenForReading(name);
+  // The descriptor decides: the name may lead elsewhere since it was probed.
+  struct stat opened {};
+  if (::fstat(file.Handle(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ThrowOpenError(name, "It is " + FileKindText(opened.st_mode) + ", not a regular file");
+  }
   processingName_ = name;
   try {
     LoadFromStream(file);

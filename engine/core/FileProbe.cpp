@@ -20,14 +20,14 @@ FileProbe ProbeFile(const std::string& name) {
     probe.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return probe;
   }
-  const int readFd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int readFd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (readFd < 0) {
     probe.error = errno;
     return probe;
   }
   ::close(readFd);
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
-    const int writeFd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    const int writeFd = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (writeFd >= 0) {
       ::close(writeFd);
       probe.readOnly = false;

@@ -16,7 +16,9 @@
 namespace engine {
 
 FileStream FileStream::OpenForReading(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits in open: a name swapped for a FIFO after it was looked at
+  // must not hang the program. What was opened is checked by the caller.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     ThrowOpenError(name, SystemErrorText(errno));
   }

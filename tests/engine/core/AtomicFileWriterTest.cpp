@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -296,4 +297,23 @@ TEST(AtomicFileWriter, InPlaceSaveThatDoesNotFitChangesNothing) {
   }
   EXPECT_EQ(ReadFile(file), old);
   EXPECT_EQ(Entries(disk.path()), (std::vector<std::string>{"data.bin", "link.bin"}));
+}
+
+// A replaced file keeps its extended attributes (and with them ACLs and the
+// security label, which live there too).
+TEST(AtomicFileWriter, NewFileKeepsTheExtendedAttributes) {
+  TempDir dir;
+  const fs::path file = dir / "data.bin";
+  WriteFile(file, std::string("old"));
+  const std::string value = "kept";
+  if (::setxattr(file.c_str(), "user.note", value.data(), value.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system takes no user attributes";
+  }
+  const ino_t before = StatOf(file).st_ino;
+  Save(file, "new");
+  EXPECT_NE(StatOf(file).st_ino, before) << "replaced by rename, not in place";
+  char read[16] = {};
+  ASSERT_EQ(::getxattr(file.c_str(), "user.note", read, sizeof read), static_cast<ssize_t>(value.size()));
+  EXPECT_EQ(std::string(read, value.size()), value);
+  EXPECT_EQ(Text(file), "new");
 }
