@@ -37,7 +37,7 @@ void Transfer(ByteStream& source, ByteStream& dest, int64_t n) {
 void Report(const ProgressEvent& onProgress, ProgressKind kind, const std::string& name, int percent) {
   bool cancel = false;
   onProgress(kind, name, percent, cancel);
-  if (cancel) throw EMPDatavisor(kCancelledMessage);
+  if (cancel) throw EOperationCancelled();
 }
 
 }  // namespace

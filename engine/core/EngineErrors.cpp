@@ -6,6 +6,8 @@
 
 namespace engine {
 
+EOperationCancelled::EOperationCancelled() : EMPDatavisor(kCancelledMessage) {}
+
 std::string FormatMessage(const std::string& pattern, std::initializer_list<std::string> args) {
   std::string out;
   out.reserve(pattern.size() + 64);

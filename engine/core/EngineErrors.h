@@ -33,6 +33,12 @@ class EFolderNotWritable : public EFCreateError {
   using EFCreateError::EFCreateError;
 };
 
+// The user stopped a long operation: raised by every cancel, caught by type.
+class EOperationCancelled : public EMPDatavisor {
+ public:
+  EOperationCancelled();
+};
+
 // A stream delivered fewer bytes than asked for.
 class EReadError : public std::runtime_error {
  public:

@@ -46,12 +46,6 @@ namespace shell {
 
 namespace {
 
-// Whether an error is the user's Cancel of a long operation.
-bool IsCancel(const std::exception& error) {
-  return dynamic_cast<const engine::EMPDatavisor*>(&error) != nullptr &&
-         std::string_view(error.what()) == engine::kCancelledMessage;
-}
-
 // Files dragged from a file manager onto the frame (outside a grid that takes
 // drops itself) open as documents, after the drag has ended.
 class FileDropFilter : public QObject {
@@ -235,12 +229,11 @@ bool MainWindow::OpenExistingFile(const QString& path) {
   editor::EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
   try {
     editor->LoadDocument(fullPath);
-  } catch (const std::exception& e) {
-    // A window whose file did not load has nothing to show and must not offer to save it.
+  } catch (const engine::EOperationCancelled&) {
+    // A window whose file did not load has nothing to show and must not offer
+    // to save it; the user stopped the load, which needs no message.
     CloseFailedWindow(editor);
-    // The user stopped the load: that needs no message.
-    if (IsCancel(e)) return false;
-    throw;
+    return false;
   } catch (...) {
     CloseFailedWindow(editor);
     throw;

@@ -20,7 +20,7 @@ void ProgressMeter::Report(int percent) {
   last_ = percent;
   bool cancel = false;
   event_(kind_, label_, percent, cancel);
-  if (cancel) throw engine::EMPDatavisor(engine::kCancelledMessage);
+  if (cancel) throw engine::EOperationCancelled();
 }
 
 }  // namespace sysdata

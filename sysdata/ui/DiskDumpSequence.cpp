@@ -1,5 +1,6 @@
 #include "sysdata/ui/DiskDumpSequence.h"
 
+#include "engine/core/EngineErrors.h"
 #include "sysdata/core/DiskCatalog.h"
 #include "sysdata/ui/DiskDumpDialog.h"
 
@@ -17,8 +18,10 @@ std::optional<QString> RunDiskDump(DiskCatalog& catalog, const DumpContext& cont
     context.Run([&](const engine::ProgressEvent& progress) {
       catalog.DumpSectors(request.device, request.startSector, request.sectorCount, PathBytes(path), progress);
     });
+  } catch (const engine::EOperationCancelled&) {
+    return std::nullopt;  // the user's own choice needs no message
   } catch (const std::exception& e) {
-    if (!IsCancel(e)) context.Error(QString::fromStdString(e.what()));
+    context.Error(QString::fromStdString(e.what()));
     return std::nullopt;
   }
   if (usedFallback) context.TellSavedElsewhere(path);

@@ -56,8 +56,4 @@ void DumpContext::TellSavedElsewhere(const QString& path) const {
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-bool IsCancel(const std::exception& error) {
-  return dynamic_cast<const engine::EMPDatavisor*>(&error) && std::strcmp(error.what(), engine::kCancelledMessage) == 0;
-}
-
 }  // namespace sysdata

@@ -41,7 +41,4 @@ void ShowDumpError(QWidget* parent, const std::function<void(const QString&)>& s
 // The file name bytes of a path, as the core's file functions take them.
 std::string PathBytes(const QString& path);
 
-// Whether an error is the user's own Cancel, which needs no message.
-bool IsCancel(const std::exception& error);
-
 }  // namespace sysdata

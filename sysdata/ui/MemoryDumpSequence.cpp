@@ -36,8 +36,10 @@ std::optional<MemoryDumpResult> RunMemoryDump(PhysicalMemoryReader& memory, Smbi
       }
       memory.SaveDumpToFile(PathBytes(path), progress);
     });
+  } catch (const engine::EOperationCancelled&) {
+    return std::nullopt;  // the user's own choice needs no message
   } catch (const std::exception& e) {
-    if (!IsCancel(e)) context.Error(QString::fromStdString(e.what()));
+    context.Error(QString::fromStdString(e.what()));
     return std::nullopt;
   }
   if (usedFallback) context.TellSavedElsewhere(path);
