@@ -98,8 +98,8 @@ void BM_ExportAll(benchmark::State& state) {
 }
 
 // 500 textures of 64 x 64 exported to PNG: PS2 ones (range 0, 8- and 4-bit
-// with the filter on, the reference) and PC ones of every decoded format on
-// both platforms (range 1), so the two decoders are compared on equal sizes.
+// with the filter on, the reference) and Direct3D 9 ones of every decoded
+// format in turn (range 1), so the two decoders are compared on equal sizes.
 constexpr int kPlatformTextures = 500;
 
 struct PlatformDictionaries {
@@ -110,9 +110,8 @@ struct PlatformDictionaries {
       const auto seed = static_cast<uint32_t>(i);
       ps2.push_back(txdview::sample::StoreSwizzled("tex" + std::to_string(i), "",
                                                    txdview::sample::PatternPicture(64, 64, i % 2 ? 4 : 8, seed)));
-      pc.push_back(txdview::sample::NoisePcTexture(
-          i % 2 ? txdview::TexturePlatform::Direct3D8 : txdview::TexturePlatform::Direct3D9, "tex" + std::to_string(i),
-          static_cast<txdview::PcFormat>(i % 12), 64, 64, seed));
+      pc.push_back(txdview::sample::NoisePcTexture(txdview::TexturePlatform::Direct3D9, "tex" + std::to_string(i),
+                                                   static_cast<txdview::PcFormat>(i % 12), 64, 64, seed));
     }
     folder = fs::temp_directory_path() / ("txdbench-platforms-" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -144,7 +143,12 @@ void BM_ExportPngByPlatform(benchmark::State& state) {
     txdview::CurrentTexture texture;
     const auto result = txdview::ExportTextures(source, listing.Entries, checked, settings,
                                             [](const std::string&) { return true; }, texture);
-    if (result.Exported != kPlatformTextures) state.SkipWithError("export incomplete");
+    if (result.Exported != kPlatformTextures) {
+      const std::string why = !listing.Error.empty() ? listing.ErrorLine
+                              : result.Skipped.empty() ? result.WriteError
+                                                       : txdview::SkippedLine(result.Skipped[0]);
+      state.SkipWithError(("export incomplete: " + why).c_str());
+    }
   }
   state.SetItemsProcessed(state.iterations() * kPlatformTextures);
 }
