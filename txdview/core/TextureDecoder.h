@@ -50,8 +50,8 @@ inline constexpr uint64_t kMaxTexturePixels = uint64_t{8192} * 8192;
 
 // Reads the raster of entry into texture. A PC raster is decoded by
 // DecodePcTexture (PcTextureParser.h); unswizzle means nothing to it. For
-// the PS2, with unswizzle on, undoes the console's storage order. A 4-bit decode replaces palette entries 0 to 15
-// only. A 32-bit raster is stored in plain order and is never reordered.
+// the PS2, with unswizzle on, undoes the console's storage order. A 4-bit
+// decode replaces palette entries 0 to 15 only. A 32-bit raster is stored in plain order and is never reordered.
 // Where the pixels and the palette lie is decided by PlaceTexture. Throws
 // EUnknownDepth (depths other than 4, 8 and 32), ETextureTooLarge,
 // ETextureLayoutMismatch, or ETextureDataPastEnd when the image or palette
