@@ -13,6 +13,7 @@
 #include "tests/common/TempDir.h"
 #include "txdview/core/CommandLine.h"
 #include "txdview/core/HeadlessCommand.h"
+#include "txdview/tools/PcSampleDictionary.h"
 
 #include <QString>
 
@@ -155,20 +156,42 @@ TEST(CommandLine, ExtractWritesWhatCanBeHadAndExitsOneForTheRest) {
 
 TEST(CommandLine, AFileOfAnotherPlatformIsNamedAndGivesNothing) {
   CliFixture f;
-  auto pc = sample::BuildDictionary({Flat("a", "")});
-  pc[52] = 8;
-  pc[53] = pc[54] = pc[55] = 0;
-  testutil::WriteFile(f.Dict("pc.txd"), pc);
-  const CliRun list = Texpeek({"--list", f.Dict("pc.txd")});
+  auto xbox = sample::BuildDictionary({Flat("a", "")});
+  xbox[52] = 5;
+  xbox[53] = xbox[54] = xbox[55] = 0;
+  testutil::WriteFile(f.Dict("xbox.txd"), xbox);
+  const CliRun list = Texpeek({"--list", f.Dict("xbox.txd")});
   EXPECT_EQ(list.code, 1);
   EXPECT_EQ(list.out, "");
-  EXPECT_EQ(list.err, "texpeek: " + f.Dict("pc.txd") +
-                          ": This is not a PlayStation 2 texture dictionary. It is a PC Direct3D 8 dictionary.\n");
+  EXPECT_EQ(list.err, "texpeek: " + f.Dict("xbox.txd") +
+                          ": This is neither a PlayStation 2 nor a PC texture dictionary. It is an Xbox dictionary.\n");
   const std::string out = (f.temp.path() / "o").string();
-  const CliRun extract = Texpeek({"--extract", out, "--subdir", f.Dict("pc.txd")});
+  const CliRun extract = Texpeek({"--extract", out, "--subdir", f.Dict("xbox.txd")});
   EXPECT_EQ(extract.code, 1);
   EXPECT_EQ(extract.out, "");
   EXPECT_FALSE(fs::exists(out));  // no empty folder for a file that gives nothing
+}
+
+TEST(CommandLine, PcDictionariesListAndExtractLikePs2Ones) {
+  CliFixture f;
+  using sample::NoisePcTexture;
+  auto dxt2 = NoisePcTexture(TexturePlatform::Direct3D8, "old", PcFormat::Dxt1, 8, 8, 2);
+  dxt2.Compression = 2;
+  testutil::WriteFile(f.Dict("pc.txd"),
+                      sample::BuildPcDictionary({NoisePcTexture(TexturePlatform::Direct3D8, "road", PcFormat::Dxt1, 8, 4, 1),
+                                                 dxt2,
+                                                 NoisePcTexture(TexturePlatform::Direct3D8, "sky", PcFormat::Pal8, 4, 4, 3)}));
+  const CliRun list = Texpeek({"--list", f.Dict("pc.txd")});
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.out, "1. road  |  8 x 4 (D3D8 DXT1)\n2. old  |  8 x 8 (D3D8 DXT2)\n3. sky  |  4 x 4 (D3D8 PAL8)\n");
+  const std::string out = (f.temp.path() / "o").string();
+  const CliRun extract = Texpeek({"--extract", out, "--format", "png", f.Dict("pc.txd")});
+  EXPECT_EQ(extract.code, 1);
+  EXPECT_EQ(extract.out.substr(0, 34), "2 of 3 texture(s) exported within ") << extract.out;
+  EXPECT_EQ(extract.err, "texpeek: " + f.Dict("pc.txd") +
+                             ": texture 2 \"old\" skipped: Texture format DXT2 is not supported (PC Direct3D 8)\n");
+  EXPECT_TRUE(fs::exists(out + "/road.png"));
+  EXPECT_TRUE(fs::exists(out + "/sky.png"));
 }
 
 TEST(CommandLine, ListSaysWhenADictionaryIsEmptyAndShowsNamesAsTheViewerDoes) {
@@ -261,9 +284,9 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
   far.RasterSizeOverride = 100000;
   auto shortEnd = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
   shortEnd.resize(shortEnd.size() - 16);
-  auto pc = sample::BuildDictionary({Flat("a", "")});
-  pc[52] = 8;
-  pc[53] = pc[54] = pc[55] = 0;
+  auto xbox = sample::BuildDictionary({Flat("a", "")});
+  xbox[52] = 5;
+  xbox[53] = xbox[54] = xbox[55] = 0;
   const auto eof = sample::BuildDictionary({Flat("only", "")}, 3);
   const auto jump = sample::BuildDictionary({Flat("near", ""), far});
   testutil::WriteFile(f.Dict("mip.txd"), sample::BuildDictionary({mip}));
@@ -274,9 +297,9 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
                       sample::BuildDictionary({txdtest::Raw("flat", "", 0, 4, 8, {}, std::vector<uint8_t>(1024))}));
   testutil::WriteFile(f.Dict("jump.txd"), jump);
   testutil::WriteFile(f.Dict("eof.txd"), eof);
-  testutil::WriteFile(f.Dict("pc.txd"), pc);
+  testutil::WriteFile(f.Dict("xbox.txd"), xbox);
   std::vector<std::string> files;
-  for (const char* name : {"gta.v1", "mip", "bad", "short", "dup", "zero", "jump", "eof", "pc"}) {
+  for (const char* name : {"gta.v1", "mip", "bad", "short", "dup", "zero", "jump", "eof", "xbox"}) {
     files.push_back(f.Dict(std::string(name) + ".txd"));
   }
   const auto at = [&f](const std::string& name) { return "texpeek: " + f.Dict(name) + ": "; };
@@ -289,15 +312,15 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
   const std::string eofLine = at("eof.txd") +
                               "texture 2 of 3: The texture name runs into the end of the file, file size is only " +
                               std::to_string(eof.size()) + "!\n";
-  const std::string pcLine =
-      at("pc.txd") + "This is not a PlayStation 2 texture dictionary. It is a PC Direct3D 8 dictionary.\n";
+  const std::string xboxLine = at("xbox.txd") +
+                               "This is neither a PlayStation 2 nor a PC texture dictionary. It is an Xbox dictionary.\n";
 
   std::vector<std::string> list = {"--list"};
   list.insert(list.end(), files.begin(), files.end());
   const CliRun listed = Texpeek(list);
   EXPECT_EQ(listed.code, 1);
   EXPECT_EQ(listed.err, at("bad.txd") + "texture 2 of 2 \"bad\": declared 1296 bytes, the layout needs 592\n" +
-                            jumpLine + eofLine + pcLine);
+                            jumpLine + eofLine + xboxLine);
 
   const std::string out = (f.temp.path() / "out").string();
   std::vector<std::string> extract = {"--extract", out, "--subdir"};
@@ -309,7 +332,7 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
                 "texture 2 \"x\" written as x_2.bmp: this run already wrote a file named x.bmp\n" + at("dup.txd") +
                 "texture 2 \"x\" written as x_alpha_2.bmp: this run already wrote a file named x_alpha.bmp\n" +
                 at("zero.txd") + "texture 1 \"flat\" skipped: Texture size 0 x 4 has no pixels to export\n" +
-                jumpLine + eofLine + pcLine);
+                jumpLine + eofLine + xboxLine);
   // one summary per dictionary that gave something, in a folder named by its whole stem
   std::vector<std::string> summaries;
   std::istringstream lines(extracted.out);

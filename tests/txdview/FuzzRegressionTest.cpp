@@ -40,6 +40,7 @@ TEST(FuzzRegression, SeedsOfEveryTargetRunClean) {
       {.folder = "command_line", .run = txdtest::ExerciseCommandLine},
       {.folder = "file_name", .run = txdtest::ExerciseFileNames},
       {.folder = "image_writers", .run = txdtest::ExerciseImageWriters},
+      {.folder = "pc_texture", .run = txdtest::ExercisePcTexture},
   };
   for (const Target& t : targets) {
     EXPECT_GT(ReplayFolder(std::filesystem::path(FUZZ_SEED_DIR) / t.folder, t.run), 0u) << t.folder;

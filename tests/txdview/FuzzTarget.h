@@ -12,6 +12,10 @@ namespace txdtest {
 // texture both ways.
 void ExerciseDictionary(const uint8_t* data, size_t size);
 
+// Builds a PC texture record of any format from the bytes, then lists,
+// decodes and encodes it as ExerciseDictionary does.
+void ExercisePcTexture(const uint8_t* data, size_t size);
+
 // Reads NUL-separated bytes as Texpeek's arguments.
 void ExerciseCommandLine(const uint8_t* data, size_t size);
 

@@ -118,13 +118,12 @@ TEST(TxdParser, EmptyAndShortFilesListNothing) {
 
 TEST(TxdParser, ADictionaryOfAnotherPlatformListsNothing) {
   struct Case { uint32_t platform; std::string message; };
-  const std::string notPs2 = "This is not a PlayStation 2 texture dictionary.";
+  const std::string notPs2 = "This is neither a PlayStation 2 nor a PC texture dictionary.";
   const Case cases[] = {
-      {.platform = 8, .message = notPs2 + "\nIt is a PC Direct3D 8 dictionary."},
-      {.platform = 9, .message = notPs2 + "\nIt is a PC Direct3D 9 dictionary."},
-      {.platform = 5, .message = notPs2 + "\nIt is a Xbox dictionary."},
-      {.platform = 0x00325351, .message = notPs2},  // "QS2": one bit off
-      {.platform = 0, .message = notPs2},
+      {.platform = 5, .message = notPs2 + "\nIt is an Xbox dictionary."},
+      {.platform = 6, .message = notPs2 + "\nIt is a GameCube dictionary."},
+      {.platform = 0x00325351, .message = notPs2 + "\nIts platform id is 0x00325351."},  // "QS2": one bit off
+      {.platform = 0, .message = notPs2 + "\nIts platform id is 0x00000000."},
   };
   for (const Case& c : cases) {
     auto bytes = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});

@@ -18,10 +18,12 @@
 #include <sys/stat.h>
 #include <functional>
 
+#include "tests/txdview/PcReference.h"
 #include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
 #include "txdview/core/ColourRules.h"
 #include "txdview/ui/ImageView.h"
+#include "txdview/tools/PcSampleDictionary.h"
 #include "txdview/ui/ViewerWindow.h"
 #include "txdview/ui/ExportDialog.h"
 
@@ -224,15 +226,16 @@ TEST_F(ViewerFixture, MassExportWritesFilesAndShowsTheSummary) {
 }
 
 TEST_F(ViewerFixture, AFileOfAnotherPlatformListsNothingAndClaimsNoCount) {
-  auto pc = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
-  pc[52] = 9;  // platform of the first record: PC Direct3D 9
-  pc[53] = pc[54] = pc[55] = 0;
-  testutil::WriteFile(temp / "pc.txd", pc);
+  auto xbox = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
+  xbox[52] = 5;  // platform of the first record: Xbox
+  xbox[53] = xbox[54] = xbox[55] = 0;
+  testutil::WriteFile(temp / "xbox.txd", xbox);
   QString message;
   AnswerNextBox(&message);
-  ViewerWindow window(Args({"pc.txd"}));
-  EXPECT_EQ(message, "Texpeek|This is not a PlayStation 2 texture dictionary.\nIt is a PC Direct3D 9 dictionary.");
-  EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - pc.txd");
+  ViewerWindow window(Args({"xbox.txd"}));
+  EXPECT_EQ(message,
+            "Texpeek|This is neither a PlayStation 2 nor a PC texture dictionary.\nIt is an Xbox dictionary.");
+  EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - xbox.txd");
   EXPECT_EQ(window.textureList()->count(), 0);
   EXPECT_EQ(window.statusText(), "ERROR!");
 }
@@ -316,6 +319,43 @@ TEST_F(ViewerFixture, ThirtyTwoBitTexturesShowTheirOwnColoursAndNoPalette) {
   window.actions().brightenAlphas->trigger();
   EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(c[3], c[3], c[3]));
   EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
+}
+
+TEST_F(ViewerFixture, PcTexturesShowTheirColoursAndFullRangeAlphas) {
+  auto dxt1 = sample::NoisePcTexture(TexturePlatform::Direct3D9, "glass", PcFormat::Dxt1, 8, 8, 4);
+  auto dxt2 = dxt1;
+  dxt2.Name = "old";
+  dxt2.FormatWord = 0x32545844;  // "DXT2"
+  testutil::WriteFile(temp / "pc.txd", sample::BuildPcDictionary({dxt1, dxt2}));
+  ViewerWindow window(Args({"pc.txd"}));
+  EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - pc.txd - 2 texture(s)");
+  EXPECT_EQ(window.textureList()->item(0)->text(), "1. glass  |  8 x 8 (D3D9 DXT1)");
+  const QImage shown = window.imageView()->image();
+  ASSERT_EQ(shown.size(), QSize(8, 8));
+  std::vector<txdtest::Rgba> expected;
+  for (uint32_t i = 0; i < 64; ++i) {
+    expected.push_back(txdtest::ReferenceDxtPixel(PcFormat::Dxt1, dxt1.Levels[0].data(), 8, i % 8, i / 8));
+    const auto& c = expected.back();
+    EXPECT_EQ(shown.pixel(static_cast<int>(i % 8), static_cast<int>(i / 8)), qRgb(c[0], c[1], c[2])) << i;
+  }
+  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
+  EXPECT_TRUE(window.statusText().contains(" seconds. Format DXT1; Image offset: ")) << window.statusText().toStdString();
+  // the alpha view shows the alphas as stored, with or without brightening
+  window.alphaViewBox()->click();
+  for (const bool brighten : {true, false}) {
+    EXPECT_EQ(window.actions().brightenAlphas->isChecked(), brighten);
+    for (uint32_t i = 0; i < 64; ++i) {
+      const int a = expected[i][3];
+      EXPECT_EQ(window.imageView()->image().pixel(static_cast<int>(i % 8), static_cast<int>(i / 8)), qRgb(a, a, a));
+    }
+    window.actions().brightenAlphas->trigger();
+  }
+
+  QString message;
+  AnswerNextBox(&message);
+  window.textureList()->setCurrentRow(1);
+  EXPECT_EQ(message, "Texpeek|Texture format DXT2 is not supported (PC Direct3D 9)");
+  EXPECT_TRUE(window.imageView()->image().isNull());
 }
 
 TEST_F(ViewerFixture, ZoomEnlargesByWholeFactorsWithSharpPixels) {

@@ -14,6 +14,7 @@ FourBytes Rgba(const PaletteEntry& colour, bool brighten) {
 
 template <typename Convert>
 std::vector<uint8_t> MakeFourByteRows(const CurrentTexture& t, bool brighten, Convert convert) {
+  brighten = brighten && t.ConsoleAlpha();  // PC alphas already use the full range
   const size_t cells = static_cast<size_t>(t.Width) * t.Height;
   std::vector<uint8_t> out(cells * 4);
   if (out.empty()) return out;  // a zero width must not walk billions of empty rows

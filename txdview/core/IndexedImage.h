@@ -25,7 +25,7 @@ IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, boo
 
 // Row-ordered RGBA (for PNG) and BGRA (for Targa) pixels of the texture, by
 // the Targa colour rule; a 32-bit texture's own colours take the place of
-// its palette's.
+// its palette's. PC alphas are never brightened.
 std::vector<uint8_t> MakeRgbaPixels(const CurrentTexture& texture, bool brighten);
 std::vector<uint8_t> MakeBgraPixels(const CurrentTexture& texture, bool brighten);
 

@@ -25,6 +25,7 @@ IndexedImage MakeAlphaRampImage(const CurrentTexture& texture, bool brighten) {
 }  // namespace
 
 ShownImage MakeShownImage(const CurrentTexture& texture, bool alphaView, bool brighten) {
+  brighten = brighten && texture.ConsoleAlpha();  // PC alphas already use the full range
   if (!texture.DirectColour()) return MakeIndexedImage(texture, alphaView, brighten);
   if (alphaView) return MakeAlphaRampImage(texture, brighten);
   return MakeRgbImage(texture);

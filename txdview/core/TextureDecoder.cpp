@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "txdview/core/PcTextureParser.h"
 #include "txdview/core/TxdErrors.h"
 
 namespace txdview {
@@ -217,6 +218,7 @@ TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_
 }
 
 std::optional<std::string> TextureProblem(ByteSource& source, const TextureEntry& entry) {
+  if (entry.Platform != TexturePlatform::PlayStation2) return PcTextureProblem(source, entry);
   const uint32_t depth = entry.Depth;
   if (depth != 4 && depth != 8 && depth != kDirectColourDepth) return std::nullopt;
   try {
@@ -301,6 +303,8 @@ DecodeOffsets DecodeDirectColour(ByteSource& source, uint64_t p, CurrentTexture&
 
 DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
                             uint64_t maxPixels) {
+  if (entry.Platform != TexturePlatform::PlayStation2) return DecodePcTexture(source, entry, texture, maxPixels);
+  texture.Platform = TexturePlatform::PlayStation2;
   const uint64_t p = static_cast<uint64_t>(entry.RasterOffset);
   texture.Width = source.ReadU32(p);
   texture.Height = source.ReadU32(p + 4);

@@ -17,19 +17,22 @@ static_assert(sizeof(PaletteEntry) == 4, "colours are read straight from the fil
 // Depth of the rasters that hold their colours directly, without a palette.
 inline constexpr uint32_t kDirectColourDepth = 32;
 
-// The decoded working texture. A paletted texture (depth 4 or 8) fills
-// Pixels, column-major: Pixels[x * Height + y]. A 32-bit one fills Colours
-// instead, row after row from the top, one R, G, B, A entry per pixel (the
-// same layout and alpha range as a palette entry); its palette is unused.
+// The decoded working texture. A paletted PS2 texture (depth 4 or 8) fills
+// Pixels, column-major: Pixels[x * Height + y]. A 32-bit PS2 one and every
+// PC one fill Colours instead, row after row from the top, one R, G, B, A
+// entry per pixel (the layout of a palette entry); their palette is unused.
+// PS2 alphas use the console range (128 = opaque), PC ones the full range.
 struct CurrentTexture {
   uint32_t Width = 0;
   uint32_t Height = 0;
   uint32_t Depth = 0;
+  TexturePlatform Platform = TexturePlatform::PlayStation2;
   std::array<PaletteEntry, 256> Palette{};
   std::vector<uint8_t> Pixels;
   std::vector<PaletteEntry> Colours;
 
-  bool DirectColour() const { return Depth == kDirectColourDepth; }
+  bool ConsoleAlpha() const { return Platform == TexturePlatform::PlayStation2; }
+  bool DirectColour() const { return Depth == kDirectColourDepth || !ConsoleAlpha(); }
   uint8_t& At(uint32_t x, uint32_t y) { return Pixels[static_cast<size_t>(x) * Height + y]; }
   uint8_t At(uint32_t x, uint32_t y) const { return Pixels[static_cast<size_t>(x) * Height + y]; }
   const PaletteEntry& ColourAt(uint32_t x, uint32_t y) const { return Colours[static_cast<size_t>(y) * Width + x]; }
@@ -38,15 +41,17 @@ struct CurrentTexture {
 struct DecodeOffsets {
   std::optional<uint64_t> PaletteOffset;  // none for a 32-bit texture
   uint64_t ImageOffset = 0;
+  std::string Format;  // PC textures: the raster format, e.g. "DXT1"
 };
 
 // Largest width x height decoded; beyond it the grid and its export buffers
 // would not fit in memory. 8192 x 8192 is far above any console texture.
 inline constexpr uint64_t kMaxTexturePixels = uint64_t{8192} * 8192;
 
-// Reads the raster of entry into texture and, with unswizzle on, undoes the
-// console's storage order. A 4-bit decode replaces palette entries 0 to 15
-// only. A 32-bit raster is stored in plain order and is never reordered.
+// Reads the raster of entry into texture. A PC raster is decoded by
+// DecodePcTexture (PcTextureParser.h); unswizzle means nothing to it. For
+// the PS2, with unswizzle on, undoes the console's storage order. A 4-bit
+// decode replaces palette entries 0 to 15 only. A 32-bit raster is stored in plain order and is never reordered.
 // Where the pixels and the palette lie is decided by PlaceTexture. Throws
 // EUnknownDepth (depths other than 4, 8 and 32), ETextureTooLarge,
 // ETextureLayoutMismatch, or ETextureDataPastEnd when the image or palette
@@ -85,7 +90,8 @@ TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_
 
 // Why the listed texture of entry cannot be decoded from its file (its
 // header disagrees with the layout, or its data runs past the end), or
-// nothing. Depths the decoder refuses pass: they are reported on decoding.
+// nothing. Depths and formats the decoder refuses pass: they are reported
+// on decoding.
 std::optional<std::string> TextureProblem(ByteSource& source, const TextureEntry& entry);
 
 // The three reordering steps, applied in this order by DecodeTexture.

@@ -3,9 +3,16 @@
 namespace txdview {
 
 std::string TextureLoadedStatus(size_t index, const std::string& seconds, const DecodeOffsets& offsets) {
-  const std::string palette = offsets.PaletteOffset ? "Palette offset: " + std::to_string(*offsets.PaletteOffset)
-                                                    : std::string("32bit direct colour");
-  return "Texture " + std::to_string(index + 1) + " loaded within " + seconds + " seconds. " + palette +
+  std::string where;
+  if (!offsets.Format.empty()) where = "Format " + offsets.Format + "; ";
+  if (offsets.PaletteOffset) {
+    where += "Palette offset: " + std::to_string(*offsets.PaletteOffset);
+  } else if (offsets.Format.empty()) {
+    where += "32bit direct colour";
+  } else {
+    where.resize(where.size() - 2);
+  }
+  return "Texture " + std::to_string(index + 1) + " loaded within " + seconds + " seconds. " + where +
          "; Image offset: " + std::to_string(offsets.ImageOffset);
 }
 

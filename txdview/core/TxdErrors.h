@@ -43,6 +43,13 @@ class EUnknownDepth : public ETextureError {
   uint32_t depth_;
 };
 
+// A PC raster format the decoder does not know; the message names it and
+// the platform ("Texture format DXT2 is not supported (PC Direct3D 9)").
+class EUnsupportedFormat : public ETextureError {
+ public:
+  using ETextureError::ETextureError;
+};
+
 // A raster header whose width x height cannot be held in memory.
 class ETextureTooLarge : public ETextureError {
  public:

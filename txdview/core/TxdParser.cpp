@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "txdview/core/PcTextureParser.h"
 #include "txdview/core/TexturePlatform.h"
 
 namespace txdview {
@@ -114,14 +115,21 @@ DictionaryListing LoadDictionary(ByteSource& source) {
 
   // Other platforms lay their records out differently; walking them by the
   // PS2 layout only lists junk. A file too short to hold the field is left
-  // to the walk, which reports where it ends.
+  // to the PS2 walk, which reports where it ends.
   const uint64_t platformAt = kHeaderSize + kPlatformField;
   if (listing.Count > 0 && listing.FileSize >= platformAt + 4) {
-    const uint32_t platform = source.ReadU32(platformAt);
-    if (platform != kPlayStation2Platform) {
+    const uint32_t platformId = source.ReadU32(platformAt);
+    const auto platform = ReadablePlatform(platformId);
+    if (!platform) {
       listing.ForeignPlatform = true;
-      listing.Error = NotPlayStation2Message(platform);
+      listing.Error = UnreadablePlatformMessage(platformId);
       listing.ErrorLine = OneLine(listing.Error);
+      return listing;
+    }
+    listing.Platform = *platform;
+    if (*platform != TexturePlatform::PlayStation2) {
+      listing.Entries.reserve(std::min<uint64_t>(listing.Count, listing.FileSize / (2 * 12 + kPcRasterHeaderSize)));
+      WalkPcRecords(source, *platform, listing);
       return listing;
     }
   }

@@ -16,16 +16,19 @@ struct DictionaryListing {
   std::string Error;                  // empty, or why the walk stopped early (for a message box)
   std::string ErrorLine;              // the same on one line, for a terminal
   uint64_t FileSize = 0;
-  // The first record names another platform than the PlayStation 2: nothing
-  // was walked, and Count says nothing about textures.
+  // The platform the first record names; every record must name the same.
+  TexturePlatform Platform = TexturePlatform::PlayStation2;
+  // The first record names a platform that is neither the PlayStation 2 nor
+  // the PC: nothing was walked, and Count says nothing about textures.
   bool ForeignPlatform = false;
 };
 
-// Walks the records positionally (see TxdParser.cpp for the layout). Never
-// throws on malformed data: a walk that cannot go on keeps what it listed and
-// sets Error. A dictionary of another platform lists nothing. The last
-// record's closing chunk may be cut short, in part or whole, when its raster
-// chunk is whole: some real dictionaries end that way.
+// Walks the records: PS2 ones positionally (see TxdParser.cpp for the
+// layout), PC ones by their chunks (PcTextureParser.h). Never throws on
+// malformed data: a walk that cannot go on keeps what it listed and sets
+// Error. A dictionary of another platform lists nothing. The last record's
+// closing chunk may be cut short, in part or whole, when its raster is
+// whole: some real dictionaries end that way.
 DictionaryListing LoadDictionary(ByteSource& source);
 
 // An error of one texture, in the listing's style: "Texture 2 of 5", the
