@@ -213,9 +213,11 @@ bool EditorWindow::WriteDocument(const QString& path) {
 
 void EditorWindow::ShowDocumentName() {
   const bool untitled = documentPath_ == kNewDocumentPath;
-  SetCaption(untitled ? kNewDocumentPath : QFileInfo(documentPath_).fileName());
-  setToolTip(documentPath_);
-  pathPanel_->setText(untitled ? QString() : documentPath_);
+  // The path keeps every byte of the name; what is shown follows the one display rule.
+  const QString shown = QString::fromStdU16String(engine::ShownFileName(documentPath_.toStdU16String()));
+  SetCaption(untitled ? kNewDocumentPath : QFileInfo(shown).fileName());
+  setToolTip(shown);
+  pathPanel_->setText(untitled ? QString() : shown);
   if (!untitled) filePanel_->ShowFile(documentPath_);
 }
 

@@ -119,4 +119,12 @@ std::string EncodeFileName(std::u16string_view text) {
   return bytes;
 }
 
+std::u16string ShownFileName(std::u16string_view name) {
+  std::u16string shown(name);
+  for (char16_t& c : shown) {
+    if (c >= 0xDC80 && c <= 0xDCFF) c = 0xFFFD;
+  }
+  return shown;
+}
+
 }  // namespace engine

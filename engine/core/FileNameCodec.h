@@ -16,6 +16,11 @@ std::u16string DecodeFileName(std::string_view bytes);
 // DecodeFileName escapes nothing.
 bool IsValidUtf8(std::string_view bytes);
 
+// A name as it is shown (captions, status bar, tool tips, messages): each
+// escaped byte as U+FFFD, so that every place shows a name alike instead of
+// each widget or window manager drawing the escapes its own way.
+std::u16string ShownFileName(std::u16string_view name);
+
 // The bytes of a name; a lone surrogate that stands for no byte becomes U+FFFD.
 std::string EncodeFileName(std::u16string_view text);
 

@@ -9,6 +9,7 @@
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
+#include "engine/core/FileNameCodec.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/widget/EditorHexGrid.h"
@@ -224,4 +225,18 @@ TEST_F(EditorWindowTest, AFileInAFolderThatCannotBeWrittenIsWrittenInPlaceOnlyWh
   }
   EXPECT_EQ(testutil::ReadFile(folder.path() / "data.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '+'}));
   EXPECT_FALSE(editor->Hexed()->Modified());
+}
+
+// A name that is not valid UTF-8 loads by its bytes and shows alike in the
+// caption, the tool tip and the status bar: each stray byte as U+FFFD.
+TEST_F(EditorWindowTest, ANameThatIsNotTextShowsAlikeEverywhere) {
+  const std::string name = (dir / "caf\xE9.bin").string();
+  testutil::WriteFile(name, std::string("data"));
+  windows.push_back(std::make_unique<EditorWindow>());
+  EditorWindow* editor = windows.back().get();
+  editor->show();
+  editor->LoadDocument(QString::fromStdU16String(engine::DecodeFileName(name)));
+  EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("caf\xEF\xBF\xBD.bin"));
+  EXPECT_TRUE(editor->toolTip().endsWith(QString::fromUtf8("/caf\xEF\xBF\xBD.bin"))) << editor->toolTip().toStdString();
+  EXPECT_EQ(editor->Hexed()->DataSize(), 4);
 }

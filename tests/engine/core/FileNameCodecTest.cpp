@@ -6,6 +6,7 @@
 
 using engine::DecodeFileName;
 using engine::EncodeFileName;
+using engine::ShownFileName;
 
 namespace {
 
@@ -56,4 +57,12 @@ TEST(FileNameCodec, EveryByteStringSurvivesTheRoundTrip) {
 
 TEST(FileNameCodec, ALoneSurrogateOfNoByteBecomesTheReplacementCharacter) {
   EXPECT_EQ(EncodeFileName(u"a\xD800" u"b\xDC41"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+// What is shown of a name is one rule everywhere: each byte that is no text
+// as U+FFFD, the rest as it is.
+TEST(FileNameCodec, ShownNamesMarkEachStrayByteAlike) {
+  EXPECT_EQ(ShownFileName(DecodeFileName("caf\xE9.bin")), u"caf\uFFFD.bin");
+  EXPECT_EQ(ShownFileName(DecodeFileName("caf\xC3\xA9.bin")), u"caf\u00E9.bin");
+  EXPECT_EQ(ShownFileName(DecodeFileName("\xFF\xFE")), u"\uFFFD\uFFFD");
 }
