@@ -292,7 +292,9 @@ void EditorWindow::ShowModifiedState() {
   modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
   ShowCaption(modified);
   const StatusTexts texts = MakeStatusTexts({
-      .caretOffset = hexed_->FormatOffset(hexed_->CaretPosition()),
+      .caretPosition = hexed_->CaretPosition(),
+      .offsetFormat = hexed_->ParsedOffsetFormat(),
+      .hexLowerCase = hexed_->HexLowerCase(),
       .selectionLength = hexed_->SelCount(),
       .insertMode = hexed_->InsertMode(),
       .readOnly = hexed_->ReadOnlyView() || (hexed_->FileIsReadOnly() && documentPath_ != kNewDocumentPath),
