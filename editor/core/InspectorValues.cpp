@@ -153,6 +153,17 @@ std::optional<DateTimeFields> DosTimeFields(uint32_t dosDateTime) {
   return fields;
 }
 
+std::vector<std::string> WidestValueSamples(const InspectorLocale& locale) {
+  std::vector<std::string> samples = {
+      std::string(32, 'D'),  // the widest hex letter in most fonts, for the MD5 rows
+      "-" + std::string(kFloatFixedWidth - 4, '8') + locale.decimalSeparator + "88",
+      std::string(32, '0'),
+      Dec(INT64_MIN),
+  };
+  if (locale.formatDateTime) samples.push_back(locale.formatDateTime({2088, 12, 28, 23, 58, 58, 888}, true));
+  return samples;
+}
+
 void FillStartOffset(ValueTexts& texts, int32_t startOffset) {
   texts[kStartOffsetDec] = Dec(startOffset);
   texts[kStartOffsetHex] = Hex(static_cast<uint32_t>(startOffset));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -70,6 +71,12 @@ std::string FormatBinary(int bits, int64_t value);
 std::string FormatFloat(double value, bool signallingNan, const std::string& decimalSeparator);
 std::string FormatFloat32(uint32_t bits, const std::string& decimalSeparator);
 std::string FormatFloat64(uint64_t bits, const std::string& decimalSeparator);
+
+// Texts at least as wide as any value the inspector shows in the rows it
+// starts with open: MD5, floats in fixed notation, the 32-digit binary rows,
+// Signed 64 and a date and time as the locale writes it. The panel is sized
+// so that none of them is cut.
+std::vector<std::string> WidestValueSamples(const InspectorLocale& locale);
 
 // The timestamps; nothing when the value is not a valid date and time.
 // A FILETIME beyond the year 9999 keeps its time on the date 1899-12-30.
