@@ -122,6 +122,16 @@ bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& quer
   const RawPeriod period = ToRawPeriod(query);
   const int64_t size = bytes.Size();
   bool cancelled = false;
+  int64_t listed = 0;
+  int64_t unlisted = 0;
+  const auto list = [&](int64_t q, const char* kind, const DateTimeFields& f) {
+    if (listed < query.listLimit) {
+      List(lines, q, kind, f, locale);
+      ++listed;
+    } else {
+      ++unlisted;
+    }
+  };
   // Each reading takes the 8 bytes from its offset: windows overlap by 7.
   engine::ForEachWindow(bytes, 0, size, 7, [&](const engine::ByteWindow& w) {
     const int64_t end = std::min(w.endStart, size - 7);
@@ -142,23 +152,24 @@ bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& quer
       const bool beyond9999 = period.beyond9999Possible && v64 >= static_cast<uint64_t>(kFileTimeYear10000);
       if (fileTimeInRange || beyond9999) {
         if (const auto win = FileTimeFields(v64); win && InPeriod(*win, query)) {
-          List(lines, q, "WIN 64", *win, locale);
+          list(q, "WIN 64", *win);
           results.push_back({q, 8});
         }
       }
       if (v32 >= period.unixLow && v32 <= period.unixHigh) {
-        List(lines, q, "UNIX 32", UnixTimeFields(v32), locale);
+        list(q, "UNIX 32", UnixTimeFields(v32));
         results.push_back({q, 4});
       }
       if (v32 >= period.dosLow && v32 <= period.dosHigh) {
         if (const auto dos = DosTimeFields(v32); dos && InPeriod(*dos, query)) {
-          List(lines, q, "DOS 32", *dos, locale);
+          list(q, "DOS 32", *dos);
           results.push_back({q, 4});
         }
       }
     }
     return true;
   });
+  if (unlisted > 0) lines += "  ... " + std::to_string(unlisted) + " more found, not listed\n";
   return !cancelled;
 }
 

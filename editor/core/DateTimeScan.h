@@ -22,6 +22,9 @@ struct SearchResult {
 struct DateTimeQuery {
   DateTimeFields searched;  // the chosen date, with the time of the value it was given
   int tolerance = 3;        // years, 0 to 255
+  // Random data holds millions of readings in a period; the notepad gets this
+  // many lines, then one line with the count of the rest.
+  int64_t listLimit = 100000;
 };
 
 // "Datetime Analysis Results (date,tolerance)" with the date written as the inspector writes dates.
@@ -35,6 +38,8 @@ bool InPeriod(const DateTimeFields& value, const DateTimeQuery& query);
 // a DOS date and time (4 bytes each, little-endian) and lists each reading in
 // the period as "  0x%4.4X: WIN 64 = date" (UNIX 32, DOS 32), with a result
 // for the bytes it came from. Readings that are no valid date are skipped.
+// Past the query's list limit readings are still marked but only counted, and
+// "  ... N more found, not listed" ends the list.
 // False when cancelled; what was found so far stays.
 bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
                    std::string& lines, std::vector<SearchResult>& results, const engine::ProgressEvent& onProgress = {});

@@ -79,13 +79,18 @@ std::string FormatBinary(int bits, int64_t value) {
 std::string FormatFloat(double value, bool signallingNan, const std::string& decimalSeparator) {
   if (std::isnan(value)) return signallingNan ? kErrorText : "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  // Written out in full: 1e308 has 309 digits before the point. to_chars
-  // ignores the C locale, so the point is always '.' before it is replaced.
+  // to_chars ignores the C locale, so the point is always '.' before it is replaced.
   char buffer[400];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  // 1e308 has 309 digits before the point; past the row's width the value is
+  // written in scientific notation instead, to 17 significant digits, which
+  // tell every double apart.
+  if (written.ptr - buffer > static_cast<std::ptrdiff_t>(kFloatFixedWidth)) {
+    written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
+  }
   std::string text(buffer, written.ptr);
   if (const size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalSeparator);
-  return Cut(text);
+  return text;
 }
 
 std::string FormatFloat32(uint32_t bits, const std::string& decimalSeparator) {
@@ -146,6 +151,17 @@ std::optional<DateTimeFields> DosTimeFields(uint32_t dosDateTime) {
     return std::nullopt;
   }
   return fields;
+}
+
+std::vector<std::string> WidestValueSamples(const InspectorLocale& locale) {
+  std::vector<std::string> samples = {
+      std::string(32, 'D'),  // the widest hex letter in most fonts, for the MD5 rows
+      "-" + std::string(kFloatFixedWidth - 4, '8') + locale.decimalSeparator + "88",
+      std::string(32, '0'),
+      Dec(INT64_MIN),
+  };
+  if (locale.formatDateTime) samples.push_back(locale.formatDateTime({2088, 12, 28, 23, 58, 58, 888}, true));
+  return samples;
 }
 
 void FillStartOffset(ValueTexts& texts, int32_t startOffset) {

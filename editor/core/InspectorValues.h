@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -29,6 +30,9 @@ enum ValueEntry : int {
 };
 
 inline constexpr size_t kMaxValueText = 255;
+// The widest a floating-point value is written in fixed notation: as wide as
+// the 32-digit binary rows, so a float never widens the value column.
+inline constexpr size_t kFloatFixedWidth = 32;
 inline const std::string kErrorText = "ERROR";
 
 // A calendar date and time as a timestamp gives it, before the locale writes it.
@@ -62,10 +66,17 @@ ValueTexts InitialValueTexts();
 std::string FormatBinary(int bits, int64_t value);
 
 // "%f": two decimals with the locale's separator; infinities "INF"/"-INF",
-// a quiet NaN "NAN", a signalling one "ERROR"; large values in full, cut at 255.
+// a quiet NaN "NAN", a signalling one "ERROR"; a value whose fixed text would
+// pass kFloatFixedWidth as "d.ddddddddddddddde+NN" (17 significant digits).
 std::string FormatFloat(double value, bool signallingNan, const std::string& decimalSeparator);
 std::string FormatFloat32(uint32_t bits, const std::string& decimalSeparator);
 std::string FormatFloat64(uint64_t bits, const std::string& decimalSeparator);
+
+// Texts at least as wide as any value the inspector shows in the rows it
+// starts with open: MD5, floats in fixed notation, the 32-digit binary rows,
+// Signed 64 and a date and time as the locale writes it. The panel is sized
+// so that none of them is cut.
+std::vector<std::string> WidestValueSamples(const InspectorLocale& locale);
 
 // The timestamps; nothing when the value is not a valid date and time.
 // A FILETIME beyond the year 9999 keeps its time on the date 1899-12-30.

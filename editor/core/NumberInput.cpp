@@ -17,7 +17,7 @@ std::optional<uint32_t> HexValue(std::string_view digits) {
   return value;
 }
 
-std::optional<int32_t> ParseSigned(std::string_view text, bool xPrefixes) {
+std::optional<int32_t> ParseSigned(std::string_view text, bool xPrefixes, bool hSuffix = false) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -30,6 +30,8 @@ std::optional<int32_t> ParseSigned(std::string_view text, bool xPrefixes) {
     if (const auto hex = HexValue(rest.substr(2))) magnitude = static_cast<int32_t>(*hex);
   } else if (xPrefixes && (rest.starts_with('x') || rest.starts_with('X'))) {
     if (const auto hex = HexValue(rest.substr(1))) magnitude = static_cast<int32_t>(*hex);
+  } else if (hSuffix && (rest.ends_with('h') || rest.ends_with('H'))) {
+    if (const auto hex = HexValue(rest.substr(0, rest.size() - 1))) magnitude = static_cast<int32_t>(*hex);
   } else if (!rest.empty() && rest.size() <= 10) {
     int64_t value = 0;
     for (const char c : rest) {
@@ -47,14 +49,7 @@ std::optional<int32_t> ParseSigned(std::string_view text, bool xPrefixes) {
 
 std::optional<int32_t> ParseInteger(std::string_view text) { return ParseSigned(text, false); }
 
-std::optional<int32_t> ParseAddress(std::string_view text) {
-  if (text.find_first_of("xX") != std::string_view::npos) {
-    if (text.size() < 3) return std::nullopt;
-    if (const auto hex = HexValue(text.substr(2))) return static_cast<int32_t>(*hex);
-    return std::nullopt;
-  }
-  return ParseInteger(text);
-}
+std::optional<int32_t> ParseAddress(std::string_view text) { return ParseSigned(text, true, true); }
 
 std::optional<int32_t> ParseStartOffset(std::string_view text) { return ParseSigned(text, true); }
 

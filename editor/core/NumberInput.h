@@ -12,9 +12,9 @@ namespace editor {
 // digits and wrap to negative above 7FFFFFFF. Anything else is not a number.
 std::optional<int32_t> ParseInteger(std::string_view text);
 
-// "Go to...": a text holding an X (either case) is read as hexadecimal from
-// its third character on, since its first two are taken to be "0x" ("x1F" is
-// therefore F); any other text as ParseInteger.
+// "Go to...": ParseInteger, where hexadecimal digits may also follow "0x" or
+// "x" (either case) or end in "h" (either case), the ways people write an
+// address they copied from elsewhere.
 std::optional<int32_t> ParseAddress(std::string_view text);
 
 // "Enter new start offset": ParseInteger, where "0x" and "x" introduce

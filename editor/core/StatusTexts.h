@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/OffsetFormat.h"
 #include "engine/core/Translation.h"
 
 namespace editor {
 
 // What the document window's status bar shows besides "Modified" and the path.
 struct StatusFacts {
-  std::string caretOffset;  // the caret position in the grid's offset format
+  int64_t caretPosition = 0;
+  engine::OffsetFormat offsetFormat;  // the grid's, written here in bytes whatever its unit
+  bool hexLowerCase = false;
   int32_t selectionLength = 0;
   bool insertMode = false;
   bool readOnly = false;
@@ -18,7 +21,9 @@ struct StatusFacts {
 };
 
 struct StatusTexts {
-  std::string position;   // "Offset: 0x10"
+  // "Offset: 0x10": a byte offset in the grid's radix, prefix and suffix, so
+  // it agrees with the inspector's position in Unicode mode and other units.
+  std::string position;
   std::string selection;  // "Selected: 4 bytes", empty without a selection
   std::string mode;       // "INS" or "OVR"
   std::string access;     // "Read-only" or empty

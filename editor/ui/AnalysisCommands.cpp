@@ -20,10 +20,9 @@ AnalysisCommands::AnalysisCommands(EditorWindow* editor) : QObject(editor), edit
 
 // All lines of a scan go in with one edit, so a hundred thousand of them cost one layout.
 void AnalysisCommands::AppendToNotepad(const std::string& lines) {
-  Notepad* notepad = editor_->ToolPanel()->Editor();
   QString text = QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-  notepad->appendPlainText(text);
+  editor_->ToolPanel()->AppendResults(text);
 }
 
 void AnalysisCommands::StringSearch() {

@@ -39,6 +39,12 @@ DataInspector::DataInspector(engine::EditorHexGrid* hexed, QWidget* treeParent)
   connect(&stepper_, &QTimer::timeout, this, &DataInspector::Step);
 }
 
+int DataInspector::PreferredWidth() const {
+  QStringList values;
+  for (const std::string& sample : WidestValueSamples(locale_)) values.push_back(QString::fromStdString(sample));
+  return tree_->WidthFor(values);
+}
+
 void DataInspector::ShowStartOffset(int32_t startOffset) {
   FillStartOffset(texts_, startOffset);
   Show();

@@ -36,6 +36,9 @@ class DataInspector : public QObject {
   // How dates and decimals are written, as the analysis commands write them too.
   const InspectorLocale& Locale() const { return locale_; }
 
+  // The tree's width for its widest values at the desktop font.
+  int PreferredWidth() const;
+
   // Entries 0-2.
   void ShowStartOffset(int32_t startOffset);
   // The caret refresh of the change refresh; nothing for an empty document.

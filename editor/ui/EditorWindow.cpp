@@ -90,7 +90,11 @@ EditorWindow::EditorWindow(QWidget* parent)
   splitter_->addWidget(inspectorPanel_);
   splitter_->addWidget(editorPanel);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({254, 506});
+  // The inspector as wide as its values at the desktop font; a width the user
+  // chose is restored later.
+  const int inspectorWidth =
+      std::max(254, inspector_->PreferredWidth() + 2 * static_cast<QFrame*>(inspectorPanel_)->frameWidth());
+  splitter_->setSizes({inspectorWidth, std::max(200, 760 - inspectorWidth)});
   splitter_->setChildrenCollapsible(false);
 
   modifiedPanel_ = new QLabel(statusBar_);
@@ -294,7 +298,9 @@ void EditorWindow::ShowModifiedState() {
   modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
   ShowCaption(modified);
   const StatusTexts texts = MakeStatusTexts({
-      .caretOffset = hexed_->FormatOffset(hexed_->CaretPosition()),
+      .caretPosition = hexed_->CaretPosition(),
+      .offsetFormat = hexed_->ParsedOffsetFormat(),
+      .hexLowerCase = hexed_->HexLowerCase(),
       .selectionLength = hexed_->SelCount(),
       .insertMode = hexed_->InsertMode(),
       .readOnly = hexed_->ReadOnlyView() || (hexed_->FileIsReadOnly() && documentPath_ != kNewDocumentPath),

@@ -1,5 +1,7 @@
 #include "editor/ui/InspectorTree.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -7,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace editor {
@@ -127,6 +130,15 @@ void InspectorTree::Build() {
     nameWidth = std::max(nameWidth, kIndent * (depth + 1) + fontMetrics().horizontalAdvance((*it)->text(0)) + 12);
   }
   setColumnWidth(0, nameWidth);
+}
+
+int InspectorTree::WidthFor(const QStringList& values) const {
+  int widest = 0;
+  for (const QString& value : values) widest = std::max(widest, fontMetrics().horizontalAdvance(value));
+  // The delegate's text margins, the frame, and the scroll bar the rows need.
+  const int textMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+  return columnWidth(0) + widest + textMargins + 2 * frameWidth() +
+         style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 void InspectorTree::ShowTexts(const ValueTexts& texts) {

@@ -23,6 +23,8 @@ class InspectorTree : public QTreeWidget {
   // The text a copy of the row puts on the clipboard; empty for a group header.
   QString CopyText(const QTreeWidgetItem* item) const;
   void CopyValue(const QTreeWidgetItem* item);
+  // The width that shows the names and each of these values whole.
+  int WidthFor(const QStringList& values) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

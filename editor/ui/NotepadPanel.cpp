@@ -30,7 +30,12 @@ NotepadPanel::NotepadPanel(QWidget* parent)
   layout->addWidget(header_);
   layout->addWidget(notepad_, 1);
   layout->addWidget(tsText_);
-  SetExpanded(true);
+  SetExpanded(false);
+}
+
+void NotepadPanel::AppendResults(const QString& text) {
+  notepad_->appendPlainText(text);
+  if (!expanded_) SetExpanded(true);
 }
 
 void NotepadPanel::SetExpanded(bool expanded) {

@@ -23,6 +23,9 @@ class NotepadPanel : public QWidget {
   QTabBar* StatusStrip() const { return tsText_; }
   bool Expanded() const { return expanded_; }
   void SetExpanded(bool expanded);
+  // Appends lines the program wrote (scan results, dump notes) and opens the
+  // panel so they are seen.
+  void AppendResults(const QString& text);
 
  signals:
   void expandedChanged(bool expanded);
@@ -31,7 +34,9 @@ class NotepadPanel : public QWidget {
   QToolButton* header_;
   Notepad* notepad_;
   QTabBar* tsText_;
-  bool expanded_ = true;
+  // Collapsed to its bar until there is something to read: an empty notepad
+  // would take the rows of the grid.
+  bool expanded_ = false;
 };
 
 }  // namespace editor

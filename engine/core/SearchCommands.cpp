@@ -65,14 +65,6 @@ std::vector<uint8_t> ReplacedSpan(const HexEditor& editor, const std::vector<int
   return span;
 }
 
-void ReplaceSelected(HexEditor& editor, std::span<const uint8_t> replacement) {
-  if (replacement.empty()) {
-    editor.DeleteSelection();
-  } else {
-    editor.ReplaceSelection(replacement.data(), static_cast<int32_t>(replacement.size()), false);
-  }
-}
-
 }  // namespace
 
 SearchPattern PrepareFor(const HexEditor& editor, const SearchData& data, const char* message) {
@@ -117,9 +109,20 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
     const SearchResult found =
         search.Find(pattern, editor.DataSize() - 1, all ? 0 : std::max(0, editor.CaretPosition()));
     if (found.position < 0) return {.count = 0, .cancelled = found.cancelled};
-    editor.SetSelStart(found.position);
-    editor.SetSelEnd(found.position + m - 1);
-    ReplaceSelected(editor, with);
+    if (with.empty() && editor.NoSizeChange()) {
+      // Selected for the removal's own refusal.
+      editor.SetSelStart(found.position);
+      editor.SetSelEnd(found.position + m - 1);
+      editor.DeleteSelection();
+      return {.count = 1};
+    }
+    // The match's own range: a selection would widen to whole units when the
+    // match does not start on a unit boundary.
+    editor.ReplaceRange(with.data(), static_cast<int32_t>(found.position), false,
+                        with.empty() ? "Remove Data" : "Replace", static_cast<int32_t>(with.size()),
+                        static_cast<int32_t>(m));
+    editor.Seek(found.position, 0);
+    editor.ResetSelection(true);
     return {.count = 1};
   }
 

@@ -466,7 +466,7 @@ void MainWindow::MemoryDump() {
     if (!OpenFileByName(dump->path)) return;
     // An SMBIOS dump comes with the list of its structures, which makes the bytes readable.
     editor::EditorWindow* opened = ActiveEditor();
-    if (opened && !dump->notes.isEmpty()) opened->ToolPanel()->Editor()->appendPlainText(dump->notes);
+    if (opened && !dump->notes.isEmpty()) opened->ToolPanel()->AppendResults(dump->notes);
   });
   FocusActiveGrid();
 }

@@ -101,6 +101,30 @@ TEST(DateTimeScan, ReadingsInThePeriodAreListedAndMarked) {
   EXPECT_TRUE(lines.empty()) << "seven bytes hold no reading";
 }
 
+// Random data would fill the notepad with millions of lines: past the limit
+// the readings are counted on one line, and all of them stay marked.
+TEST(DateTimeScan, ListStopsAtTheLimitAndCountsTheRest) {
+  const std::string data = Bytes64(0x01C60E664EE94000) + Bytes64(0x01C60E664EE94000) + Bytes64(0x01C60E664EE94000);
+  editor::DateTimeQuery query{.searched = {2008, 6, 15}, .tolerance = 3};
+  std::string all;
+  std::vector<editor::SearchResult> allResults;
+  editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), all, allResults);
+  ASSERT_EQ(allResults.size(), 3u);
+
+  query.listLimit = 1;
+  std::string lines;
+  std::vector<editor::SearchResult> results;
+  ASSERT_TRUE(editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results));
+  EXPECT_EQ(lines, "  0x0000: WIN 64 = 2006-01-01\n  ... 2 more found, not listed\n");
+  EXPECT_EQ(results, allResults);
+
+  query.listLimit = 3;
+  lines.clear();
+  results.clear();
+  editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results);
+  EXPECT_EQ(lines, all) << "exactly at the limit nothing is counted";
+}
+
 // The raw-value ranges give exactly what converting every reading gives.
 TEST(DateTimeScan, RangesAgreeWithConvertingEveryReading) {
   std::mt19937_64 random(11);

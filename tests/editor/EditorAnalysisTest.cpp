@@ -50,6 +50,7 @@ TEST_F(EditorAnalysisTest, DateSearchListsAndMarksItsResultsUntilCleared) {
   window->Menus()->Commands().dateSearch->trigger();
   const QStringList lines = Notes(window.get()).split('\n');
   ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(window->ToolPanel()->Expanded()) << "the results open the notepad";
   EXPECT_TRUE(lines[0].startsWith("Datetime Analysis Results (")) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith("  0x0002: WIN 64 = ")) << lines[1].toStdString();
   ASSERT_EQ(window->Analysis()->Results().size(), 1u);

@@ -114,12 +114,14 @@ TEST_F(EditorSearchTest, TheEditsOfferTheTextsUsedBefore) {
 
 TEST_F(EditorSearchTest, GoToAndStartOffsetReadTheirNumbers) {
   EditorWindow* editor = Open(std::string(64, 'x'));
-  ModalScript script({ModalScript::Answer("0x10"), ModalScript::Answer("10h"), ModalScript::Answer("$FF"),
-                      ModalScript::Answer("-5"), ModalScript::Answer("five")});
+  ModalScript script({ModalScript::Answer("0x10"), ModalScript::Answer("1x10"), ModalScript::Answer("x1F"),
+                      ModalScript::Answer("$FF"), ModalScript::Answer("-5"), ModalScript::Answer("five")});
   Commands().gotoAddress->trigger();
   EXPECT_EQ(editor->Hexed()->CaretPosition(), 16);
   Commands().gotoAddress->trigger();
   EXPECT_EQ(editor->Hexed()->CaretPosition(), 16);
+  Commands().gotoAddress->trigger();
+  EXPECT_EQ(editor->Hexed()->CaretPosition(), 31);
   Commands().gotoAddress->trigger();
   EXPECT_EQ(editor->Hexed()->CaretPosition(), 63) << "past the end goes to the last byte";
   Commands().startOffset->trigger();

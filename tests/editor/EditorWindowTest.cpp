@@ -4,13 +4,19 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
+#include <cstring>
 
 #include "editor/ui/AppSettings.h"
+#include "editor/ui/DataInspector.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
-#include "engine/core/FileNameCodec.h"
+#include "editor/ui/InspectorTree.h"
+#include "editor/ui/NotepadPanel.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileNameCodec.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/ErrorText.h"
@@ -182,6 +188,29 @@ TEST_F(EditorWindowTest, ANewDocumentTakesTypingAtOnce) {
   ASSERT_EQ(editor->Hexed()->DataSize(), 2) << "typed hex is never silently ignored";
   EXPECT_EQ(editor->Hexed()->ReadByte(0), 0x41);
   EXPECT_EQ(editor->Hexed()->ReadByte(1), 0x42);
+}
+
+// A first window gives the rows to the grid: the notepad waits collapsed, and
+// no value of the inspector's open rows is cut.
+TEST_F(EditorWindowTest, FirstLayoutShowsTheGridAndEveryInspectorValueWhole) {
+  const double value = -1e28;  // 32 characters in fixed notation, the longest float kept so
+  std::string bytes(8, '\0');
+  std::memcpy(bytes.data(), &value, 8);
+  testutil::WriteFile(dir / "f.bin", bytes);
+  EditorWindow* editor = Open("f.bin");
+  editor->HexedChange();
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->ToolPanel()->Expanded());
+  EXPECT_GT(editor->Hexed()->height(), editor->height() * 3 / 4);
+
+  QTreeWidget* tree = editor->Inspector()->Tree();
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    bool shown = true;
+    for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) shown = shown && p->isExpanded();
+    if (!shown || (*it)->text(1).isEmpty()) continue;
+    const int right = tree->header()->sectionViewportPosition(1) + tree->fontMetrics().horizontalAdvance((*it)->text(1));
+    EXPECT_LE(right, tree->viewport()->width()) << (*it)->text(0).toStdString() << " " << (*it)->text(1).toStdString();
+  }
 }
 
 TEST_F(EditorWindowTest, StatusBarShowsWhereTheCaretIsAndWhatTypingDoes) {

@@ -122,14 +122,17 @@ TEST(InspectorValues, FloatsOfEveryKind) {
       {.bits = 0x0000000000000001, .text = "0,00"},   // the smallest denormal
       {.bits = std::bit_cast<uint64_t>(-2.5), .text = "-2,50"},
       {.bits = std::bit_cast<uint64_t>(1e20), .text = "100000000000000000000,00"},
+      // Fixed up to 32 characters, past that scientific and exact to 17 digits.
+      {.bits = std::bit_cast<uint64_t>(1e29), .text = "99999999999999991433150857216,00"},
+      {.bits = std::bit_cast<uint64_t>(1e30), .text = "1,0000000000000000e+30"},
+      {.bits = 0x7FEFFFFFFFFFFFFF, .text = "1,7976931348623157e+308"},
+      {.bits = 0xFFEFFFFFFFFFFFFF, .text = "-1,7976931348623157e+308"},
   };
   for (const Case& c : doubles) EXPECT_EQ(editor::FormatFloat64(c.bits, ","), c.text) << std::hex << c.bits;
   EXPECT_EQ(editor::FormatFloat32(0x7FC00000, ","), "NAN");
   EXPECT_EQ(editor::FormatFloat32(0x7F800001, ","), "ERROR");
   EXPECT_EQ(editor::FormatFloat32(0x00000001, ","), "0,00");
-  const std::string huge = editor::FormatFloat64(0x7FEFFFFFFFFFFFFF, ",");
-  EXPECT_EQ(huge.size(), 255u) << "cut at 255";
-  EXPECT_EQ(huge.substr(0, 6), "179769");
+  EXPECT_EQ(editor::FormatFloat32(0x7F7FFFFF, ","), "3,4028234663852886e+38");
 }
 
 TEST(InspectorValues, FormatBinaryPadsToTheWidth) {

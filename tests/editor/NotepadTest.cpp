@@ -107,10 +107,13 @@ TEST(NotepadPanel, StatusStripShowsOnlyWhileExpanded) {
   testutil::EnsureApplication();
   NotepadPanel panel;
   panel.show();
-  EXPECT_TRUE(panel.StatusStrip()->isVisible());
-  EXPECT_EQ(panel.height(), NotepadPanel::kExpandedHeight);
-  panel.SetExpanded(false);
+  EXPECT_FALSE(panel.Expanded()) << "an empty notepad starts as its bar";
   EXPECT_FALSE(panel.StatusStrip()->isVisible());
   EXPECT_FALSE(panel.Editor()->isVisible());
   EXPECT_LT(panel.height(), 60);
+  panel.AppendResults(QStringLiteral("found"));
+  EXPECT_TRUE(panel.Expanded()) << "results open it";
+  EXPECT_TRUE(panel.StatusStrip()->isVisible());
+  EXPECT_EQ(panel.height(), NotepadPanel::kExpandedHeight);
+  EXPECT_EQ(panel.Editor()->toPlainText(), "found");
 }

@@ -112,6 +112,43 @@ TEST(ReplaceCommands, ReplaceTakesTheFirstMatchFromTheCaret) {
   EXPECT_EQ(ReplaceMatches(e, Text("zz"), Text("X"), false).count, 0);
 }
 
+// With units of more than one byte a match need not start on a unit boundary;
+// Replace changes exactly the match's bytes, as Replace All does.
+TEST(ReplaceCommands, ReplaceChangesOnlyTheMatchOffTheUnitBoundary) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    bool fixedSize = false;
+    bool unicode = false;
+    SearchData find;
+    SearchData with;
+    Bytes after;
+  };
+  const Case cases[] = {
+      {.name = "units of 2", .data = Of("xABy"), .find = Text("AB"), .with = Text("CD"), .after = Of("xCDy")},
+      {.name = "fixed size", .data = Of("xABy"), .fixedSize = true, .find = Text("AB"), .with = Text("CD"),
+       .after = Of("xCDy")},
+      {.name = "grows", .data = Of("xABy"), .find = Text("AB"), .with = Text("CDEF"), .after = Of("xCDEFy")},
+      {.name = "unicode", .data = {0x00, 0x41, 0x00, 0x42}, .unicode = true, .find = Raw({0x41, 0x00}),
+       .with = Raw({0x43, 0x00}), .after = {0x00, 0x43, 0x00, 0x42}},
+  };
+  for (const Case& c : cases) {
+    for (const bool all : {false, true}) {
+      EditorProbe e(c.data);
+      if (c.unicode) {
+        e.SetUnicodeChars(true);
+      } else {
+        e.SetBytesPerUnit(2);
+      }
+      e.SetNoSizeChange(c.fixedSize);
+      EXPECT_EQ(ReplaceMatches(e, c.find, c.with, all).count, 1) << c.name << (all ? " (all)" : "");
+      EXPECT_EQ(e.Bytes(), c.after) << c.name << (all ? " (all)" : "");
+      e.Undo();
+      EXPECT_EQ(e.Bytes(), c.data) << c.name << (all ? " (all)" : "");
+    }
+  }
+}
+
 // The one-pass Replace All gives what replacing match by match gives, also in
 // a document whose size is fixed, for every length of replacement.
 TEST(ReplaceCommands, ReplaceAllAgreesWithReplacingOneByOne) {
