@@ -50,7 +50,7 @@ bool WritableInPlace(const std::string& file) {
 // temporary beside it; raises EFCreateError naming the target, or
 // EFolderNotWritable when only the folder is in the way.
 int CreateTemporary(const std::string& target, const std::string& realTarget, std::string& tempName) {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   RemoveStaleTemporaries(realTarget, now);
   const int fd = CreateTemporaryBeside(realTarget, tempName);

@@ -32,8 +32,11 @@ bool ForEachWindow(const DocumentBytes& bytes, int64_t from, int64_t to, int64_t
     const int64_t end = gatheredPos + static_cast<int64_t>(gathered.size());
     const int64_t endStart = atEnd ? end : end - overlap;
     if (endStart <= nextStart) return true;
-    const ByteWindow window{.position = gatheredPos, .data = gathered.data(), .size = gathered.size(),
-                            .firstStart = nextStart, .endStart = endStart};
+    const ByteWindow window{.position = gatheredPos,
+                            .data = gathered.data(),
+                            .size = gathered.size(),
+                            .firstStart = nextStart,
+                            .endStart = endStart};
     nextStart = endStart;
     if (!fn(window)) return false;
     // Keep what the next window needs before its first start.
@@ -56,8 +59,8 @@ bool ForEachWindow(const DocumentBytes& bytes, int64_t from, int64_t to, int64_t
         gathered.clear();
       }
       const int64_t endStart = last ? pos : pos - overlap;
-      const ByteWindow window{.position = piecePos, .data = data, .size = size,
-                              .firstStart = nextStart, .endStart = endStart};
+      const ByteWindow window{
+          .position = piecePos, .data = data, .size = size, .firstStart = nextStart, .endStart = endStart};
       nextStart = endStart;
       if (!fn(window)) return false;
       if (!last) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/MemoryStream.h"
+#include "engine/core/DocumentLimits.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ void ThrowOpenError(const std::string& name, const std::string& reason) {
 
 std::string TooLargeText(int64_t size) {
   return "The data is " + std::to_string(size) + " bytes long; a document holds at most " +
-         std::to_string(MemoryStream::kMaxSize) + " bytes";
+         std::to_string(kMaxDocumentSize) + " bytes";
 }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ InPlaceFileWriter::InPlaceFileWriter(const std::string& target, const FileIdenti
 
 void InPlaceFileWriter::Commit() {
   stream_.SetSize(stream_.Position());
-  if (::fsync(stream_.Handle()) != 0) throw EWriteError(FailureText("Stream write error (" + SystemErrorText(errno) + ")"));
+  if (::fsync(stream_.Handle()) != 0)
+    throw EWriteError(FailureText("Stream write error (" + SystemErrorText(errno) + ")"));
   stream_.Close();
   oldContent_.Discard();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/ByteStream.h"
+#include "engine/core/DocumentLimits.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ namespace engine {
 // Such a block grows and shrinks by remapping its pages, never by copying.
 class MemoryStream : public ByteStream {
  public:
-  static constexpr int64_t kMaxSize = 0x7FFFFFFF;
+  static constexpr int64_t kMaxSize = kMaxDocumentSize;
   // The size of a huge page on x86-64; smaller blocks live on the heap.
   static constexpr int64_t kLargeBlock = int64_t{2} << 20;
 

@@ -74,7 +74,8 @@ void CheckWriteTarget(const WriteTarget& target, const std::string& name, const 
     throw EFCreateError(ReplacedOnDiskText(name));
   }
   if (target.refusedLink) Refuse(name, "It is a symbolic link of another user, which is not followed.");
-  if (target.exists && !S_ISREG(target.mode)) Refuse(name, "It is " + FileKindText(target.mode) + ", not a regular file.");
+  if (target.exists && !S_ISREG(target.mode))
+    Refuse(name, "It is " + FileKindText(target.mode) + ", not a regular file.");
 }
 
 }  // namespace engine

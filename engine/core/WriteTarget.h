@@ -27,10 +27,10 @@ FileIdentity IdentityOf(int fd);
 // else a link of our own or of root. A link that another user could have
 // planted to make us overwrite a file of ours is never followed.
 struct WriteTarget {
-  std::string path;      // the last name reached; not a link when it exists
+  std::string path;  // the last name reached; not a link when it exists
   bool exists = false;
-  mode_t mode = 0;       // of what is there, when it exists
-  FileIdentity identity;  // of what is there, when it exists
+  mode_t mode = 0;           // of what is there, when it exists
+  FileIdentity identity;     // of what is there, when it exists
   bool refusedLink = false;  // a link on the way was another user's
 };
 

@@ -49,10 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WindowCase{.name = "OneBlock", .pieces = {size_t{64} << 20}, .overlap = 7, .from = 0, .to = int64_t{1} << 40},
         WindowCase{.name = "LargePieces", .pieces = {(size_t{1} << 20) + 5}, .overlap = 5, .from = 3, .to = 5000000},
-        WindowCase{.name = "SmallPieces", .pieces = {1, 7, 300, 65536}, .overlap = 9, .from = 0, .to = int64_t{1} << 40},
-        WindowCase{.name = "Mixed", .pieces = {3, (size_t{1} << 20) + 1, 11, 2, (size_t{3} << 20)}, .overlap = 100,
-                   .from = 10, .to = int64_t{1} << 40},
-        WindowCase{.name = "NoOverlap", .pieces = {5, (size_t{1} << 20) + 9}, .overlap = 0, .from = 0,
+        WindowCase{
+            .name = "SmallPieces", .pieces = {1, 7, 300, 65536}, .overlap = 9, .from = 0, .to = int64_t{1} << 40},
+        WindowCase{.name = "Mixed",
+                   .pieces = {3, (size_t{1} << 20) + 1, 11, 2, (size_t{3} << 20)},
+                   .overlap = 100,
+                   .from = 10,
+                   .to = int64_t{1} << 40},
+        WindowCase{.name = "NoOverlap",
+                   .pieces = {5, (size_t{1} << 20) + 9},
+                   .overlap = 0,
+                   .from = 0,
                    .to = int64_t{1} << 40}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -90,10 +90,11 @@ TEST_P(LinkOwnership, DecidesWhetherAWriteFollowsTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(
     WriteTarget, LinkOwnership,
-    ::testing::Values(LinkCase{.name = "SharedFolderOtherUser", .sharedFolder = true, .linkOwner = kOther, .followed = false},
-                      LinkCase{.name = "SharedFolderOwnerOfFolder", .sharedFolder = true, .linkOwner = 0, .followed = true},
-                      LinkCase{.name = "PlainFolderOtherUser", .sharedFolder = false, .linkOwner = kOther, .followed = false},
-                      LinkCase{.name = "PlainFolderRoot", .sharedFolder = false, .linkOwner = 0, .followed = true}),
+    ::testing::Values(
+        LinkCase{.name = "SharedFolderOtherUser", .sharedFolder = true, .linkOwner = kOther, .followed = false},
+        LinkCase{.name = "SharedFolderOwnerOfFolder", .sharedFolder = true, .linkOwner = 0, .followed = true},
+        LinkCase{.name = "PlainFolderOtherUser", .sharedFolder = false, .linkOwner = kOther, .followed = false},
+        LinkCase{.name = "PlainFolderRoot", .sharedFolder = false, .linkOwner = 0, .followed = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root edits a file in a folder another user owns; that user swaps the file
