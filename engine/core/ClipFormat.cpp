@@ -7,7 +7,7 @@ namespace engine {
 std::vector<ClipFormat> SupportedFormats(bool otherFormats) {
   using F = ClipFormat;
   if (!otherFormats) return {F::Own, F::FileList};
-  return {F::Own,     F::FileList, F::Text,      F::RichText,  F::UnicodeText,      F::Bitmap,
+  return {F::Own,     F::FileList, F::FileContents, F::Text,      F::RichText,  F::UnicodeText,      F::Bitmap,
           F::Palette, F::MetafilePicture, F::Tiff, F::OemText, F::Dib,              F::RiffAudio,
           F::WaveAudio, F::EnhancedMetafile, F::Locale, F::RegEditHexData, F::Html};
 }
@@ -39,6 +39,7 @@ std::string ClipFormatName(ClipFormat format) {
     case ClipFormat::RegEditHexData: return "RegEdit_HexData";
     case ClipFormat::RichText: return "Rich Text Format";
     case ClipFormat::Html: return "HTML Format";
+    case ClipFormat::FileContents: return "FileContents";
   }
   return "(" + std::to_string(static_cast<int>(format)) + ")";
 }

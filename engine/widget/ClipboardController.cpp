@@ -80,7 +80,7 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
   const std::vector<ClipFormat> candidates = OfferedCandidates(clipmime::OfferedFormats(mime), otherFormats_);
   if (candidates.empty()) return false;
   ClipFormat format = candidates.front();
-  if (format != ClipFormat::Own && format != ClipFormat::FileList) {
+  if (!IsRawBytesFormat(format)) {
     const std::optional<ClipFormat> chosen = ChooseImportFormat(candidates);
     if (!chosen) return false;
     format = *chosen;

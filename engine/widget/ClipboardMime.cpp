@@ -39,6 +39,7 @@ std::vector<ClipFormat> OfferedFormats(const QMimeData& mime) {
   std::vector<ClipFormat> formats;
   if (mime.hasFormat(kOwn)) formats.push_back(ClipFormat::Own);
   if (!FileListOf(mime).empty()) formats.push_back(ClipFormat::FileList);
+  if (mime.hasFormat(kFileContents)) formats.push_back(ClipFormat::FileContents);
   if (mime.hasFormat(kText) || mime.hasText()) {
     formats.push_back(ClipFormat::Text);
     formats.push_back(ClipFormat::UnicodeText);
@@ -53,6 +54,7 @@ std::vector<ClipFormat> OfferedFormats(const QMimeData& mime) {
 std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format) {
   switch (format) {
     case ClipFormat::Own: return AsBytes(mime.data(kOwn));
+    case ClipFormat::FileContents: return AsBytes(mime.data(kFileContents));
     case ClipFormat::Text:
       // The bytes as the other program gave them.
       return AsBytes(mime.hasFormat(kText) ? mime.data(kText) : mime.text().toUtf8());

@@ -149,6 +149,20 @@ TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
   EXPECT_EQ(BytesOf(window), (Bytes{'h', 0, 0xE9, 0})) << "a cancelled choice changes nothing";
 }
 
+// What other hex editors copy (and `xclip -t application/octet-stream`):
+// raw bytes alone, pasted as they are without a question.
+TEST_F(ClipboardTest, RawBytesFromOtherProgramsPasteAsTheyAre) {
+  EditorWindow* window = Window({7});
+  window->Hexed()->SetInsertMode(true);
+  auto* mime = new QMimeData;
+  mime->setData(engine::clipmime::kFileContents, QByteArray("\x00\xE9\x0A", 3));
+  QGuiApplication::clipboard()->setMimeData(mime);
+  ModalScript none({});
+  Trigger(window, &editor::EditorCommands::paste);
+  EXPECT_EQ(BytesOf(window), (Bytes{0x00, 0xE9, 0x0A, 7}));
+  EXPECT_TRUE(none.boxes().empty());
+}
+
 TEST_F(ClipboardTest, BadClipboardDataChangesNothing) {
   EditorWindow* window = Window({7});
   auto* mime = new QMimeData;

@@ -102,7 +102,9 @@ TEST(ClipboardData, CandidatesFollowThePreferenceOrder) {
   EXPECT_EQ(engine::OfferedCandidates(offered, true), (std::vector<F>{F::Text, F::UnicodeText, F::OemText, F::Locale}));
   EXPECT_TRUE(engine::OfferedCandidates(offered, false).empty());
   EXPECT_EQ(engine::OfferedCandidates({F::Text, F::FileList, F::Own}, false), (std::vector<F>{F::Own, F::FileList}));
-  EXPECT_EQ(engine::SupportedFormats(true).size(), 17u);
+  EXPECT_EQ(engine::OfferedCandidates({F::Text, F::FileContents, F::Own}, true),
+            (std::vector<F>{F::Own, F::FileContents, F::Text}));
+  EXPECT_EQ(engine::SupportedFormats(true).size(), 18u);
 }
 
 }  // namespace

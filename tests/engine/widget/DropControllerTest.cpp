@@ -90,6 +90,14 @@ TEST_F(DropControllerTest, ReadOnlyOrUnknownDataIsRefused) {
   EXPECT_EQ(BytesNow().size(), 8u);
 }
 
+// Other hex editors drag raw bytes as application/octet-stream alone.
+TEST_F(DropControllerTest, RawBytesDropAsTheyAre) {
+  auto* raw = new QMimeData;
+  raw->setData(engine::clipmime::kFileContents, QByteArray("\x00\xE9\xFF", 3));
+  EXPECT_EQ(DropAt(raw, 1), Qt::CopyAction);
+  EXPECT_EQ(BytesNow(), (Bytes{1, 0x00, 0xE9, 0xFF, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST_F(DropControllerTest, FileListsDropTheFirstFileOrWithShiftTheNames) {
   testutil::TempDir dir;
   testutil::WriteFile(dir / "f.bin", Bytes{0xF0, 0xF1});
