@@ -20,6 +20,16 @@ std::vector<ClipFormat> OfferedCandidates(const std::vector<ClipFormat>& offered
   return result;
 }
 
+bool NeedsFormatChoice(const std::vector<ClipFormat>& candidates) {
+  if (candidates.empty() || IsRawBytesFormat(candidates.front())) return false;
+  const auto sameData = [](ClipFormat format) {
+    return format == ClipFormat::OemText || format == ClipFormat::UnicodeText ? ClipFormat::Text : format;
+  };
+  const ClipFormat first = sameData(candidates.front());
+  return std::any_of(candidates.begin(), candidates.end(),
+                     [&](ClipFormat format) { return sameData(format) != first; });
+}
+
 std::string ClipFormatName(ClipFormat format) {
   switch (format) {
     case ClipFormat::Text: return "Text";

@@ -37,6 +37,12 @@ std::vector<ClipFormat> SupportedFormats(bool otherFormats);
 // The entries of SupportedFormats found in offered, in preference order.
 std::vector<ClipFormat> OfferedCandidates(const std::vector<ClipFormat>& offered, bool otherFormats);
 
+// Whether the user has to choose among the candidates: only when they carry
+// different data (text and a picture, text and markup). Text, OEM text and
+// Unicode text are one text in other encodings, so text alone is taken at
+// once, as are the bytes themselves.
+bool NeedsFormatChoice(const std::vector<ClipFormat>& candidates);
+
 // The name the format dialog shows: the standard formats' descriptive names,
 // the registered formats' registered names.
 std::string ClipFormatName(ClipFormat format);

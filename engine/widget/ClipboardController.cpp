@@ -64,7 +64,7 @@ bool ClipboardController::PasteFromClipboard() {
 
 std::optional<ClipFormat> ClipboardController::ChooseImportFormat(const std::vector<ClipFormat>& candidates) {
   if (candidates.empty()) return std::nullopt;
-  if (candidates.size() == 1) return candidates.front();
+  if (!NeedsFormatChoice(candidates)) return candidates.front();
   FormatChoice choice{.candidates = candidates, .chosen = candidates.front(), .hexText = clipboardAsHexText_};
   if (lastChosen_ && std::count(candidates.begin(), candidates.end(), *lastChosen_)) choice.chosen = *lastChosen_;
   if (ChooseFormat) {

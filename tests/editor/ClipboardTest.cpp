@@ -52,6 +52,13 @@ class ClipboardTest : public ::testing::Test {
     mime->setData(engine::clipmime::kText, text);
     QGuiApplication::clipboard()->setMimeData(mime);
   }
+  // Text and markup: different data, so the format is asked for.
+  static void PutTextAndHtml(const QByteArray& text) {
+    auto* mime = new QMimeData;
+    mime->setData(engine::clipmime::kText, text);
+    mime->setData(engine::clipmime::kHtml, "<b>" + text + "</b>");
+    QGuiApplication::clipboard()->setMimeData(mime);
+  }
   static bool ClipboardHoldsOwnData() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     return mime && mime->hasFormat(engine::clipmime::kOwn);
@@ -106,9 +113,18 @@ TEST_F(ClipboardTest, CopyAsHexTextAndItsPasteBack) {
   EXPECT_FALSE(window->Clipboard()->ClipboardAsHexText());
 }
 
+TEST_F(ClipboardTest, TextAlonePastesWithoutAQuestion) {
+  EditorWindow* window = Window({});
+  PutText("ab\n");
+  ModalScript none({});
+  Trigger(window, &editor::EditorCommands::paste);
+  EXPECT_EQ(BytesOf(window), (Bytes{'a', 'b', '\n'}));
+  EXPECT_TRUE(none.boxes().empty());
+}
+
 TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
   EditorWindow* window = Window({});
-  PutText("de ad-BE ef 1");
+  PutTextAndHtml("de ad-BE ef 1");
   QStringList offered;
   {
     ModalScript script({[&](QWidget* modal) {
@@ -120,13 +136,13 @@ TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
     }});
     Trigger(window, &editor::EditorCommands::paste);
   }
-  EXPECT_EQ(offered, (QStringList{"Text", "Unicode Text"}));
+  EXPECT_EQ(offered, (QStringList{"Text", "Unicode Text", "HTML Format"}));
   EXPECT_EQ(BytesOf(window), (Bytes{0xDE, 0xAD, 0xBE, 0xEF}));
   EXPECT_TRUE(window->Clipboard()->ClipboardAsHexText());
 
   // Unicode text: two bytes per character, and the next paste preselects it.
   window->Hexed()->SetSelection(0, 3);
-  PutText("h\xC3\xA9");
+  PutTextAndHtml("h\xC3\xA9");
   {
     ModalScript unicode({[](QWidget* modal) {
       auto* dialog = static_cast<editor::FormatChoiceDialog*>(modal);

@@ -107,4 +107,25 @@ TEST(ClipboardData, CandidatesFollowThePreferenceOrder) {
   EXPECT_EQ(engine::SupportedFormats(true).size(), 18u);
 }
 
+TEST(ClipboardData, OnlyDifferentDataAsksForAFormat) {
+  using F = ClipFormat;
+  const struct {
+    std::vector<F> candidates;
+    bool asks;
+  } cases[] = {
+      {{}, false},
+      {{F::Text}, false},
+      {{F::Text, F::UnicodeText}, false},  // one text, as the desktop offers it
+      {{F::Text, F::UnicodeText, F::OemText}, false},
+      {{F::Own, F::Text, F::Bitmap}, false},
+      {{F::FileContents, F::Text}, false},
+      {{F::Text, F::UnicodeText, F::Bitmap}, true},
+      {{F::Text, F::UnicodeText, F::Html}, true},
+      {{F::Bitmap, F::Tiff}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::NeedsFormatChoice(c.candidates), c.asks) << c.candidates.size() << " candidates";
+  }
+}
+
 }  // namespace
