@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/ClipFormat.h"
 #include "engine/core/OutsideFile.h"
+#include "engine/core/Translation.h"
 
 namespace engine {
 
@@ -42,10 +44,15 @@ struct ImportSettings {
   bool swapNibbles = false;
   bool unicodeBigEndian = false;
   int bytesPerUnit = 1;
+  // Set for the desktop's text, which is UTF-8: the document's character set
+  // its characters become bytes of.
+  std::optional<TranslationKind> textCharset = std::nullopt;
 };
 
 // The bytes a block of the chosen format brings in: DataToBytes, hex digits
-// turned into bytes for a pasted text under hexText, cut to whole units.
+// turned into bytes for a pasted text under hexText, otherwise text converted
+// from UTF-8 when textCharset is set (raising for a character the set
+// lacks), cut to whole units.
 std::vector<uint8_t> ImportBytes(ClipFormat format, const std::vector<uint8_t>& block, const ImportSettings& settings);
 
 // A file list's bytes: the whole first file (read as ReadOutsideFile reads,

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/ClipboardData.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/widget/ClipboardMime.h"
 #include "engine/widget/HexGridWidget.h"
 #include "engine/widget/LargeFileQuestion.h"
@@ -43,10 +44,13 @@ bool ClipboardController::CopyToClipboard(bool forceHexText) {
   DocumentBuffer::BusyScope busy(grid_);
   const int32_t low = static_cast<int32_t>(grid_.Selection().low);
   const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
+  std::string problem;
   QMimeData* mime = clipmime::CopyData(bytes.data(), grid_.SelCount(), forceHexText || clipboardAsHexText_,
-                                       grid_.SwapNibbles());
+                                       grid_.SwapNibbles(), grid_.Translation(), &problem);
   QGuiApplication::clipboard()->setMimeData(mime);
   copied_ = mime;
+  // The bytes are on the clipboard; only their text is missing.
+  if (!problem.empty()) throw EMPDatavisor(problem);
   return true;
 }
 
@@ -96,7 +100,8 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
                          .hexText = clipboardAsHexText_,
                          .swapNibbles = grid_.SwapNibbles(),
                          .unicodeBigEndian = grid_.UnicodeBigEndian(),
-                         .bytesPerUnit = grid_.BytesPerUnit()});
+                         .bytesPerUnit = grid_.BytesPerUnit(),
+                         .textCharset = grid_.Translation()});
   }
   if (operation == ImportOperation::Paste) return PasteBytes(grid_, bytes);
   return DropBytes(grid_, bytes, dropPosition);

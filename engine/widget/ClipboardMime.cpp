@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
+#include <algorithm>
 
+#include "engine/core/ClipboardCharset.h"
 #include "engine/core/ClipboardData.h"
 #include "engine/core/FileUri.h"
 
@@ -26,11 +28,18 @@ bool HasImage(const QMimeData& mime) {
 
 }  // namespace
 
-QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles) {
+QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles, TranslationKind charset,
+                    std::string* problem) {
   auto* mime = new QMimeData;
   mime->setData(kOwn, AsArray(OwnFormatBlock(data, count)));
-  const std::string text = ClipboardText(data, count, hexText, swapNibbles);
-  mime->setData(kText, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  try {
+    // Hex digits are ASCII, which is already UTF-8.
+    const std::string text = hexText ? ClipboardText(data, count, true, swapNibbles)
+                                     : BytesToUtf8Text(charset, data, static_cast<size_t>(std::max(count, 0)));
+    mime->setData(kText, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  } catch (const std::exception& error) {
+    if (problem) *problem = error.what();
+  }
   mime->setData(kFileContents, QByteArray(reinterpret_cast<const char*>(data), count));
   return mime;
 }

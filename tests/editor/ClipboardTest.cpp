@@ -113,6 +113,28 @@ TEST_F(ClipboardTest, CopyAsHexTextAndItsPasteBack) {
   EXPECT_FALSE(window->Clipboard()->ClipboardAsHexText());
 }
 
+// Desktop text is UTF-8; the grid's characters travel as themselves.
+TEST_F(ClipboardTest, TextTravelsAsTheCharactersTheGridShows) {
+  EditorWindow* window = Window({0x63, 0x61, 0x66, 0xE9});
+  window->Hexed()->SetSelection(0, 3);
+  Trigger(window, &editor::EditorCommands::copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caf\u00E9"));
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(engine::clipmime::kFileContents),
+            QByteArray("caf\xE9")) << "raw bytes still travel as they are";
+
+  window->Hexed()->SetSelection(0, 3);
+  PutText("\xC3\xA9t\xC3\xA9");
+  Trigger(window, &editor::EditorCommands::paste);
+  EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
+
+  window->Hexed()->SetInsertMode(true);
+  PutText("\xE2\x9C\x93");  // a check mark: no such character in Windows-1252
+  ModalScript refused({});
+  QTest::keyClick(window->Hexed(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(refused.boxes().size(), 1u);
+  EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
+}
+
 TEST_F(ClipboardTest, TextAlonePastesWithoutAQuestion) {
   EditorWindow* window = Window({});
   PutText("ab\n");
