@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
+#include <map>
 
 #include "engine/core/ClipboardData.h"
 #include "engine/core/EngineErrors.h"
@@ -68,7 +69,6 @@ bool ClipboardController::PasteFromClipboard() {
 
 std::optional<ClipFormat> ClipboardController::ChooseImportFormat(const std::vector<ClipFormat>& candidates) {
   if (candidates.empty()) return std::nullopt;
-  if (!NeedsFormatChoice(candidates)) return candidates.front();
   FormatChoice choice{.candidates = candidates, .chosen = candidates.front(), .hexText = clipboardAsHexText_};
   if (lastChosen_ && std::count(candidates.begin(), candidates.end(), *lastChosen_)) choice.chosen = *lastChosen_;
   if (ChooseFormat) {
@@ -83,8 +83,21 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
                                      int32_t dropPosition) {
   const std::vector<ClipFormat> candidates = OfferedCandidates(clipmime::OfferedFormats(mime), otherFormats_);
   if (candidates.empty()) return false;
+  // Everything that may be chosen is read before the user is asked: a drag's
+  // source may go away, or the clipboard change, while the dialog is open.
+  std::map<ClipFormat, std::vector<uint8_t>> blocks;
+  std::vector<std::string> files;
+  const bool asks = !IsRawBytesFormat(candidates.front()) && NeedsFormatChoice(candidates);
+  for (const ClipFormat candidate : candidates) {
+    if (candidate == ClipFormat::FileList) {
+      files = clipmime::FileListOf(mime);
+    } else {
+      blocks[candidate] = clipmime::BlockOf(mime, candidate);
+    }
+    if (!asks) break;
+  }
   ClipFormat format = candidates.front();
-  if (!IsRawBytesFormat(format)) {
+  if (asks) {
     const std::optional<ClipFormat> chosen = ChooseImportFormat(candidates);
     if (!chosen) return false;
     format = *chosen;
@@ -92,10 +105,10 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
   DocumentBuffer::BusyScope busy(grid_);
   std::vector<uint8_t> bytes;
   if (format == ClipFormat::FileList) {
-    bytes = FileListBytes(clipmime::FileListOf(mime), effect == DropEffect::Link, AskBeforeReadingLarge(&grid_));
+    bytes = FileListBytes(files, effect == DropEffect::Link, AskBeforeReadingLarge(&grid_));
     bytes.resize(static_cast<size_t>(WholeUnits(static_cast<int64_t>(bytes.size()), grid_.BytesPerUnit())));
   } else {
-    bytes = ImportBytes(format, clipmime::BlockOf(mime, format),
+    bytes = ImportBytes(format, blocks[format],
                         {.operation = operation,
                          .hexText = clipboardAsHexText_,
                          .swapNibbles = grid_.SwapNibbles(),

@@ -123,6 +123,10 @@ void DropController::Drop(QDropEvent& event) {
     return;
   }
   const int64_t p = DropPositionAt(event.position().toPoint());
+  // Unanswered until the bytes are in: the format dialog may still be
+  // cancelled, and a source told Move deletes its data.
+  event.setDropAction(Qt::IgnoreAction);
+  event.ignore();
   bool done = false;
   try {
     if (effect == DropEffect::Move && dragging_ && event.source() == grid_.viewport()) {
