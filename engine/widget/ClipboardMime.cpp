@@ -8,6 +8,7 @@
 #include "engine/core/ClipboardCharset.h"
 #include "engine/core/ClipboardData.h"
 #include "engine/core/FileUri.h"
+#include "engine/core/RowPadding.h"
 
 namespace engine::clipmime {
 
@@ -84,8 +85,15 @@ std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format) {
     case ClipFormat::Bitmap: {
       // A BMP is taken as it is; any other picture becomes a bitmap file.
       if (mime.hasFormat(kBmp)) return AsBytes(mime.data(kBmp));
-      const QImage image = qvariant_cast<QImage>(mime.imageData());
+      QImage image = qvariant_cast<QImage>(mime.imageData());
       if (image.isNull()) return {};
+      // Bitmap files pack pixels high bit first; the rows' left-over bits
+      // and bytes are zeroed so that one picture is always the same file.
+      if (image.format() == QImage::Format_MonoLSB) image = image.convertToFormat(QImage::Format_Mono);
+      if (image.depth() < 32) {
+        ZeroRowPadding(image.bits(), static_cast<size_t>(image.bytesPerLine()), image.height(),
+                       static_cast<int64_t>(image.width()) * image.depth());
+      }
       QByteArray file;
       QBuffer buffer(&file);
       buffer.open(QIODevice::WriteOnly);
