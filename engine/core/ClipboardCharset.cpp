@@ -94,9 +94,39 @@ std::optional<uint8_t> ByteShowing(TranslationKind kind, uint8_t ansi) {
 // ASCII 7 bit shows nothing for its upper half; every other set shows a character for every byte.
 bool HasCharacter(TranslationKind kind, uint8_t b) { return kind != TranslationKind::Ascii7 || b < 0x80; }
 
+void AppendUnit(std::vector<uint8_t>& out, char16_t unit, bool bigEndian) {
+  out.push_back(static_cast<uint8_t>(bigEndian ? unit >> 8 : unit & 0xFF));
+  out.push_back(static_cast<uint8_t>(bigEndian ? unit & 0xFF : unit >> 8));
+}
+
+std::string UnitsToUtf8Text(const uint8_t* data, size_t count, bool bigEndian) {
+  std::string text;
+  const auto unitAt = [&](size_t i) -> char16_t {
+    return bigEndian ? static_cast<char16_t>(data[i] << 8 | data[i + 1]) : static_cast<char16_t>(data[i + 1] << 8 | data[i]);
+  };
+  for (size_t i = 0; i + 1 < count; i += 2) {
+    const char16_t unit = unitAt(i);
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      const char16_t low = i + 3 < count ? unitAt(i + 2) : 0;
+      if (unit > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
+        throw EMPDatavisor("The unit " + Hex(unit, 4) + " at byte " + std::to_string(i) +
+                           " of the selection is half a character; it was copied without text.");
+      }
+      AppendUtf8(text, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00));
+      i += 2;
+    } else {
+      AppendUtf8(text, unit);
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string BytesToUtf8Text(TranslationKind kind, const uint8_t* data, size_t count) {
+std::string BytesToUtf8Text(const TextCharset& charset, const uint8_t* data, size_t count) {
+  if (charset.unicode) return UnitsToUtf8Text(data, count, charset.bigEndian);
+  const TranslationKind kind = charset.kind;
   std::string text;
   for (size_t i = 0; i < count && data[i] != 0; ++i) {
     if (!HasCharacter(kind, data[i])) {
@@ -108,7 +138,8 @@ std::string BytesToUtf8Text(TranslationKind kind, const uint8_t* data, size_t co
   return text;
 }
 
-std::vector<uint8_t> Utf8TextToBytes(TranslationKind kind, std::string_view text) {
+std::vector<uint8_t> Utf8TextToBytes(const TextCharset& charset, std::string_view text) {
+  const TranslationKind kind = charset.kind;
   std::vector<uint8_t> bytes;
   bytes.reserve(text.size());
   size_t lacking = 0;
@@ -122,6 +153,16 @@ std::vector<uint8_t> Utf8TextToBytes(TranslationKind kind, std::string_view text
                          " at " + std::to_string(start) + "); nothing was pasted.");
     }
     ++characters;
+    if (charset.unicode) {
+      // Every character has units: one, or a surrogate pair beyond the first plane.
+      if (*c < 0x10000) {
+        AppendUnit(bytes, static_cast<char16_t>(*c), charset.bigEndian);
+      } else {
+        AppendUnit(bytes, static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10)), charset.bigEndian);
+        AppendUnit(bytes, static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF)), charset.bigEndian);
+      }
+      continue;
+    }
     const std::optional<uint8_t> ansi = UnicodeToAnsi(*c);
     const std::optional<uint8_t> b = ansi ? ByteShowing(kind, *ansi) : std::nullopt;
     if (b) {

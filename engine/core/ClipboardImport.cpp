@@ -22,6 +22,10 @@ DropEffect DropEffectFor(const DragContext& drag) {
   return DropEffect::Copy;
 }
 
+TextCharset CharacterFieldOf(const HexGrid& grid) {
+  return {grid.Translation(), grid.UnicodeChars(), grid.UnicodeBigEndian()};
+}
+
 std::vector<uint8_t> ImportBytes(ClipFormat format, const std::vector<uint8_t>& block, const ImportSettings& settings) {
   std::vector<uint8_t> bytes = DataToBytes(format, block, settings.unicodeBigEndian);
   if (settings.operation == ImportOperation::Paste && settings.hexText && IsTextFormat(format)) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/ClipFormat.h"
 #include "engine/core/OutsideFile.h"
-#include "engine/core/Translation.h"
+#include "engine/core/ClipboardCharset.h"
 
 namespace engine {
 
@@ -44,10 +44,13 @@ struct ImportSettings {
   bool swapNibbles = false;
   bool unicodeBigEndian = false;
   int bytesPerUnit = 1;
-  // Set for the desktop's text, which is UTF-8: the document's character set
-  // its characters become bytes of.
-  std::optional<TranslationKind> textCharset = std::nullopt;
+  // Set for the desktop's text, which is UTF-8: what the document's
+  // character field shows, whose bytes its characters become.
+  std::optional<TextCharset> textCharset = std::nullopt;
 };
+
+// What the grid's character field shows: its set, or Unicode units.
+TextCharset CharacterFieldOf(const HexGrid& grid);
 
 // The bytes a block of the chosen format brings in: DataToBytes, hex digits
 // turned into bytes for a pasted text under hexText, otherwise text converted

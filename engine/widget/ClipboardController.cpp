@@ -47,7 +47,7 @@ bool ClipboardController::CopyToClipboard(bool forceHexText) {
   const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
   std::string problem;
   QMimeData* mime = clipmime::CopyData(bytes.data(), grid_.SelCount(), forceHexText || clipboardAsHexText_,
-                                       grid_.SwapNibbles(), grid_.Translation(), &problem);
+                                       grid_.SwapNibbles(), CharacterFieldOf(grid_), &problem);
   QGuiApplication::clipboard()->setMimeData(mime);
   copied_ = mime;
   // The bytes are on the clipboard; only their text is missing.
@@ -114,7 +114,7 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
                          .swapNibbles = grid_.SwapNibbles(),
                          .unicodeBigEndian = grid_.UnicodeBigEndian(),
                          .bytesPerUnit = grid_.BytesPerUnit(),
-                         .textCharset = grid_.Translation()});
+                         .textCharset = CharacterFieldOf(grid_)});
   }
   if (operation == ImportOperation::Paste) return PasteBytes(grid_, bytes);
   return DropBytes(grid_, bytes, dropPosition);

@@ -29,7 +29,7 @@ bool HasImage(const QMimeData& mime) {
 
 }  // namespace
 
-QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles, TranslationKind charset,
+QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles, const TextCharset& charset,
                     std::string* problem) {
   auto* mime = new QMimeData;
   mime->setData(kOwn, AsArray(OwnFormatBlock(data, count)));

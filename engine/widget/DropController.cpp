@@ -157,7 +157,7 @@ void DropController::StartDrag() {
   auto* drag = new QDrag(grid_.viewport());
   const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
   drag->setMimeData(clipmime::CopyData(bytes.data(), grid_.SelCount(), clipboard_.ClipboardAsHexText(),
-                                       grid_.SwapNibbles(), grid_.Translation()));
+                                       grid_.SwapNibbles(), CharacterFieldOf(grid_)));
   const Qt::DropActions allowed = grid_.ReadOnlyView() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
   dragging_ = true;
   movedWithin_ = false;

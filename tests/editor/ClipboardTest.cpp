@@ -133,6 +133,13 @@ TEST_F(ClipboardTest, TextTravelsAsTheCharactersTheGridShows) {
   QTest::keyClick(window->Hexed(), Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(refused.boxes().size(), 1u);
   EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
+
+  // In Unicode mode the field shows 16-bit units, and they are the text.
+  EditorWindow* units = Window({0x41, 0x00, 0xE9, 0x00});
+  units->Hexed()->SetUnicodeChars(true);
+  units->Hexed()->SetSelection(0, 3);
+  Trigger(units, &editor::EditorCommands::copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\u00E9"));
 }
 
 TEST_F(ClipboardTest, TextAlonePastesWithoutAQuestion) {

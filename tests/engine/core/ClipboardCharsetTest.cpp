@@ -33,6 +33,21 @@ TEST(ClipboardCharset, TextIsWhatTheCharacterFieldShowsAndBack) {
   EXPECT_EQ(TextOf(TranslationKind::AsIs, {0x41, 0x00, 0x42}), "A") << "text ends at a zero byte";
 }
 
+TEST(ClipboardCharset, UnicodeModeCarriesItsUnits) {
+  const engine::TextCharset little(TranslationKind::AsIs, true, false);
+  const engine::TextCharset big(TranslationKind::AsIs, true, true);
+  const Bytes cafeLittle = {'c', 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE};  // "cé" and U+1F600 as a surrogate pair
+  const std::string cafe = "c\xC3\xA9\xF0\x9F\x98\x80";
+  EXPECT_EQ(engine::BytesToUtf8Text(little, cafeLittle.data(), cafeLittle.size()), cafe);
+  EXPECT_EQ(engine::Utf8TextToBytes(little, cafe), cafeLittle);
+  EXPECT_EQ(engine::Utf8TextToBytes(big, "A\xE2\x82\xAC"), (Bytes{0, 'A', 0x20, 0xAC}));
+  const Bytes stops = {'A', 0, 0, 0, 'B', 0, 'C'};  // a zero unit ends the text, an odd byte is left out
+  EXPECT_EQ(engine::BytesToUtf8Text(little, stops.data(), stops.size()), "A");
+  EXPECT_EQ(engine::BytesToUtf8Text(little, stops.data() + 4, 3), "B");
+  const Bytes lone = {'A', 0, 0x00, 0xD8, 'B', 0};
+  EXPECT_THROW(engine::BytesToUtf8Text(little, lone.data(), lone.size()), engine::EMPDatavisor);
+}
+
 TEST(ClipboardCharset, EveryByteOfALosslessSetTravelsAsTextAndBack) {
   for (const TranslationKind kind : {TranslationKind::AsIs, TranslationKind::Mac, TranslationKind::Ebcdic}) {
     for (int b = 1; b < 256; ++b) {
