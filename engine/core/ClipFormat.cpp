@@ -7,7 +7,7 @@ namespace engine {
 std::vector<ClipFormat> SupportedFormats(bool otherFormats) {
   using F = ClipFormat;
   if (!otherFormats) return {F::Own, F::FileList};
-  return {F::Own,     F::FileList, F::Text,      F::RichText,  F::UnicodeText,      F::Bitmap,
+  return {F::Own,     F::FileList, F::FileContents, F::Text,      F::RichText,  F::UnicodeText,      F::Bitmap,
           F::Palette, F::MetafilePicture, F::Tiff, F::OemText, F::Dib,              F::RiffAudio,
           F::WaveAudio, F::EnhancedMetafile, F::Locale, F::RegEditHexData, F::Html};
 }
@@ -18,6 +18,16 @@ std::vector<ClipFormat> OfferedCandidates(const std::vector<ClipFormat>& offered
     if (std::find(offered.begin(), offered.end(), format) != offered.end()) result.push_back(format);
   }
   return result;
+}
+
+bool NeedsFormatChoice(const std::vector<ClipFormat>& candidates) {
+  if (candidates.empty() || IsRawBytesFormat(candidates.front())) return false;
+  const auto sameData = [](ClipFormat format) {
+    return format == ClipFormat::OemText || format == ClipFormat::UnicodeText ? ClipFormat::Text : format;
+  };
+  const ClipFormat first = sameData(candidates.front());
+  return std::any_of(candidates.begin(), candidates.end(),
+                     [&](ClipFormat format) { return sameData(format) != first; });
 }
 
 std::string ClipFormatName(ClipFormat format) {
@@ -39,6 +49,7 @@ std::string ClipFormatName(ClipFormat format) {
     case ClipFormat::RegEditHexData: return "RegEdit_HexData";
     case ClipFormat::RichText: return "Rich Text Format";
     case ClipFormat::Html: return "HTML Format";
+    case ClipFormat::FileContents: return "FileContents";
   }
   return "(" + std::to_string(static_cast<int>(format)) + ")";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClipboardCharset.h"
 #include "engine/core/ClipboardData.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/HexEditor.h"
@@ -21,11 +22,18 @@ DropEffect DropEffectFor(const DragContext& drag) {
   return DropEffect::Copy;
 }
 
+TextCharset CharacterFieldOf(const HexGrid& grid) {
+  return {grid.Translation(), grid.UnicodeChars(), grid.UnicodeBigEndian()};
+}
+
 std::vector<uint8_t> ImportBytes(ClipFormat format, const std::vector<uint8_t>& block, const ImportSettings& settings) {
   std::vector<uint8_t> bytes = DataToBytes(format, block, settings.unicodeBigEndian);
   if (settings.operation == ImportOperation::Paste && settings.hexText && IsTextFormat(format)) {
     bytes = HexTextToBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                            settings.swapNibbles);
+  } else if (settings.textCharset && format == ClipFormat::Text) {
+    bytes = Utf8TextToBytes(*settings.textCharset,
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   bytes.resize(static_cast<size_t>(WholeUnits(static_cast<int64_t>(bytes.size()), settings.bytesPerUnit)));
   return bytes;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/ClipFormat.h"
 #include "engine/core/OutsideFile.h"
+#include "engine/core/ClipboardCharset.h"
 
 namespace engine {
 
@@ -42,10 +44,18 @@ struct ImportSettings {
   bool swapNibbles = false;
   bool unicodeBigEndian = false;
   int bytesPerUnit = 1;
+  // Set for the desktop's text, which is UTF-8: what the document's
+  // character field shows, whose bytes its characters become.
+  std::optional<TextCharset> textCharset = std::nullopt;
 };
 
+// What the grid's character field shows: its set, or Unicode units.
+TextCharset CharacterFieldOf(const HexGrid& grid);
+
 // The bytes a block of the chosen format brings in: DataToBytes, hex digits
-// turned into bytes for a pasted text under hexText, cut to whole units.
+// turned into bytes for a pasted text under hexText, otherwise text converted
+// from UTF-8 when textCharset is set (raising for a character the set
+// lacks), cut to whole units.
 std::vector<uint8_t> ImportBytes(ClipFormat format, const std::vector<uint8_t>& block, const ImportSettings& settings);
 
 // A file list's bytes: the whole first file (read as ReadOutsideFile reads,

@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
+#include <map>
 
 #include "engine/core/ClipboardData.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/widget/ClipboardMime.h"
 #include "engine/widget/HexGridWidget.h"
 #include "engine/widget/LargeFileQuestion.h"
@@ -43,10 +45,13 @@ bool ClipboardController::CopyToClipboard(bool forceHexText) {
   DocumentBuffer::BusyScope busy(grid_);
   const int32_t low = static_cast<int32_t>(grid_.Selection().low);
   const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
+  std::string problem;
   QMimeData* mime = clipmime::CopyData(bytes.data(), grid_.SelCount(), forceHexText || clipboardAsHexText_,
-                                       grid_.SwapNibbles());
+                                       grid_.SwapNibbles(), CharacterFieldOf(grid_), &problem);
   QGuiApplication::clipboard()->setMimeData(mime);
   copied_ = mime;
+  // The bytes are on the clipboard; only their text is missing.
+  if (!problem.empty()) throw EMPDatavisor(problem);
   return true;
 }
 
@@ -64,7 +69,6 @@ bool ClipboardController::PasteFromClipboard() {
 
 std::optional<ClipFormat> ClipboardController::ChooseImportFormat(const std::vector<ClipFormat>& candidates) {
   if (candidates.empty()) return std::nullopt;
-  if (candidates.size() == 1) return candidates.front();
   FormatChoice choice{.candidates = candidates, .chosen = candidates.front(), .hexText = clipboardAsHexText_};
   if (lastChosen_ && std::count(candidates.begin(), candidates.end(), *lastChosen_)) choice.chosen = *lastChosen_;
   if (ChooseFormat) {
@@ -79,8 +83,21 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
                                      int32_t dropPosition) {
   const std::vector<ClipFormat> candidates = OfferedCandidates(clipmime::OfferedFormats(mime), otherFormats_);
   if (candidates.empty()) return false;
+  // Everything that may be chosen is read before the user is asked: a drag's
+  // source may go away, or the clipboard change, while the dialog is open.
+  std::map<ClipFormat, std::vector<uint8_t>> blocks;
+  std::vector<std::string> files;
+  const bool asks = !IsRawBytesFormat(candidates.front()) && NeedsFormatChoice(candidates);
+  for (const ClipFormat candidate : candidates) {
+    if (candidate == ClipFormat::FileList) {
+      files = clipmime::FileListOf(mime);
+    } else {
+      blocks[candidate] = clipmime::BlockOf(mime, candidate);
+    }
+    if (!asks) break;
+  }
   ClipFormat format = candidates.front();
-  if (format != ClipFormat::Own && format != ClipFormat::FileList) {
+  if (asks) {
     const std::optional<ClipFormat> chosen = ChooseImportFormat(candidates);
     if (!chosen) return false;
     format = *chosen;
@@ -88,15 +105,16 @@ bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation oper
   DocumentBuffer::BusyScope busy(grid_);
   std::vector<uint8_t> bytes;
   if (format == ClipFormat::FileList) {
-    bytes = FileListBytes(clipmime::FileListOf(mime), effect == DropEffect::Link, AskBeforeReadingLarge(&grid_));
+    bytes = FileListBytes(files, effect == DropEffect::Link, AskBeforeReadingLarge(&grid_));
     bytes.resize(static_cast<size_t>(WholeUnits(static_cast<int64_t>(bytes.size()), grid_.BytesPerUnit())));
   } else {
-    bytes = ImportBytes(format, clipmime::BlockOf(mime, format),
+    bytes = ImportBytes(format, blocks[format],
                         {.operation = operation,
                          .hexText = clipboardAsHexText_,
                          .swapNibbles = grid_.SwapNibbles(),
                          .unicodeBigEndian = grid_.UnicodeBigEndian(),
-                         .bytesPerUnit = grid_.BytesPerUnit()});
+                         .bytesPerUnit = grid_.BytesPerUnit(),
+                         .textCharset = CharacterFieldOf(grid_)});
   }
   if (operation == ImportOperation::Paste) return PasteBytes(grid_, bytes);
   return DropBytes(grid_, bytes, dropPosition);

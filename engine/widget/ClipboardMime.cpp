@@ -3,9 +3,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
+#include <algorithm>
 
+#include "engine/core/ClipboardCharset.h"
 #include "engine/core/ClipboardData.h"
 #include "engine/core/FileUri.h"
+#include "engine/core/RowPadding.h"
 
 namespace engine::clipmime {
 
@@ -26,11 +29,18 @@ bool HasImage(const QMimeData& mime) {
 
 }  // namespace
 
-QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles) {
+QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles, const TextCharset& charset,
+                    std::string* problem) {
   auto* mime = new QMimeData;
   mime->setData(kOwn, AsArray(OwnFormatBlock(data, count)));
-  const std::string text = ClipboardText(data, count, hexText, swapNibbles);
-  mime->setData(kText, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  try {
+    // Hex digits are ASCII, which is already UTF-8.
+    const std::string text = hexText ? ClipboardText(data, count, true, swapNibbles)
+                                     : BytesToUtf8Text(charset, data, static_cast<size_t>(std::max(count, 0)));
+    mime->setData(kText, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  } catch (const std::exception& error) {
+    if (problem) *problem = error.what();
+  }
   mime->setData(kFileContents, QByteArray(reinterpret_cast<const char*>(data), count));
   return mime;
 }
@@ -39,6 +49,7 @@ std::vector<ClipFormat> OfferedFormats(const QMimeData& mime) {
   std::vector<ClipFormat> formats;
   if (mime.hasFormat(kOwn)) formats.push_back(ClipFormat::Own);
   if (!FileListOf(mime).empty()) formats.push_back(ClipFormat::FileList);
+  if (mime.hasFormat(kFileContents)) formats.push_back(ClipFormat::FileContents);
   if (mime.hasFormat(kText) || mime.hasText()) {
     formats.push_back(ClipFormat::Text);
     formats.push_back(ClipFormat::UnicodeText);
@@ -53,6 +64,7 @@ std::vector<ClipFormat> OfferedFormats(const QMimeData& mime) {
 std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format) {
   switch (format) {
     case ClipFormat::Own: return AsBytes(mime.data(kOwn));
+    case ClipFormat::FileContents: return AsBytes(mime.data(kFileContents));
     case ClipFormat::Text:
       // The bytes as the other program gave them.
       return AsBytes(mime.hasFormat(kText) ? mime.data(kText) : mime.text().toUtf8());
@@ -73,8 +85,15 @@ std::vector<uint8_t> BlockOf(const QMimeData& mime, ClipFormat format) {
     case ClipFormat::Bitmap: {
       // A BMP is taken as it is; any other picture becomes a bitmap file.
       if (mime.hasFormat(kBmp)) return AsBytes(mime.data(kBmp));
-      const QImage image = qvariant_cast<QImage>(mime.imageData());
+      QImage image = qvariant_cast<QImage>(mime.imageData());
       if (image.isNull()) return {};
+      // Bitmap files pack pixels high bit first; the rows' left-over bits
+      // and bytes are zeroed so that one picture is always the same file.
+      if (image.format() == QImage::Format_MonoLSB) image = image.convertToFormat(QImage::Format_Mono);
+      if (image.depth() < 32) {
+        ZeroRowPadding(image.bits(), static_cast<size_t>(image.bytesPerLine()), image.height(),
+                       static_cast<int64_t>(image.width()) * image.depth());
+      }
       QByteArray file;
       QBuffer buffer(&file);
       buffer.open(QIODevice::WriteOnly);

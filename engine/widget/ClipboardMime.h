@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ClipFormat.h"
+#include "engine/core/ClipboardCharset.h"
 
 class QMimeData;
 
@@ -27,9 +28,11 @@ inline const QString kRtf = QStringLiteral("text/rtf");
 inline const QString kBmp = QStringLiteral("image/bmp");
 inline const QString kTiff = QStringLiteral("image/tiff");
 
-// The copied bytes as offered: own format, text (the bytes, or their hex
-// digits) and the bytes as a file's contents.
-QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles);
+// The copied bytes as offered: own format, text (their characters in the
+// charset as UTF-8, or their hex digits) and the bytes as a file's contents.
+// Bytes without a character leave the text out; problem then says why.
+QMimeData* CopyData(const uint8_t* data, int32_t count, bool hexText, bool swapNibbles, const TextCharset& charset,
+                    std::string* problem = nullptr);
 
 // The formats mime offers, as control formats.
 std::vector<ClipFormat> OfferedFormats(const QMimeData& mime);

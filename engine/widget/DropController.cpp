@@ -123,6 +123,10 @@ void DropController::Drop(QDropEvent& event) {
     return;
   }
   const int64_t p = DropPositionAt(event.position().toPoint());
+  // Unanswered until the bytes are in: the format dialog may still be
+  // cancelled, and a source told Move deletes its data.
+  event.setDropAction(Qt::IgnoreAction);
+  event.ignore();
   bool done = false;
   try {
     if (effect == DropEffect::Move && dragging_ && event.source() == grid_.viewport()) {
@@ -153,7 +157,7 @@ void DropController::StartDrag() {
   auto* drag = new QDrag(grid_.viewport());
   const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
   drag->setMimeData(clipmime::CopyData(bytes.data(), grid_.SelCount(), clipboard_.ClipboardAsHexText(),
-                                       grid_.SwapNibbles()));
+                                       grid_.SwapNibbles(), CharacterFieldOf(grid_)));
   const Qt::DropActions allowed = grid_.ReadOnlyView() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
   dragging_ = true;
   movedWithin_ = false;

@@ -52,6 +52,13 @@ class ClipboardTest : public ::testing::Test {
     mime->setData(engine::clipmime::kText, text);
     QGuiApplication::clipboard()->setMimeData(mime);
   }
+  // Text and markup: different data, so the format is asked for.
+  static void PutTextAndHtml(const QByteArray& text) {
+    auto* mime = new QMimeData;
+    mime->setData(engine::clipmime::kText, text);
+    mime->setData(engine::clipmime::kHtml, "<b>" + text + "</b>");
+    QGuiApplication::clipboard()->setMimeData(mime);
+  }
   static bool ClipboardHoldsOwnData() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     return mime && mime->hasFormat(engine::clipmime::kOwn);
@@ -106,9 +113,47 @@ TEST_F(ClipboardTest, CopyAsHexTextAndItsPasteBack) {
   EXPECT_FALSE(window->Clipboard()->ClipboardAsHexText());
 }
 
+// Desktop text is UTF-8; the grid's characters travel as themselves.
+TEST_F(ClipboardTest, TextTravelsAsTheCharactersTheGridShows) {
+  EditorWindow* window = Window({0x63, 0x61, 0x66, 0xE9});
+  window->Hexed()->SetSelection(0, 3);
+  Trigger(window, &editor::EditorCommands::copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caf\u00E9"));
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(engine::clipmime::kFileContents),
+            QByteArray("caf\xE9")) << "raw bytes still travel as they are";
+
+  window->Hexed()->SetSelection(0, 3);
+  PutText("\xC3\xA9t\xC3\xA9");
+  Trigger(window, &editor::EditorCommands::paste);
+  EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
+
+  window->Hexed()->SetInsertMode(true);
+  PutText("\xE2\x9C\x93");  // a check mark: no such character in Windows-1252
+  ModalScript refused({});
+  QTest::keyClick(window->Hexed(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(refused.boxes().size(), 1u);
+  EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
+
+  // In Unicode mode the field shows 16-bit units, and they are the text.
+  EditorWindow* units = Window({0x41, 0x00, 0xE9, 0x00});
+  units->Hexed()->SetUnicodeChars(true);
+  units->Hexed()->SetSelection(0, 3);
+  Trigger(units, &editor::EditorCommands::copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\u00E9"));
+}
+
+TEST_F(ClipboardTest, TextAlonePastesWithoutAQuestion) {
+  EditorWindow* window = Window({});
+  PutText("ab\n");
+  ModalScript none({});
+  Trigger(window, &editor::EditorCommands::paste);
+  EXPECT_EQ(BytesOf(window), (Bytes{'a', 'b', '\n'}));
+  EXPECT_TRUE(none.boxes().empty());
+}
+
 TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
   EditorWindow* window = Window({});
-  PutText("de ad-BE ef 1");
+  PutTextAndHtml("de ad-BE ef 1");
   QStringList offered;
   {
     ModalScript script({[&](QWidget* modal) {
@@ -120,13 +165,13 @@ TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
     }});
     Trigger(window, &editor::EditorCommands::paste);
   }
-  EXPECT_EQ(offered, (QStringList{"Text", "Unicode Text"}));
+  EXPECT_EQ(offered, (QStringList{"Text", "Unicode Text", "HTML Format"}));
   EXPECT_EQ(BytesOf(window), (Bytes{0xDE, 0xAD, 0xBE, 0xEF}));
   EXPECT_TRUE(window->Clipboard()->ClipboardAsHexText());
 
   // Unicode text: two bytes per character, and the next paste preselects it.
   window->Hexed()->SetSelection(0, 3);
-  PutText("h\xC3\xA9");
+  PutTextAndHtml("h\xC3\xA9");
   {
     ModalScript unicode({[](QWidget* modal) {
       auto* dialog = static_cast<editor::FormatChoiceDialog*>(modal);
@@ -147,6 +192,20 @@ TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
   }
   EXPECT_TRUE(preselected);
   EXPECT_EQ(BytesOf(window), (Bytes{'h', 0, 0xE9, 0})) << "a cancelled choice changes nothing";
+}
+
+// What other hex editors copy (and `xclip -t application/octet-stream`):
+// raw bytes alone, pasted as they are without a question.
+TEST_F(ClipboardTest, RawBytesFromOtherProgramsPasteAsTheyAre) {
+  EditorWindow* window = Window({7});
+  window->Hexed()->SetInsertMode(true);
+  auto* mime = new QMimeData;
+  mime->setData(engine::clipmime::kFileContents, QByteArray("\x00\xE9\x0A", 3));
+  QGuiApplication::clipboard()->setMimeData(mime);
+  ModalScript none({});
+  Trigger(window, &editor::EditorCommands::paste);
+  EXPECT_EQ(BytesOf(window), (Bytes{0x00, 0xE9, 0x0A, 7}));
+  EXPECT_TRUE(none.boxes().empty());
 }
 
 TEST_F(ClipboardTest, BadClipboardDataChangesNothing) {

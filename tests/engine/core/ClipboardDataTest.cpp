@@ -102,7 +102,30 @@ TEST(ClipboardData, CandidatesFollowThePreferenceOrder) {
   EXPECT_EQ(engine::OfferedCandidates(offered, true), (std::vector<F>{F::Text, F::UnicodeText, F::OemText, F::Locale}));
   EXPECT_TRUE(engine::OfferedCandidates(offered, false).empty());
   EXPECT_EQ(engine::OfferedCandidates({F::Text, F::FileList, F::Own}, false), (std::vector<F>{F::Own, F::FileList}));
-  EXPECT_EQ(engine::SupportedFormats(true).size(), 17u);
+  EXPECT_EQ(engine::OfferedCandidates({F::Text, F::FileContents, F::Own}, true),
+            (std::vector<F>{F::Own, F::FileContents, F::Text}));
+  EXPECT_EQ(engine::SupportedFormats(true).size(), 18u);
+}
+
+TEST(ClipboardData, OnlyDifferentDataAsksForAFormat) {
+  using F = ClipFormat;
+  const struct {
+    std::vector<F> candidates;
+    bool asks;
+  } cases[] = {
+      {{}, false},
+      {{F::Text}, false},
+      {{F::Text, F::UnicodeText}, false},  // one text, as the desktop offers it
+      {{F::Text, F::UnicodeText, F::OemText}, false},
+      {{F::Own, F::Text, F::Bitmap}, false},
+      {{F::FileContents, F::Text}, false},
+      {{F::Text, F::UnicodeText, F::Bitmap}, true},
+      {{F::Text, F::UnicodeText, F::Html}, true},
+      {{F::Bitmap, F::Tiff}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::NeedsFormatChoice(c.candidates), c.asks) << c.candidates.size() << " candidates";
+  }
 }
 
 }  // namespace

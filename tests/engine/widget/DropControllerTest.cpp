@@ -90,6 +90,46 @@ TEST_F(DropControllerTest, ReadOnlyOrUnknownDataIsRefused) {
   EXPECT_EQ(BytesNow().size(), 8u);
 }
 
+// Other hex editors drag raw bytes as application/octet-stream alone.
+TEST_F(DropControllerTest, RawBytesDropAsTheyAre) {
+  auto* raw = new QMimeData;
+  raw->setData(engine::clipmime::kFileContents, QByteArray("\x00\xE9\xFF", 3));
+  EXPECT_EQ(DropAt(raw, 1), Qt::CopyAction);
+  EXPECT_EQ(BytesNow(), (Bytes{1, 0x00, 0xE9, 0xFF, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The drop stays unanswered while the user chooses the format, with the data
+// already read: the source may quit meanwhile, and one told Move deletes.
+TEST_F(DropControllerTest, TheFormatIsChosenBeforeTheDropIsAnswered) {
+  const QPoint point = PointOf(2);
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+  for (const bool confirm : {false, true}) {
+    QMimeData mime;
+    mime.setData(engine::clipmime::kText, "xy");
+    mime.setData(engine::clipmime::kHtml, "<i>xy</i>");
+    QDragEnterEvent enter(point, offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(grid.viewport(), &enter);
+    QDropEvent drop(QPointF(point), offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    bool answeredEarly = true;
+    clipboard.ChooseFormat = [&](engine::FormatChoice& choice) {
+      answeredEarly = drop.isAccepted() || drop.dropAction() != Qt::IgnoreAction;
+      mime.clear();  // the source quits
+      choice.chosen = engine::ClipFormat::Text;
+      return confirm;
+    };
+    QApplication::sendEvent(grid.viewport(), &drop);
+    EXPECT_FALSE(answeredEarly);
+    if (confirm) {
+      EXPECT_TRUE(drop.isAccepted());
+      EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+      EXPECT_EQ(BytesNow(), (Bytes{1, 2, 'x', 'y', 3, 4, 5, 6, 7, 8}));
+    } else {
+      EXPECT_FALSE(drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction) << "a cancelled choice answers none";
+      EXPECT_EQ(BytesNow().size(), 8u);
+    }
+  }
+}
+
 TEST_F(DropControllerTest, FileListsDropTheFirstFileOrWithShiftTheNames) {
   testutil::TempDir dir;
   testutil::WriteFile(dir / "f.bin", Bytes{0xF0, 0xF1});
