@@ -69,9 +69,21 @@ std::string ReplacedOnDiskText(const std::string& name) {
   return FormatMessage("%s was replaced on disk since it was opened.", {name});
 }
 
+// Where a refused link leads now, looked at only to tell the user which
+// refusal applies; it is never written through.
+FileIdentity LinkTargetIdentity(const std::string& link) {
+  struct stat st {};
+  if (::stat(link.c_str(), &st) != 0) return {};
+  return {.device = st.st_dev, .inode = st.st_ino, .known = true};
+}
+
 void CheckWriteTarget(const WriteTarget& target, const std::string& name, const FileIdentity& expected) {
-  if (expected.known && (target.refusedLink || (target.exists && !(target.identity == expected)))) {
-    throw EFCreateError(ReplacedOnDiskText(name));
+  if (expected.known) {
+    // A link that already led to the loaded file is refused as a link below;
+    // one that leads elsewhere means the file was swapped.
+    const bool swapped = target.refusedLink ? !(LinkTargetIdentity(target.path) == expected)
+                                            : target.exists && !(target.identity == expected);
+    if (swapped) throw EFCreateError(ReplacedOnDiskText(name));
   }
   if (target.refusedLink) Refuse(name, "It is a symbolic link of another user, which is not followed.");
   if (target.exists && !S_ISREG(target.mode))

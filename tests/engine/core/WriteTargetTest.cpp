@@ -126,6 +126,24 @@ TEST(WriteTarget, SaveRefusesAFileSwappedForAnotherUsersLink) {
   EXPECT_TRUE(doc.Modified());
 }
 
+// A link of another user that led to the file when it was loaded is still
+// not written through, and the refusal says so.
+TEST(WriteTarget, SaveThroughAnotherUsersLinkNamesTheLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give links to others";
+  TempDir dir;
+  const fs::path file = dir / "config";
+  WriteFile(file, std::string("old"));
+  const fs::path link = dir / "link";
+  MakeLink(file, link, kOther);
+  DocumentProbe doc;
+  doc.LoadFromFile(link.string());
+  doc.AppendBytes("+", 1);
+  EXPECT_EQ(
+      ErrorOf([&] { doc.SaveToFile(link.string(), true); }),
+      "Cannot create file \"" + link.string() + "\". It is a symbolic link of another user, which is not followed.");
+  EXPECT_EQ(Text(file), "old");
+}
+
 // Another program put a new file under the document's name: Save refuses it;
 // Save As (a name chosen now) and a name whose file was deleted still write.
 TEST(WriteTarget, SaveWritesOnlyTheFileThatWasLoaded) {
