@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <memory>
 
 #include "engine/core/HexEditor.h"
@@ -23,9 +24,9 @@ class BenchEditor : public engine::HexEditor {
  public:
   explicit BenchEditor(int32_t size = kDocumentSize) {
     SetMaxUndo(0);
-    InsertRoom(nullptr, size, 0);
-    uint8_t* bytes = DataPointer();
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
     for (int32_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    InsertRoom(bytes.data(), size, 0);
   }
 };
 
@@ -113,13 +114,13 @@ void BM_DeleteAllAndUndo512MiB(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     editor.Undo();
     const double seconds = Seconds(start);
-    if (editor.DataSize() != kSize || std::memcmp(copy.get(), editor.DataPointer(), kSize) != 0) {
+    if (editor.DataSize() != kSize || editor.Bytes().ReadRange(0, kSize) != std::vector<uint8_t>(copy.get(), copy.get() + kSize)) {
       state.SkipWithError("undo did not restore the document");
     }
     editor.ClearUndo();
     return seconds;
   };
-  std::memcpy(copy.get(), editor.DataPointer(), kSize);
+  editor.ReadBytes(copy.get(), 0, kSize);
   state.counters["first_delete_ms"] = deleteAll() * 1e3;
   state.counters["first_undo_ms"] = undo() * 1e3;
 
@@ -128,7 +129,7 @@ void BM_DeleteAllAndUndo512MiB(benchmark::State& state) {
   double undoSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    std::memcpy(copy.get(), editor.DataPointer(), kSize);
+    editor.ReadBytes(copy.get(), 0, kSize);
     benchmark::ClobberMemory();
     memcpySeconds += Seconds(start);
     const double deleted = deleteAll();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/widget/EditorHexGrid.h"
 
@@ -21,9 +22,9 @@ constexpr QSize kView(1900, 1000);
 EditorHexGrid& Control() {
   static EditorHexGrid* hexed = [] {
     auto* h = new EditorHexGrid;
-    h->InsertRoom(nullptr, kSize, 0);
-    uint8_t* data = h->DataPointer();
+    std::vector<uint8_t> data(kSize);
     for (int32_t i = 0; i < kSize; ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 8));
+    h->InsertRoom(data.data(), kSize, 0);
     h->SetShowRuler(true);
     h->SetBytesPerRow(64);
     h->resize(kView);

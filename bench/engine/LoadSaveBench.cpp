@@ -62,7 +62,7 @@ void BM_LoadFromFile(benchmark::State& state) {
     engine::DocumentBuffer doc;
     doc.OnProgress = [](engine::ProgressKind, const std::string&, int, bool&) {};
     doc.LoadFromFile(source);
-    benchmark::DoNotOptimize(doc.DataPointer());
+    benchmark::DoNotOptimize(doc.DataSize());
   }
   state.SetBytesProcessed(state.iterations() * kSize);
 }
@@ -101,7 +101,7 @@ void BM_LoadAgainstCat(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     doc->LoadFromFile(source);
     const double seconds = Seconds(start);
-    benchmark::DoNotOptimize(doc->DataPointer());
+    benchmark::DoNotOptimize(doc->DataSize());
     return seconds;
   };
   state.counters["first_load_ms"] = load() * 1e3;

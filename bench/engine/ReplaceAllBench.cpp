@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/HexEditor.h"
 #include "engine/core/SearchCommands.h"
@@ -20,12 +21,12 @@ class BenchEditor : public engine::HexEditor {
  public:
   BenchEditor() {
     SetMaxUndo(0);
-    InsertRoom(nullptr, kDocumentSize, 0);
-    uint8_t* bytes = DataPointer();
+    std::vector<uint8_t> bytes(kDocumentSize);
     for (int32_t i = 0; i < kDocumentSize; ++i) bytes[i] = static_cast<uint8_t>('a' + i % 23);
     // "XYZW" spread evenly; the filler holds no X.
     const int32_t step = kDocumentSize / kMatches;
-    for (int32_t m = 0; m < kMatches; ++m) std::memcpy(bytes + int64_t{m} * step, "XYZW", 4);
+    for (int32_t m = 0; m < kMatches; ++m) std::memcpy(bytes.data() + int64_t{m} * step, "XYZW", 4);
+    InsertRoom(bytes.data(), kDocumentSize, 0);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/MemoryStream.h"
+#include "engine/core/NibbleShift.h"
 #include "engine/core/UndoStorage.h"
 
 namespace {
@@ -31,7 +32,16 @@ class BenchDocument : public engine::UndoDocument {
   bool ReadOnlyView() const override { return false; }
   bool NoSizeChange() const override { return false; }
   void SetModifiedFlag(bool) override {}
-  uint8_t* DataPointer() override { return store.Memory(); }
+  void ReadBytes(int64_t pos, std::span<uint8_t> out) const override {
+    if (!out.empty()) std::memcpy(out.data(), store.Memory() + pos, out.size());
+  }
+  void ShiftNibbles(int32_t from, bool left) override {
+    if (left) {
+      engine::ShiftLeftByNibble(store.Memory(), from, store.Size());
+    } else {
+      engine::ShiftRightByNibble(store.Memory(), from, store.Size());
+    }
+  }
   void WriteBytes(const void* src, int32_t pos, int32_t count) override { store.WriteAt(src, pos, count); }
   void InsertRoom(const void* src, int32_t count, int32_t pos) override {
     const int64_t oldSize = store.Size();
@@ -39,7 +49,7 @@ class BenchDocument : public engine::UndoDocument {
     store.MoveBytes(pos, pos + count, oldSize - pos);
     if (src) store.WriteAt(src, pos, count);
   }
-  void RemoveRange(int32_t start, int32_t end, int32_t, int32_t) override {
+  void RemoveRange(int32_t start, int32_t end) override {
     store.MoveBytes(end, start, store.Size() - end);
     store.SetSize(store.Size() - (end - start));
   }
@@ -57,7 +67,7 @@ class BenchDocument : public engine::UndoDocument {
 
   void Delete() {
     undo.CreateUndo(engine::UndoKind::RemoveData, 0, "", 0, kDeleted);
-    RemoveRange(0, kDeleted, -1, -1);
+    RemoveRange(0, kDeleted);
   }
 };
 

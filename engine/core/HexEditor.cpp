@@ -26,84 +26,27 @@ bool OnlyCtrl(const InputState& m) { return m.ctrl && !m.shift && !m.alt; }
 
 [[noreturn]] void OutOfBounds() { throw EMPDatavisor(kOutOfBoundsMessage); }
 
-uint64_t LoadBigEndian(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_bswap64(v);
-}
-
-void StoreBigEndian(uint8_t* p, uint64_t v) {
-  v = __builtin_bswap64(v);
-  std::memcpy(p, &v, sizeof v);
-}
-
-// [from, end) moves right by one nibble: a zero nibble enters at from and the
-// last low nibble falls off. Eight bytes at a time, from the end, so every
-// byte still reads its left neighbour's old value.
-void ShiftRightByNibble(uint8_t* d, int64_t from, int64_t end) {
-  int64_t i = end;
-  while (i - 8 >= from + 1) {
-    i -= 8;
-    StoreBigEndian(d + i, LoadBigEndian(d + i) >> 4 | uint64_t{d[i - 1]} << 60);
-  }
-  while (i > from + 1) {
-    --i;
-    d[i] = static_cast<uint8_t>(d[i] >> 4 | d[i - 1] << 4);
-  }
-  if (end > from) d[from] = static_cast<uint8_t>(d[from] >> 4);
-}
-
-// [from, end) moves left by one nibble: the high nibble of from falls off and
-// a zero nibble enters at the end. Eight bytes at a time, from the start.
-void ShiftLeftByNibble(uint8_t* d, int64_t from, int64_t end) {
-  int64_t i = from;
-  for (; i + 9 <= end; i += 8) StoreBigEndian(d + i, LoadBigEndian(d + i) << 4 | d[i + 8] >> 4);
-  for (; i + 1 < end; ++i) d[i] = static_cast<uint8_t>(d[i] << 4 | d[i + 1] >> 4);
-  if (end > from) d[end - 1] = static_cast<uint8_t>(d[end - 1] << 4);
-}
-
 }  // namespace
 
 HexEditor::HexEditor() = default;
 
-HexEditor::~HexEditor() { undo_.ClearUndo(); }
-
-void HexEditor::WriteBytes(const void* src, int32_t pos, int32_t count) {
-  DocumentBuffer::WriteBytes(src, pos, count);
-  SetModifiedFlag(true);
-  undo_.NoteDataWritten();
-}
+HexEditor::~HexEditor() { Doc().Forget(undoAdapter_); }
 
 void HexEditor::Undo() {
   if (!CanUndo()) return;
   BusyScope busy(*this);
-  undo_.Undo();
+  OwnChange own(*this);
+  History().Undo();
 }
 
 void HexEditor::Redo() {
   if (!CanRedo()) return;
   BusyScope busy(*this);
-  undo_.Redo();
+  OwnChange own(*this);
+  History().Redo();
 }
 
-// --- the document as the undo storage sees it ---
-
-void HexEditor::UndoAdapter::RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) {
-  editor_.RemoveRange(start, endExclusive, row, col);
-  if (col < 0) editor_.KeepCaretInData();
-}
-
-void HexEditor::UndoAdapter::ResizeData(int32_t size) {
-  editor_.Store().SetSize(size);
-  editor_.LayoutRows();
-  editor_.KeepCaretInData();
-}
-
-// The raw bit, whatever the insert mode: undo restores exactly what it recorded.
-void HexEditor::UndoAdapter::SetChangeMark(int32_t pos, bool value) {
-  ChangeMarks& marks = editor_.RawMarks();
-  if (value || pos < marks.Size()) marks.Set(pos, value);
-}
+// --- this view as the undo history sees it ---
 
 UndoViewState HexEditor::UndoAdapter::CaptureUndoView() const {
   const HexEditor& e = editor_;
@@ -216,7 +159,7 @@ void HexEditor::InvalidateBytes(int64_t from, int64_t to) {
 void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc) {
   if (oldValue == newValue) return;
   if (p < 0 || p >= DataSize()) OutOfBounds();
-  undo_.CreateUndo(Kind::ChangeBytes, p, desc, 0, 1);
+  History().CreateUndo(Kind::ChangeBytes, p, desc, 0, 1);
   WriteBytes(&newValue, p, 1);
   if (!InsertMode()) SetChangeMark(p, true);
   InvalidateBytes(p, p);
@@ -226,7 +169,7 @@ void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const 
 void HexEditor::ChangeWord(int32_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc) {
   if (oldValue == newValue) return;
   if (p < 0 || p + 2 > DataSize()) OutOfBounds();
-  undo_.CreateUndo(Kind::ChangeBytes, p, desc, 0, 2);
+  History().CreateUndo(Kind::ChangeBytes, p, desc, 0, 2);
   const std::array<uint8_t, 2> bytes{static_cast<uint8_t>(newValue & 0xFF), static_cast<uint8_t>(newValue >> 8)};
   WriteBytes(bytes.data(), p, 2);
   if (!InsertMode()) {
@@ -241,10 +184,10 @@ void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, co
   if (p < 0 || p > DataSize()) OutOfBounds();
   if (count <= 0) return;
   const bool charField = CaretInCharField();
-  Store().EnsureCapacity(int64_t{DataSize()} + count);
-  undo_.CreateUndo(Kind::InsertBuffer, p, desc, 0, count);
+  Doc().Reserve(int64_t{DataSize()} + count);
+  History().CreateUndo(Kind::InsertBuffer, p, desc, 0, count);
   InsertRoom(data, count, p);
-  RawMarks().Truncate(p);
+  Doc().MutableMarks().Truncate(p);
   SetSelection(p, p + count - 1);
   if (moveCaret) {
     MoveCaretTo(p + count - 1, charField);
@@ -258,9 +201,9 @@ void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, co
   if (data == nullptr || count <= 0) return;
   const int32_t oldSize = DataSize();
   const bool charField = CaretInCharField();
-  Store().EnsureCapacity(int64_t{oldSize} + count);
-  undo_.CreateUndo(Kind::AppendBuffer, oldSize, desc, 0, count);
-  RawMarks().Truncate(oldSize);
+  Doc().Reserve(int64_t{oldSize} + count);
+  History().CreateUndo(Kind::AppendBuffer, oldSize, desc, 0, count);
+  Doc().MutableMarks().Truncate(oldSize);
   AppendBytes(data, count);
   if (moveCaret) MoveCaretTo(oldSize, charField);
   SetSelection(oldSize, oldSize + count - 1);
@@ -287,8 +230,8 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
   }
   // Room first: a replacement that cannot grow the document fails before its
   // step is recorded or a byte of the selection is gone.
-  Store().EnsureCapacity(int64_t{DataSize()} - oldCount + count);
-  undo_.CreateUndo(Kind::Replace, low, desc, oldCount, count);
+  Doc().Reserve(int64_t{DataSize()} - oldCount + count);
+  History().CreateUndo(Kind::Replace, low, desc, oldCount, count);
   const GridCell cell = CellOf(low, charField);
   if (count < oldCount) {
     RemoveRange(low, low + oldCount - count, static_cast<int32_t>(cell.row), cell.col);
@@ -298,7 +241,7 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
     ClearSelectionSilently();
   }
   if (data) WriteBytes(data, low, count);
-  RawMarks().Truncate(low);
+  Doc().MutableMarks().Truncate(low);
   if (moveCaret && count > 0) {
     MoveCaretTo(low + count - 1, charField);
     SetSelection(low + count - 1, low);
@@ -326,8 +269,8 @@ void HexEditor::DeleteSelection(const std::string& desc) {
   {
     // Deleting a large selection copies it into the undo history first.
     BusyScope busy(*this);
-    undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
-    RawMarks().Truncate(static_cast<int32_t>(start));
+    History().CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
+    Doc().MutableMarks().Truncate(static_cast<int32_t>(start));
     RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
                 cell.col);
   }
@@ -357,7 +300,7 @@ void HexEditor::DeleteUnit(bool backwards, const std::string& desc) {
     count = static_cast<int32_t>(std::min<int64_t>(u, size - start));
   }
   const GridCell cell = CellOf(start, charField);
-  undo_.CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, count);
+  History().CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, count);
   RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + count, static_cast<int32_t>(cell.row),
               cell.col);
   Changed();
@@ -372,20 +315,20 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
     return true;
   }
   if (p < 0 || p >= size) return false;
-  undo_.CreateUndo(Kind::InsertNibble, p, desc, 0, 0);
+  History().CreateUndo(Kind::InsertNibble, p, desc, 0, 0);
   ResetSelection(false);
   {
     BusyScope busy(*this);
-    const uint8_t high = ReadByte(p) >> 4;
-    const uint8_t last = static_cast<uint8_t>((ReadByte(size - 1) & 0x0F) << 4);
-    Store().SetSize(int64_t{size} + 1);
-    // In place, one pass: no second copy of the document.
-    uint8_t* d = DataPointer();
-    ShiftRightByNibble(d, p, size);
-    if (!atHighNibble) d[p] = static_cast<uint8_t>(high << 4);
-    WriteBytes(&last, size, 1);
+    OwnChange own(*this);
+    const uint8_t high = static_cast<uint8_t>(ReadByte(p) >> 4);
+    // One pass over the tail: the new last byte takes the low nibble that
+    // falls off the old one.
+    Doc().Resize(int64_t{size} + 1);
+    Doc().ShiftNibbles(p, false);
+    const uint8_t first = atHighNibble ? ReadByte(p) : static_cast<uint8_t>(high << 4);
+    WriteBytes(&first, p, 1);
   }
-  RawMarks().Truncate(p);
+  Doc().MutableMarks().Truncate(p);
   LayoutRows();
   Invalidate();
   Changed();
@@ -395,17 +338,18 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
 bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& desc) {
   const int32_t size = DataSize();
   if (p < 0 || p >= size) return false;
-  undo_.CreateUndo(Kind::DeleteNibble, p, desc, 0, 0);
+  History().CreateUndo(Kind::DeleteNibble, p, desc, 0, 0);
   ResetSelection(false);
   {
     BusyScope busy(*this);
-    uint8_t* d = DataPointer();
-    const uint8_t high = d[p] >> 4;
-    ShiftLeftByNibble(d, p, size);
-    const uint8_t first = atHighNibble ? d[p] : static_cast<uint8_t>(high << 4 | (d[p] & 0x0F));
+    OwnChange own(*this);
+    const uint8_t high = static_cast<uint8_t>(ReadByte(p) >> 4);
+    Doc().ShiftNibbles(p, true);
+    const uint8_t shifted = ReadByte(p);
+    const uint8_t first = atHighNibble ? shifted : static_cast<uint8_t>(high << 4 | (shifted & 0x0F));
     WriteBytes(&first, p, 1);
   }
-  RawMarks().Truncate(p);
+  Doc().MutableMarks().Truncate(p);
   LayoutRows();
   Invalidate();
   Changed();
@@ -430,9 +374,9 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   if (NoSizeChange()) oldCount = newCount = std::min(oldCount, newCount);
   if (data == nullptr) newCount = 0;
   const bool charField = CaretInCharField();
-  Store().EnsureCapacity(int64_t{size} - oldCount + newCount);
-  undo_.CreateUndo(Kind::Replace, p, desc, oldCount, newCount);
-  if (!moveCaret && !undo_.GroupOpen()) undo_.AttachSelection(p, oldCount);
+  Doc().Reserve(int64_t{size} - oldCount + newCount);
+  History().CreateUndo(Kind::Replace, p, desc, oldCount, newCount);
+  if (!moveCaret && !Doc().History().GroupOpen()) History().AttachSelection(p, oldCount);
   if (newCount < oldCount) {
     RemoveRange(p, p + oldCount - newCount, -1, -1);
     KeepCaretInData();
@@ -440,7 +384,7 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
     InsertRoom(nullptr, newCount - oldCount, p);
   }
   WriteBytes(data, p, newCount);
-  RawMarks().Truncate(p);
+  Doc().MutableMarks().Truncate(p);
   if (moveCaret && DataSize() > 0) {
     ResetSelection(false);
     MoveCaretTo(std::min<int64_t>(p, LastCaretPosition()), charField);
@@ -466,12 +410,11 @@ void HexEditor::InsertAtCaret(const void* data, int32_t count, const std::string
 
 bool HexEditor::ConvertRange(int32_t start, int32_t end, const std::string& desc, TranslationKind to, TranslationKind from) {
   BusyScope busy(*this);
-  const bool done = engine::ConvertRange(Store(), start, end, to, from, [&] {
-    undo_.CreateUndo(Kind::Convert, start, desc, 0, end - start + 1);
+  OwnChange own(*this);
+  const bool done = Doc().Convert(start, end, to, from, [&] {
+    History().CreateUndo(Kind::Convert, start, desc, 0, end - start + 1);
   });
   if (!done) return false;
-  SetModifiedFlag(true);
-  undo_.NoteDataWritten();
   Invalidate();
   Changed();
   return true;

@@ -6,7 +6,7 @@
 
 #include "engine/core/HexGrid.h"
 #include "engine/core/UndoStorage.h"
-#include "engine/core/UndoDocument.h"
+#include "engine/core/UndoView.h"
 
 namespace engine {
 
@@ -43,17 +43,17 @@ class HexEditor : public HexGrid {
   bool CanCopy() const { return DataSize() > 0 && SelCount() > 0; }
   bool CanCut() const { return CanCopy() && !ReadOnlyView() && !NoSizeChange(); }
 
-  // --- undo ---
-  bool CanUndo() const { return undo_.CanUndo(); }
-  bool CanRedo() const { return undo_.CanRedo(); }
+  // --- undo (the document's history, acting on this view) ---
+  bool CanUndo() const { return Doc().History().CanUndo(); }
+  bool CanRedo() const { return Doc().History().CanRedo(); }
   void Undo();
   void Redo();
-  std::string UndoDescription() const { return undo_.UndoDescription(); }
-  void ClearUndo() { undo_.ClearUndo(); }
-  void BeginUndoGroup() { undo_.BeginGroup(); }
-  void EndUndoGroup() { undo_.EndGroup(); }
+  std::string UndoDescription() const { return Doc().History().UndoDescription(); }
+  void ClearUndo() { History().ClearUndo(); }
+  void BeginUndoGroup() { History().BeginGroup(); }
+  void EndUndoGroup() { History().EndGroup(); }
   // The last count steps become one step under desc (a drag that moved bytes).
-  void GroupLastUndo(int32_t count, const std::string& desc) { undo_.GroupLast(count, desc); }
+  void GroupLastUndo(int32_t count, const std::string& desc) { History().GroupLast(count, desc); }
 
   // --- typing ---
   // A typed character (Unicode). Returns whether it changed or moved anything;
@@ -64,41 +64,23 @@ class HexEditor : public HexGrid {
   std::function<void()> OnInvalidKey;
 
  protected:
-  // Every byte write goes through here (DocumentBuffer's InsertRoom too), so
-  // that writes inside an open undo group are noted.
-  void WriteBytes(const void* src, int32_t pos, int32_t count) override;
-  void EmptyUndoHistory() override { undo_.ClearUndo(); }
-  bool UndoGroupOpen() const override { return undo_.GroupOpen(); }
   // Typing moves the caret one nibble or character on as the Right key does;
   // the widget routes it through its own key handling.
   virtual void SendRightKey();
 
  private:
-  // The document as the undo storage sees it. Kept out of the control's
-  // surface: only the undo storage may resize the data, set raw change marks
-  // or restore a recorded view.
-  class UndoAdapter final : public UndoDocument {
+  // This view as the undo history sees it. Kept out of the control's
+  // surface: only the history may restore a recorded view.
+  class UndoAdapter final : public UndoView {
    public:
     explicit UndoAdapter(HexEditor& editor) : editor_(editor) {}
 
-    int32_t DataSize() const override { return editor_.DataSize(); }
-    int32_t MaxUndo() const override { return editor_.MaxUndo(); }
-    bool ReadOnlyView() const override { return editor_.ReadOnlyView(); }
-    bool NoSizeChange() const override { return editor_.NoSizeChange(); }
-    void SetModifiedFlag(bool value) override { editor_.SetModifiedFlag(value); }
-    uint8_t* DataPointer() override { return editor_.DataPointer(); }
-    void WriteBytes(const void* src, int32_t pos, int32_t count) override { editor_.WriteBytes(src, pos, count); }
-    void InsertRoom(const void* src, int32_t count, int32_t pos) override { editor_.InsertRoom(src, count, pos); }
-    void RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) override;
-    void ResizeData(int32_t size) override;
-    bool ChangeMark(int32_t pos) const override { return editor_.Marks().Get(pos); }
-    void SetChangeMark(int32_t pos, bool value) override;
-    void TruncateChangeMarks(int32_t pos) override { editor_.RawMarks().Truncate(pos); }
     UndoViewState CaptureUndoView() const override;
     void RestoreUndoView(const UndoViewState& view) override;
     UndoBookmarks CaptureBookmarks() const override;
     void RestoreBookmarks(const UndoBookmarks& bookmarks) override;
     void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override;
+    void DataShrunk() override { editor_.KeepCaretInData(); }
     void UndoApplied() override;
     void RedoApplied() override;
 
@@ -116,8 +98,9 @@ class HexEditor : public HexGrid {
   bool TypeCharacter(char32_t ch, int64_t p);
   void InvalidKey();
 
+  UndoStorage& History() { return Doc().History(undoAdapter_); }
+
   UndoAdapter undoAdapter_{*this};
-  engine::UndoStorage undo_{undoAdapter_};
 };
 
 }  // namespace engine

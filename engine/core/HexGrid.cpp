@@ -349,6 +349,23 @@ void HexGrid::PlaceCaretAfterRemoval(int32_t row, int32_t col) {
 
 void HexGrid::ClearSelectionSilently() { ResetSelection(false); }
 
+void HexGrid::OtherViewReplaced(int64_t pos, int64_t oldCount, int64_t newCount) {
+  if (oldCount != newCount) {
+    // Bookmarks stay on the bytes they mark; a selection over the moved bytes goes.
+    if (bookmarks_.Adjust(pos + oldCount, newCount - oldCount, DataSize())) BookmarkChanged();
+    if (selection_.Count() > 0 && selection_.high >= pos) ResetSelection(false);
+    LayoutRows();
+    const int64_t last = std::max<int64_t>(0, LastCaretPosition());
+    if (PositionAt(col_, row_) > last) {
+      const GridCell cell = CellOf(last, geometry_.IsCharCol(col_));
+      SetCurrentCell(cell.col, cell.row);
+      UpdateCaret();
+    }
+  }
+  Invalidate();
+  Changed();
+}
+
 void HexGrid::InsertModeChanged() {
   // Taken before the layout: dropping the row behind a full last row would
   // otherwise pull the caret up onto the first byte of the row above.

@@ -179,6 +179,7 @@ class HexGrid : public DocumentBuffer {
   void PlaceCaretAfterRemoval(int32_t row, int32_t col) override;
   void ClearSelectionSilently() override;
   void InsertModeChanged() override;
+  void OtherViewReplaced(int64_t pos, int64_t oldCount, int64_t newCount) override;
   virtual void BookmarkChanged();
 
   // Hooks for the widget. Defaults do nothing (or repaint everything).

@@ -13,20 +13,6 @@ namespace {
 
 using Kind = UndoKind;
 
-// The nibble shifts of the nibble commands, made in place on [from, size).
-// Left: each byte takes its low nibble as high and the next byte's high
-// nibble as low; the last byte ends in a zero nibble.
-void ShiftNibblesLeft(uint8_t* data, int64_t from, int64_t size) {
-  for (int64_t i = from; i + 1 < size; ++i) data[i] = static_cast<uint8_t>(data[i] << 4 | data[i + 1] >> 4);
-  if (from < size) data[size - 1] = static_cast<uint8_t>(data[size - 1] << 4);
-}
-
-// Right: a zero nibble enters at from, the last low nibble falls off.
-void ShiftNibblesRight(uint8_t* data, int64_t from, int64_t size) {
-  for (int64_t i = size - 1; i > from; --i) data[i] = static_cast<uint8_t>(data[i] >> 4 | data[i - 1] << 4);
-  if (from < size) data[from] = static_cast<uint8_t>(data[from] >> 4);
-}
-
 bool Within(int64_t position, int64_t count, int64_t size) {
   return position >= 0 && count >= 0 && position + count <= size;
 }
@@ -98,7 +84,9 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
   const int64_t start = recordsEnd_;
   stream_.SetSize(start + length);
   uint8_t* record = stream_.Memory() + start;
-  const uint8_t* bytes = owner_.DataPointer();
+  const auto keep = [&](int64_t from, int64_t n) {
+    if (n > 0) owner_.ReadBytes(from, {record + kDataOffset, static_cast<size_t>(n)});
+  };
 
   uint32_t flags = 1u << static_cast<int>(kind);
   if (view.modified) flags |= kWasModified;
@@ -118,14 +106,14 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
       [[fallthrough]];
     case Kind::RemoveData:
     case Kind::Convert:
-      if (count > 0) std::memcpy(record + kDataOffset, bytes + p, static_cast<size_t>(count));
+      keep(p, count);
       break;
     case Kind::Replace:
-      if (oldCount > 0) std::memcpy(record + kDataOffset, bytes + p, static_cast<size_t>(oldCount));
+      keep(p, oldCount);
       break;
     case Kind::InsertNibble:
     case Kind::DeleteNibble:
-      record[kDataOffset] = bytes[p];
+      keep(p, 1);
       if (owner_.ChangeMark(p)) flags |= kMarkAtPosition;
       break;
     case Kind::Group:
@@ -303,12 +291,11 @@ UndoStorage::RedoRecord UndoStorage::BuildRedo(const Decoded& r) const {
   redo.oldCount = r.oldCount;
   redo.view = owner_.CaptureUndoView();
   redo.bookmarks = owner_.CaptureBookmarks();
-  const uint8_t* bytes = owner_.DataPointer();
   const int32_t size = owner_.DataSize();
   const auto keep = [&](int64_t from, int64_t count) {
     if (count <= 0) return;
     redo.data.SetSize(count);
-    std::memcpy(redo.data.Memory(), bytes + from, static_cast<size_t>(count));
+    owner_.ReadBytes(from, {redo.data.Memory(), static_cast<size_t>(count)});
   };
   switch (r.kind) {
     case Kind::ChangeBytes:
@@ -348,35 +335,31 @@ void UndoStorage::ApplyUndo(const Decoded& r) {
       owner_.TruncateChangeMarks(p);
       break;
     case Kind::InsertBuffer:
-      owner_.RemoveRange(p, p + c, -1, -1);
+      RemoveAndKeepViewInData(p, p + c);
       owner_.ShiftBookmarks(p + c, -c, owner_.DataSize());
       owner_.TruncateChangeMarks(p);
       break;
     case Kind::Replace:
       // Resize the replaced range once, then write the old bytes over it.
       if (o > c) owner_.InsertRoom(nullptr, o - c, p);
-      if (o < c) owner_.RemoveRange(p, p + (c - o), -1, -1);
+      if (o < c) RemoveAndKeepViewInData(p, p + (c - o));
       owner_.WriteBytes(r.data, p, o);
       if (o != c) owner_.ShiftBookmarks(p + c, o - c, owner_.DataSize());
       owner_.TruncateChangeMarks(p > 0 ? p - 1 : 0);
       break;
     case Kind::AppendBuffer:
-      owner_.ResizeData(p);
+      ResizeAndKeepViewInData(p);
       owner_.TruncateChangeMarks(p);
       break;
     case Kind::InsertNibble:
     case Kind::DeleteNibble: {
       const int32_t size = owner_.DataSize();
-      if (r.kind == Kind::InsertNibble) {
-        ShiftNibblesLeft(owner_.DataPointer(), p, size);
-      } else {
-        ShiftNibblesRight(owner_.DataPointer(), p, size);
-      }
+      owner_.ShiftNibbles(p, r.kind == Kind::InsertNibble);
       owner_.WriteBytes(r.data, p, 1);
       owner_.TruncateChangeMarks(p);
       owner_.SetChangeMark(p, markAtPosition);
       // Inserting a nibble added a byte at the end; deleting one kept the size.
-      owner_.ResizeData(r.kind == Kind::InsertNibble ? size - 1 : size);
+      ResizeAndKeepViewInData(r.kind == Kind::InsertNibble ? size - 1 : size);
       break;
     }
     case Kind::Convert:
@@ -429,11 +412,11 @@ void UndoStorage::Redo() {
   switch (redo.kind) {
     case Kind::ChangeBytes:
     case Kind::Convert: owner_.WriteBytes(data, p, c); break;
-    case Kind::RemoveData: owner_.RemoveRange(p, p + c, -1, -1); break;
+    case Kind::RemoveData: RemoveAndKeepViewInData(p, p + c); break;
     case Kind::InsertBuffer: owner_.InsertRoom(data, c, p); break;
     case Kind::Replace:
       if (c > o) owner_.InsertRoom(nullptr, c - o, p);
-      if (c < o) owner_.RemoveRange(p, p + (o - c), -1, -1);
+      if (c < o) RemoveAndKeepViewInData(p, p + (o - c));
       owner_.WriteBytes(data, p, c);
       break;
     case Kind::AppendBuffer:
@@ -441,7 +424,7 @@ void UndoStorage::Redo() {
       break;
     case Kind::InsertNibble:
     case Kind::DeleteNibble:
-      owner_.ResizeData(c);
+      ResizeAndKeepViewInData(c);
       owner_.WriteBytes(data, 0, c);
       break;
     default: break;
@@ -462,6 +445,16 @@ void UndoStorage::Redo() {
     description_ = poppedDescription_;
   }
   owner_.RedoApplied();
+}
+
+void UndoStorage::RemoveAndKeepViewInData(int32_t start, int32_t endExclusive) {
+  owner_.RemoveRange(start, endExclusive);
+  owner_.DataShrunk();
+}
+
+void UndoStorage::ResizeAndKeepViewInData(int32_t size) {
+  owner_.ResizeData(size);
+  owner_.DataShrunk();
 }
 
 void UndoStorage::ClearUndo() {

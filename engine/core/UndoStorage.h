@@ -88,6 +88,8 @@ class UndoStorage {
   void UndoGroup(const undo_record::Decoded& record);
   void SetRecordsEnd(int64_t end);
   void DiscardPopped();
+  void RemoveAndKeepViewInData(int32_t start, int32_t endExclusive);
+  void ResizeAndKeepViewInData(int32_t size);
   // Empties the records but keeps what a redo needs.
   void ClearKeepingRedo();
 

@@ -45,7 +45,7 @@ class ClipboardTest : public ::testing::Test {
   }
   static Bytes BytesOf(const EditorWindow* window) {
     const auto* hexed = window->Hexed();
-    return {hexed->DataPointer(), hexed->DataPointer() + hexed->DataSize()};
+    return hexed->Bytes().ReadRange(0, hexed->DataSize());
   }
   static void PutText(const QByteArray& text) {
     auto* mime = new QMimeData;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "tests/common/BytesText.h"
 #include "editor/ui/ChooseEditorDialog.h"
 #include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/EditorMenus.h"
@@ -33,7 +34,7 @@ class EditorSearchTest : public EditorFixture {
   }
   std::string Content() const {
     const auto* hexed = window->Hexed();
-    return {reinterpret_cast<const char*>(hexed->DataPointer()), static_cast<size_t>(hexed->DataSize())};
+    return AsText(hexed->Bytes());
   }
   const editor::EditorCommands& Commands() const { return window->Menus()->Commands(); }
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <cstring>
 
+#include "tests/common/BytesText.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/EditorMenus.h"
@@ -80,12 +81,12 @@ TEST_F(EditorWindowTest, InsertAndAppendAreOneUndoStepEach) {
   editor->InsertFile(Path("b.bin"));
   editor->AppendFile(Path("b.bin"));
   const std::string expected = "betaalphabeta";
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), expected);
+  EXPECT_EQ(AsText(hexed->Bytes()), expected);
   EXPECT_EQ(hexed->UndoDescription(), "Append File");
   hexed->Undo();
   EXPECT_EQ(hexed->UndoDescription(), "Insert File");
   hexed->Undo();
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hexed->DataPointer()), hexed->DataSize()), "alpha");
+  EXPECT_EQ(AsText(hexed->Bytes()), "alpha");
   EXPECT_THROW(editor->InsertFile(Path("missing.bin")), std::exception);
   EXPECT_EQ(hexed->DataSize(), 5) << "a file that cannot be read changes nothing";
 }

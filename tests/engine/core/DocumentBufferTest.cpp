@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/common/BytesText.h"
 #include "tests/engine/core/DocumentProbe.h"
 #include "engine/core/EngineErrors.h"
 #include "tests/common/ScratchMount.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<uint8_t> Contents(const DocumentBuffer& doc) {
-  return {doc.DataPointer(), doc.DataPointer() + doc.DataSize()};
+  return doc.Bytes().ReadRange(0, doc.DataSize());
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ TEST(DocumentBuffer, LoadsKernelFilesToTheirEnd) {
     const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     DocumentProbe doc;
     doc.LoadFromFile(c.file);
-    const std::string got(reinterpret_cast<const char*>(doc.DataPointer()), static_cast<size_t>(doc.DataSize()));
+    const std::string got = AsText(doc.Bytes());
     ASSERT_FALSE(got.empty()) << c.file;
     EXPECT_EQ(c.stable ? got : got.substr(0, 16), c.stable ? expected : expected.substr(0, 16)) << c.file;
     EXPECT_EQ(doc.progress, (std::vector<int>{0, 100})) << c.file;
@@ -216,14 +217,15 @@ TEST(DocumentBuffer, MarkingSaveTakesTheNameAndCleansTheDocument) {
   doc.AppendBytes("hello", 5);
   doc.SetChangeMark(2, true);
   const std::string target = (dir / "out.bin").string();
-  const int undoBefore = doc.undoEmptied;
+  doc.History().CreateUndo(engine::UndoKind::ChangeBytes, 0, "", 0, 1);
+  ASSERT_TRUE(doc.History().CanUndo());
   doc.SaveToFile(target, true);
   EXPECT_EQ(ReadFile(target), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
   EXPECT_EQ(doc.FileName(), target);
   EXPECT_FALSE(doc.Modified());
   EXPECT_FALSE(doc.FileIsReadOnly());
   EXPECT_FALSE(doc.IsByteChanged(2));
-  EXPECT_EQ(doc.undoEmptied, undoBefore + 1);
+  EXPECT_FALSE(doc.History().CanUndo());
   EXPECT_EQ(doc.kinds.back(), ProgressKind::Save);
   EXPECT_EQ(doc.names.back(), target);
   // A plain save keeps the document as it was.

@@ -26,12 +26,23 @@ class DocumentProbe : public engine::DocumentBuffer {
   int changes = 0;
   int busyShown = 0;
   int busyRestored = 0;
-  int undoEmptied = 0;
 
-  using engine::DocumentBuffer::CheckOverwrite;
+  // The document's history, acting on a view that keeps nothing.
+  engine::UndoStorage& History() { return Doc().History(noView_); }
 
  protected:
   void ShowBusyCursor() override { ++busyShown; }
   void RestoreCursor() override { ++busyRestored; }
-  void EmptyUndoHistory() override { ++undoEmptied; }
+
+ private:
+  struct NoView final : engine::UndoView {
+    engine::UndoViewState CaptureUndoView() const override { return {}; }
+    void RestoreUndoView(const engine::UndoViewState&) override {}
+    engine::UndoBookmarks CaptureBookmarks() const override { return {}; }
+    void RestoreBookmarks(const engine::UndoBookmarks&) override {}
+    void ShiftBookmarks(int32_t, int32_t, int32_t) override {}
+    void UndoApplied() override {}
+    void RedoApplied() override {}
+  };
+  NoView noView_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/MemoryStream.h"
+#include "engine/core/NibbleShift.h"
 #include "engine/core/Translation.h"
 #include "engine/core/UndoStorage.h"
 
@@ -44,7 +45,16 @@ class TestDocument : public engine::UndoDocument {
   bool ReadOnlyView() const override { return readOnlyView; }
   bool NoSizeChange() const override { return noSizeChange; }
   void SetModifiedFlag(bool value) override { modified = value; }
-  uint8_t* DataPointer() override { return store.Memory(); }
+  void ReadBytes(int64_t pos, std::span<uint8_t> out) const override {
+    if (!out.empty()) std::memcpy(out.data(), store.Memory() + pos, out.size());
+  }
+  void ShiftNibbles(int32_t from, bool left) override {
+    if (left) {
+      engine::ShiftLeftByNibble(store.Memory(), from, store.Size());
+    } else {
+      engine::ShiftRightByNibble(store.Memory(), from, store.Size());
+    }
+  }
   void WriteBytes(const void* src, int32_t pos, int32_t count) override {
     store.WriteAt(src, pos, count);
     modified = true;
@@ -56,7 +66,7 @@ class TestDocument : public engine::UndoDocument {
     store.MoveBytes(pos, pos + count, oldSize - pos);
     if (src) WriteBytes(src, pos, count);
   }
-  void RemoveRange(int32_t start, int32_t endExclusive, int32_t, int32_t) override {
+  void RemoveRange(int32_t start, int32_t endExclusive) override {
     store.MoveBytes(endExclusive, start, store.Size() - endExclusive);
     store.SetSize(store.Size() - (endExclusive - start));
   }
@@ -99,7 +109,7 @@ class TestDocument : public engine::UndoDocument {
   void Remove(int32_t p, int32_t count) {
     TruncateChangeMarks(p);
     undo.CreateUndo(UndoKind::RemoveData, p, "", 0, count);
-    RemoveRange(p, p + count, -1, -1);
+    RemoveRange(p, p + count);
   }
   void Insert(int32_t p, const std::vector<uint8_t>& bytes) {
     undo.CreateUndo(UndoKind::InsertBuffer, p, "", 0, int32_t(bytes.size()));
@@ -108,7 +118,7 @@ class TestDocument : public engine::UndoDocument {
   }
   void Replace(int32_t p, int32_t oldCount, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
     undo.CreateUndo(UndoKind::Replace, p, desc, oldCount, int32_t(bytes.size()));
-    RemoveRange(p, p + oldCount, -1, -1);
+    RemoveRange(p, p + oldCount);
     InsertRoom(bytes.data(), int32_t(bytes.size()), p);
     TruncateChangeMarks(p);
   }

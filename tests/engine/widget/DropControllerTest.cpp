@@ -32,7 +32,7 @@ class DropControllerTest : public ::testing::Test {
     grid.ClearUndo();
     drops.SetOleDragDrop(true);
   }
-  Bytes BytesNow() const { return {grid.DataPointer(), grid.DataPointer() + grid.DataSize()}; }
+  Bytes BytesNow() const { return grid.Bytes().ReadRange(0, grid.DataSize()); }
   // The centre of the hex cell of a position.
   QPoint PointOf(int64_t pos) const {
     const engine::GridCell cell = grid.Geometry().CellOf(pos, false);

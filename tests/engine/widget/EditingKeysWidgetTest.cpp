@@ -33,7 +33,7 @@ class EditingKeysWidget : public ::testing::Test {
     hexed.NewDocument("t");
     hexed.AppendBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
   }
-  Bytes Data() const { return {hexed.DataPointer(), hexed.DataPointer() + hexed.DataSize()}; }
+  Bytes Data() const { return hexed.Bytes().ReadRange(0, hexed.DataSize()); }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&hexed, key, mods); }
   int64_t Pos() const { return hexed.PositionAt(hexed.Col(), hexed.Row()); }
 

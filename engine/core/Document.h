@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/ChangeMarks.h"
+#include "engine/core/CopyWithProgress.h"
+#include "engine/core/DocumentBytes.h"
+#include "engine/core/DocumentObserver.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Translation.h"
+#include "engine/core/UndoDocument.h"
+#include "engine/core/UndoStorage.h"
+#include "engine/core/WriteTarget.h"
+
+namespace engine {
+
+// One document: its bytes, undo history, change marks, file name, state and
+// revision, with loading and saving. Positions and sizes are 64-bit. It knows
+// nothing of rows, columns, carets or selections: views observe it.
+//
+// The raw edits below change the bytes and tell the observers; they record no
+// undo step. The editing commands of a view record their step in History()
+// first, then make the raw edit.
+class Document {
+ public:
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // --- reading ---
+  int64_t Size() const { return store_.Size(); }
+  // How every reader sees the bytes: in chunks, never as one block.
+  const DocumentBytes& Bytes() const { return bytes_; }
+  void Read(int64_t pos, std::span<uint8_t> out) const { bytes_.Read(pos, out); }
+  uint8_t ByteAt(int64_t pos) const { return bytes_.ByteAt(pos); }
+
+  // --- raw edits; a refused one changes nothing ---
+  void Write(int64_t pos, const void* src, int64_t count);
+  // Grows by count at pos, copying src in; without src the new bytes are
+  // zeros and the document does not count as written.
+  void Insert(int64_t pos, const void* src, int64_t count);
+  void Append(const void* src, int64_t count);
+  void Remove(int64_t pos, int64_t count);
+  // Cuts or extends the data at its end.
+  void Resize(int64_t size);
+  // Makes room for size bytes or raises, before anything is recorded.
+  void Reserve(int64_t size);
+  // Moves [from, Size()) one nibble left or right, in place.
+  void ShiftNibbles(int64_t from, bool left);
+  // Converts [start, end] between character sets; beforeChange runs once the
+  // conversion is known to change something. False when nothing changed.
+  bool Convert(int64_t start, int64_t end, TranslationKind to, TranslationKind from,
+               const std::function<void()>& beforeChange);
+
+  // --- change marks (bits of bytes overwritten since load or save) ---
+  const ChangeMarks& Marks() const { return marks_; }
+  ChangeMarks& MutableMarks() { return marks_; }
+
+  // --- state ---
+  const std::string& FileName() const { return fileName_; }
+  // The name a load or save in progress works on; empty otherwise.
+  const std::string& ProcessingName() const { return processingName_; }
+  bool Modified() const;
+  bool ModifiedFlag() const { return modifiedFlag_; }
+  void SetModifiedFlag(bool value);
+  bool FileIsReadOnly() const { return fileIsReadOnly_; }
+  // Counts every change of the bytes; equal revisions mean equal content.
+  uint64_t Revision() const { return revision_; }
+  // The file the document was loaded from or last saved to.
+  const FileIdentity& LoadedIdentity() const { return loadedIdentity_; }
+
+  // --- properties ---
+  bool CreateBackup() const { return createBackup_; }
+  void SetCreateBackup(bool value) { createBackup_ = value; }
+  const std::string& BackupExtension() const { return backupExtension_; }
+  void SetBackupExtension(const std::string& value) { backupExtension_ = value; }
+  int32_t MaxUndo() const { return maxUndo_; }
+  void SetMaxUndo(int32_t value) { maxUndo_ = value; }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value) { readOnly_ = value; }
+  bool NoSizeChange() const { return noSizeChange_; }
+  void SetNoSizeChange(bool value) { noSizeChange_ = value; }
+
+  // --- files ---
+  void NewDocument(const std::string& name);
+  void LoadFromFile(const std::string& name, const ProgressEvent& onProgress);
+  void LoadFromStream(ByteStream& stream, const ProgressEvent& onProgress);
+  // Writes a new file beside the old one and renames it over it (see
+  // AtomicFileWriter); raises EFolderNotWritable when only the folder stands
+  // in the way, and refuses an existing read-only file under any name. Under
+  // the document's own name it writes only the file that was loaded: a name
+  // that now leads elsewhere is refused.
+  void SaveToFile(const std::string& name, bool markSaved, const ProgressEvent& onProgress);
+  // Writes straight into the existing file, with no temporary file and no
+  // backup: for a folder that cannot be written. A failure or cancel part way
+  // leaves the file partly rewritten; its message says where the copy of the
+  // old content is.
+  void SaveToFileInPlace(const std::string& name, bool markSaved, const ProgressEvent& onProgress);
+  void SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count, const ProgressEvent& onProgress);
+
+  // --- undo ---
+  // The history, acting on view: the view that records a step is the one
+  // whose caret and selection it restores.
+  UndoStorage& History(UndoView& view);
+  const UndoStorage& History() const { return history_; }
+  // A view going away stops being the one the history acts on.
+  void Forget(const UndoView& view);
+
+  // --- observers ---
+  void AddObserver(DocumentObserver& observer);
+  void RemoveObserver(DocumentObserver& observer);
+
+ private:
+  // The store seen through the read interface: one piece, in place.
+  class StoreBytes final : public DocumentBytes {
+   public:
+    explicit StoreBytes(const MemoryStream& store) : store_(store) {}
+    int64_t Size() const override { return store_.Size(); }
+    bool ForEachChunk(int64_t from, int64_t to, const ChunkFn& fn) const override {
+      return MemoryBytes(store_.Memory(), store_.Size()).ForEachChunk(from, to, fn);
+    }
+
+   private:
+    const MemoryStream& store_;
+  };
+
+  // The document as its history sees it: the bytes and marks are the
+  // document's, the view is whichever view edits.
+  class HistoryOwner final : public UndoDocument {
+   public:
+    explicit HistoryOwner(Document& document) : document_(document) {}
+    UndoView* view = nullptr;
+
+    int32_t DataSize() const override { return static_cast<int32_t>(document_.Size()); }
+    int32_t MaxUndo() const override { return document_.maxUndo_; }
+    bool ReadOnlyView() const override { return document_.readOnly_; }
+    bool NoSizeChange() const override { return document_.noSizeChange_; }
+    void SetModifiedFlag(bool value) override { document_.SetModifiedFlag(value); }
+    void ReadBytes(int64_t pos, std::span<uint8_t> out) const override { document_.Read(pos, out); }
+    void WriteBytes(const void* src, int32_t pos, int32_t count) override { document_.Write(pos, src, count); }
+    void InsertRoom(const void* src, int32_t count, int32_t pos) override { document_.Insert(pos, src, count); }
+    void RemoveRange(int32_t start, int32_t endExclusive) override { document_.Remove(start, endExclusive - start); }
+    void ResizeData(int32_t size) override { document_.Resize(size); }
+    void ShiftNibbles(int32_t from, bool left) override { document_.ShiftNibbles(from, left); }
+    bool ChangeMark(int32_t pos) const override { return document_.marks_.Get(pos); }
+    void SetChangeMark(int32_t pos, bool value) override;
+    void TruncateChangeMarks(int32_t pos) override { document_.marks_.Truncate(pos); }
+
+    UndoViewState CaptureUndoView() const override;
+    void RestoreUndoView(const UndoViewState& state) override;
+    UndoBookmarks CaptureBookmarks() const override;
+    void RestoreBookmarks(const UndoBookmarks& bookmarks) override;
+    void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override;
+    void DataShrunk() override;
+    void UndoApplied() override;
+    void RedoApplied() override;
+
+   private:
+    Document& document_;
+  };
+
+  // Tells the observers about long work, always paired.
+  class BusyScope {
+   public:
+    explicit BusyScope(Document& document);
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    Document& document_;
+  };
+
+  void CheckOverwrite() const;
+  // Puts the content of file under its backup name when a backup is due (the
+  // document modified, or evenUnmodified), as a hard link or, with copy or
+  // where links fail, a copy; returns the backup name, or empty when none.
+  std::string MakeBackup(const std::string& file, bool copy, bool evenUnmodified = false);
+  void MarkSaved(const std::string& name, const FileIdentity& written);
+  void GrowBy(int64_t count);
+  void CheckRange(int64_t pos, int64_t count) const;
+
+  void NotifyReplaced(int64_t pos, int64_t oldCount, int64_t newCount);
+  void NotifyReset();
+  void NotifyState();
+  void NotifyBusy(bool busy);
+
+  MemoryStream store_;
+  StoreBytes bytes_{store_};
+  ChangeMarks marks_;
+  HistoryOwner historyOwner_{*this};
+  UndoStorage history_{historyOwner_};
+  std::vector<DocumentObserver*> observers_;
+  std::string fileName_ = "---";
+  std::string processingName_;
+  FileIdentity loadedIdentity_;
+  uint64_t revision_ = 0;
+  bool modifiedFlag_ = false;
+  bool fileIsReadOnly_ = true;
+  bool createBackup_ = true;
+  std::string backupExtension_ = ".bak";
+  int32_t maxUndo_ = 1048576;
+  bool readOnly_ = false;
+  bool noSizeChange_ = false;
+};
+
+}  // namespace engine
