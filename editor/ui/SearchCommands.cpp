@@ -3,6 +3,7 @@
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/MessageHelpers.h"
 #include "editor/ui/ProgressScope.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/AnsiText.h"
 #include "engine/core/HexText.h"
 #include "engine/widget/EditorHexGrid.h"
@@ -48,9 +49,12 @@ void SearchCommands::Search(bool forward) {
     } catch (const engine::ESearchRefused& e) {
       ShowError(editor_, QString::fromUtf8(e.what()));
       return;
+    } catch (const engine::EOperationCancelled&) {
+      // A cancelled search was the user's choice: nothing to report.
+      editor_->HexedChange();
+      return;
     }
-    // A cancelled search was the user's choice: nothing to report.
-    if (found.position < 0 && !found.cancelled) ShowInformation(editor_, kNoMatch);
+    if (found.position < 0) ShowInformation(editor_, kNoMatch);
   }
   editor_->HexedChange();
 }
@@ -75,11 +79,13 @@ void SearchCommands::Replace() {
       ProgressScope progress(editor_);
       outcome = engine::ReplaceMatches(*hexed, find, with, replace_.replaceAll, progress.Event());
     }
-    if (outcome.count == 0 && !outcome.cancelled) {
+    if (outcome.count == 0) {
       ShowApplicationError(editor_, kNoMatch);
-    } else if (replace_.replaceAll && !outcome.cancelled) {
+    } else if (replace_.replaceAll) {
       ShowInformation(editor_, kReplacementCount.arg(outcome.count));
     }
+  } catch (const engine::EOperationCancelled&) {
+    // The user's choice: nothing to report.
   } catch (const engine::ESearchRefused& e) {
     ShowError(editor_, QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {

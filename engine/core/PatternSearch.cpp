@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/core/ByteWindows.h"
+#include "engine/core/EngineErrors.h"
 
 namespace engine {
 
@@ -267,20 +268,16 @@ const ProgressEvent kNoProgress;
 // Scans the starts [from, hiStart] in order, the meter counting from begin.
 // The document is walked once, in windows that hold every match they report
 // whole; onMatch gets each match found and returns where the scan goes on
-// (-1: stop). Returns false when the user cancelled.
-bool ScanForward(const Plan& plan, const DocumentBytes& bytes, int64_t from, int64_t hiStart, int64_t begin,
+// (-1: stop). Raises EOperationCancelled when the user cancels.
+void ScanForward(const Plan& plan, const DocumentBytes& bytes, int64_t from, int64_t hiStart, int64_t begin,
                  Meter& meter, const std::function<int64_t(int64_t start)>& onMatch) {
   int64_t s = from;
-  bool cancelled = false;
   ForEachWindow(bytes, from, hiStart + plan.length, plan.length - 1, [&](const ByteWindow& w) {
     const int64_t lastFit = w.position + static_cast<int64_t>(w.size) - plan.length;
     const int64_t hi = std::min({w.endStart - 1, hiStart, lastFit});
     s = std::max(s, w.firstStart);
     while (s <= hi) {
-      if (!meter.Reach(s - begin)) {
-        cancelled = true;
-        return false;
-      }
+      if (!meter.Reach(s - begin)) throw EOperationCancelled();
       const int64_t room = meter.Room(s - begin);
       const int64_t end = room > hi - s ? hi : s + room - 1;
       const int64_t local = FirstIn(plan, w.data, s - w.position, end - w.position);
@@ -293,7 +290,6 @@ bool ScanForward(const Plan& plan, const DocumentBytes& bytes, int64_t from, int
     }
     return s <= hiStart;
   });
-  return !cancelled;
 }
 
 }  // namespace
@@ -315,11 +311,11 @@ SearchResult PatternSearch::Find(const SearchPattern& pattern, int64_t last, int
   const int64_t hiStart = last - m + 1;
   Meter meter(onProgress_, name_, hiStart - first + 1);
   int64_t found = -1;
-  const bool done = ScanForward(plan, bytes_, first, hiStart, first, meter, [&](int64_t start) {
+  ScanForward(plan, bytes_, first, hiStart, first, meter, [&](int64_t start) {
     found = start;
     return int64_t{-1};
   });
-  return {.position = done ? found : -1, .cancelled = !done};
+  return {.position = found};
 }
 
 SearchResult PatternSearch::FindBackward(const SearchPattern& pattern, int64_t first, int64_t lastStart) const {
@@ -331,7 +327,7 @@ SearchResult PatternSearch::FindBackward(const SearchPattern& pattern, int64_t f
   if (plan.impossible) return {};
   Meter meter(onProgress_, name_, lastStart - first + 1);
   for (int64_t hi = lastStart; hi >= first;) {
-    if (!meter.Reach(lastStart - hi)) return {.position = -1, .cancelled = true};
+    if (!meter.Reach(lastStart - hi)) throw EOperationCancelled();
     const int64_t lo = std::max(first, hi - kBackwardStretch + 1);
     int64_t best = -1;
     Meter unmetered(kNoProgress, name_, hi - lo + 1);
@@ -339,23 +335,23 @@ SearchResult PatternSearch::FindBackward(const SearchPattern& pattern, int64_t f
       best = start;
       return start + 1;
     });
-    if (best >= 0) return {.position = best, .cancelled = false};
+    if (best >= 0) return {.position = best};
     hi = lo - 1;
   }
   return {};
 }
 
-bool PatternSearch::ForEachMatch(const SearchPattern& pattern, int64_t first, int64_t last,
+void PatternSearch::ForEachMatch(const SearchPattern& pattern, int64_t first, int64_t last,
                                  const std::function<void(int64_t position)>& onMatch) const {
   const auto m = static_cast<int64_t>(pattern.bytes.size());
   first = std::max<int64_t>(first, 0);
   if (last >= size_) last = size_ - 1;
-  if (m == 0 || m > last + 1 - first) return true;
+  if (m == 0 || m > last + 1 - first) return;
   const Plan plan = MakePlan(pattern);
-  if (plan.impossible) return true;
+  if (plan.impossible) return;
   const int64_t hiStart = last - m + 1;
   Meter meter(onProgress_, name_, hiStart - first + 1);
-  return ScanForward(plan, bytes_, first, hiStart, first, meter, [&](int64_t start) {
+  ScanForward(plan, bytes_, first, hiStart, first, meter, [&](int64_t start) {
     onMatch(start);
     return start + m;
   });
@@ -363,8 +359,7 @@ bool PatternSearch::ForEachMatch(const SearchPattern& pattern, int64_t first, in
 
 FindAllResult PatternSearch::FindAll(const SearchPattern& pattern, int64_t first, int64_t last) const {
   FindAllResult result;
-  result.cancelled = !ForEachMatch(pattern, first, last, [&](int64_t p) { result.positions.push_back(p); });
-  if (result.cancelled) result.positions.clear();
+  ForEachMatch(pattern, first, last, [&](int64_t p) { result.positions.push_back(p); });
   return result;
 }
 

@@ -11,15 +11,13 @@
 
 namespace engine {
 
-// The outcome of a search. A cancelled search finds nothing: position is -1.
+// The outcome of a search: the match's start, -1 for none.
 struct SearchResult {
   int64_t position = -1;
-  bool cancelled = false;
 };
 
 struct FindAllResult {
-  std::vector<int64_t> positions;  // empty when cancelled
-  bool cancelled = false;
+  std::vector<int64_t> positions;
 };
 
 // Searches a document's bytes for prepared patterns, reading them through the
@@ -30,7 +28,7 @@ struct FindAllResult {
 // Positions below 0 count as 0. Progress, when an event is set, is reported
 // with ProgressKind::Find and the percent of the searched range done, before
 // each stretch of max(range / 500, kFindProgressChunk) bytes (the first at 0);
-// setting cancel there ends the search, which then reports cancelled.
+// setting cancel there ends the search with EOperationCancelled.
 class PatternSearch {
  public:
   static constexpr int64_t kFindProgressChunk = int64_t{4} << 20;
@@ -51,8 +49,8 @@ class PatternSearch {
   // The matches Find gives one after another between first and last, each
   // next search starting right after the previous match, so matches never
   // overlap. onMatch sees them in order; on cancel the ones already seen must
-  // be discarded by the caller. Returns false when cancelled.
-  bool ForEachMatch(const SearchPattern& pattern, int64_t first, int64_t last,
+  // be discarded by the caller.
+  void ForEachMatch(const SearchPattern& pattern, int64_t first, int64_t last,
                     const std::function<void(int64_t position)>& onMatch) const;
   // The same matches collected (one int64_t each).
   FindAllResult FindAll(const SearchPattern& pattern, int64_t first, int64_t last) const;

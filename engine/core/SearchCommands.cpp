@@ -30,7 +30,6 @@ FindAllResult MatchesToReplace(const HexEditor& editor, const PatternSearch& sea
   FindAllResult result;
   for (int64_t start = 0;;) {
     const SearchResult found = search.Find(pattern, last, start);
-    if (found.cancelled) return {.positions = {}, .cancelled = true};
     if (found.position < 0) return result;
     result.positions.push_back(found.position);
     start = found.position + replacementLength;
@@ -108,7 +107,7 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
     // One match; a fixed-size document refuses removing it.
     const SearchResult found =
         search.Find(pattern, editor.DataSize() - 1, all ? 0 : std::max(0, editor.CaretPosition()));
-    if (found.position < 0) return {.count = 0, .cancelled = found.cancelled};
+    if (found.position < 0) return {.count = 0};
     if (with.empty() && editor.NoSizeChange()) {
       // Selected for the removal's own refusal.
       editor.SetSelStart(found.position);
@@ -127,7 +126,7 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
   }
 
   const FindAllResult matches = MatchesToReplace(editor, search, pattern, std::ssize(with));
-  if (matches.cancelled || matches.positions.empty()) return {.count = 0, .cancelled = matches.cancelled};
+  if (matches.positions.empty()) return {.count = 0};
   // One pass over the document, one undo step: replacing match by match
   // would move the rest of the document once per match.
   const std::vector<uint8_t> span = ReplacedSpan(editor, matches.positions, m, with);

@@ -48,7 +48,6 @@ SearchResult FindPrevious(HexEditor& editor, const SearchData& data, const Progr
 
 struct ReplaceOutcome {
   int64_t count = 0;
-  bool cancelled = false;
 };
 
 // Replace: the first match from the caret is selected and replaced (removed

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EngineErrors.h"
 #include "engine/core/HexText.h"
 #include "engine/core/PatternSearch.h"
 #include "engine/core/SearchPattern.h"
@@ -81,9 +82,7 @@ std::vector<int64_t> ReferenceAll(const Bytes& data, const SearchPattern& patter
 
 int64_t Find(const Bytes& data, const SearchPattern& pattern, int64_t last, int64_t first) {
   const MemoryBytes bytes(data);
-  const SearchResult result = PatternSearch(bytes).Find(pattern, last, first);
-  EXPECT_FALSE(result.cancelled);
-  return result.position;
+  return PatternSearch(bytes).Find(pattern, last, first).position;
 }
 
 // Checks every kind of search of one pattern over one buffer against the references.
@@ -307,7 +306,6 @@ class PatternSearchProgress : public ::testing::Test {
 TEST_F(PatternSearchProgress, ReportsEachStretchOfTheSearchedRange) {
   const SearchResult result = search_.Find(one_, int64_t{1} << 40, 0);
   EXPECT_EQ(result.position, static_cast<int64_t>(data_.size()) - 1);
-  EXPECT_FALSE(result.cancelled);
   EXPECT_EQ(percents_, (std::vector<int>{0, 33, 67}));
 
   percents_.clear();
@@ -318,20 +316,17 @@ TEST_F(PatternSearchProgress, ReportsEachStretchOfTheSearchedRange) {
 TEST_F(PatternSearchProgress, CancelStopsTheSearchWhichFindsNothing) {
   const int64_t last = static_cast<int64_t>(data_.size()) - 1;
   cancelAt_ = 2;
-  const SearchResult found = search_.Find(one_, last, 0);
-  EXPECT_TRUE(found.cancelled);
-  EXPECT_EQ(found.position, -1);
+  EXPECT_THROW(search_.Find(one_, last, 0), engine::EOperationCancelled);
   EXPECT_EQ(percents_.size(), 2u);
 
   percents_.clear();
-  const SearchResult backward = search_.FindBackward(PreparePattern(Bytes{2}, false, false, {}), 0, last);
-  EXPECT_TRUE(backward.cancelled);
-  EXPECT_EQ(backward.position, -1);
+  EXPECT_THROW(search_.FindBackward(PreparePattern(Bytes{2}, false, false, {}), 0, last), engine::EOperationCancelled);
 
   percents_.clear();
-  const FindAllResult all = search_.FindAll(PreparePattern(Bytes{0}, false, false, {}), 0, last);
-  EXPECT_TRUE(all.cancelled);
-  EXPECT_TRUE(all.positions.empty());
+  std::vector<int64_t> seen;
+  EXPECT_THROW(search_.ForEachMatch(PreparePattern(Bytes{0}, false, false, {}), 0, last,
+                                    [&](int64_t p) { seen.push_back(p); }),
+               engine::EOperationCancelled);
   EXPECT_EQ(percents_.size(), 2u);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineErrors.h"
 #include "engine/core/SearchCommands.h"
 #include "tests/common/ErrorText.h"
 #include "tests/engine/core/EditorProbe.h"
@@ -176,12 +177,11 @@ TEST(ReplaceCommands, ReplaceAllAgreesWithReplacingOneByOne) {
 TEST(ReplaceCommands, ACancelledReplaceAllChangesNothing) {
   Bytes data(10 << 20, 'a');
   EditorProbe e(data);
-  const auto outcome = ReplaceMatches(e, Text("a"), Text("bb"), true,
-                                      [](engine::ProgressKind, const std::string&, int percent, bool& cancel) {
-                                        cancel = percent > 0;
-                                      });
-  EXPECT_TRUE(outcome.cancelled);
-  EXPECT_EQ(outcome.count, 0);
+  EXPECT_THROW(ReplaceMatches(e, Text("a"), Text("bb"), true,
+                              [](engine::ProgressKind, const std::string&, int percent, bool& cancel) {
+                                cancel = percent > 0;
+                              }),
+               engine::EOperationCancelled);
   EXPECT_EQ(e.DataSize(), 10 << 20);
   EXPECT_FALSE(e.CanUndo());
 }
