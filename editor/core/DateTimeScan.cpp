@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/ByteWindows.h"
+#include "engine/core/EngineErrors.h"
 
 namespace editor {
 
@@ -24,7 +25,8 @@ std::string Written(const DateTimeFields& f, const InspectorLocale& locale) {
 }
 
 // "  0x%4.4X: kind = date", written by hand: random data can list millions of readings.
-void List(std::string& lines, int64_t offset, const char* kind, const DateTimeFields& f, const InspectorLocale& locale) {
+void List(std::string& lines, int64_t offset, const char* kind, const DateTimeFields& f,
+          const InspectorLocale& locale) {
   char digits[16];
   int count = 0;
   for (auto rest = static_cast<uint64_t>(offset); rest != 0 || count < 4; rest >>= 4) {
@@ -117,11 +119,10 @@ RawPeriod ToRawPeriod(const DateTimeQuery& query) {
 
 }  // namespace
 
-bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
+void ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
                    std::string& lines, std::vector<SearchResult>& results, const engine::ProgressEvent& onProgress) {
   const RawPeriod period = ToRawPeriod(query);
   const int64_t size = bytes.Size();
-  bool cancelled = false;
   int64_t listed = 0;
   int64_t unlisted = 0;
   const auto list = [&](int64_t q, const char* kind, const DateTimeFields& f) {
@@ -132,45 +133,49 @@ bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& quer
       ++unlisted;
     }
   };
+  const auto endList = [&] {
+    if (unlisted > 0) lines += "  ... " + std::to_string(unlisted) + " more found, not listed\n";
+  };
   // Each reading takes the 8 bytes from its offset: windows overlap by 7.
-  engine::ForEachWindow(bytes, 0, size, 7, [&](const engine::ByteWindow& w) {
-    const int64_t end = std::min(w.endStart, size - 7);
-    for (int64_t q = w.firstStart; q < end; ++q) {
-      if (q % kProgressStep == 0 && onProgress) {
-        bool cancel = false;
-        onProgress(engine::ProgressKind::Find, kDateScanProgress,
-                   static_cast<int>(q * 100 / std::max<int64_t>(1, size - 8)), cancel);
-        if (cancel) {
-          cancelled = true;
-          return false;
+  try {
+    engine::ForEachWindow(bytes, 0, size, 7, [&](const engine::ByteWindow& w) {
+      const int64_t end = std::min(w.endStart, size - 7);
+      for (int64_t q = w.firstStart; q < end; ++q) {
+        if (q % kProgressStep == 0 && onProgress) {
+          bool cancel = false;
+          onProgress(engine::ProgressKind::Find, kDateScanProgress,
+                     static_cast<int>(q * 100 / std::max<int64_t>(1, size - 8)), cancel);
+          if (cancel) throw engine::EOperationCancelled();
         }
-      }
-      uint64_t v64 = 0;
-      std::memcpy(&v64, w.data + (q - w.position), 8);  // little-endian machine: the bytes as stored
-      const auto v32 = static_cast<uint32_t>(v64);
-      const bool fileTimeInRange = v64 >= period.fileTimeLow && v64 <= period.fileTimeHigh;
-      const bool beyond9999 = period.beyond9999Possible && v64 >= static_cast<uint64_t>(kFileTimeYear10000);
-      if (fileTimeInRange || beyond9999) {
-        if (const auto win = FileTimeFields(v64); win && InPeriod(*win, query)) {
-          list(q, "WIN 64", *win);
-          results.push_back({q, 8});
+        uint64_t v64 = 0;
+        std::memcpy(&v64, w.data + (q - w.position), 8);  // little-endian machine: the bytes as stored
+        const auto v32 = static_cast<uint32_t>(v64);
+        const bool fileTimeInRange = v64 >= period.fileTimeLow && v64 <= period.fileTimeHigh;
+        const bool beyond9999 = period.beyond9999Possible && v64 >= static_cast<uint64_t>(kFileTimeYear10000);
+        if (fileTimeInRange || beyond9999) {
+          if (const auto win = FileTimeFields(v64); win && InPeriod(*win, query)) {
+            list(q, "WIN 64", *win);
+            results.push_back({q, 8});
+          }
         }
-      }
-      if (v32 >= period.unixLow && v32 <= period.unixHigh) {
-        list(q, "UNIX 32", UnixTimeFields(v32));
-        results.push_back({q, 4});
-      }
-      if (v32 >= period.dosLow && v32 <= period.dosHigh) {
-        if (const auto dos = DosTimeFields(v32); dos && InPeriod(*dos, query)) {
-          list(q, "DOS 32", *dos);
+        if (v32 >= period.unixLow && v32 <= period.unixHigh) {
+          list(q, "UNIX 32", UnixTimeFields(v32));
           results.push_back({q, 4});
         }
+        if (v32 >= period.dosLow && v32 <= period.dosHigh) {
+          if (const auto dos = DosTimeFields(v32); dos && InPeriod(*dos, query)) {
+            list(q, "DOS 32", *dos);
+            results.push_back({q, 4});
+          }
+        }
       }
-    }
-    return true;
-  });
-  if (unlisted > 0) lines += "  ... " + std::to_string(unlisted) + " more found, not listed\n";
-  return !cancelled;
+      return true;
+    });
+  } catch (const engine::EOperationCancelled&) {
+    endList();
+    throw;
+  }
+  endList();
 }
 
 }  // namespace editor

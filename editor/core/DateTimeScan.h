@@ -40,8 +40,8 @@ bool InPeriod(const DateTimeFields& value, const DateTimeQuery& query);
 // for the bytes it came from. Readings that are no valid date are skipped.
 // Past the query's list limit readings are still marked but only counted, and
 // "  ... N more found, not listed" ends the list.
-// False when cancelled; what was found so far stays.
-bool ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
+// A cancel raises EOperationCancelled; what was found so far stays.
+void ScanDateTimes(const engine::DocumentBytes& bytes, const DateTimeQuery& query, const InspectorLocale& locale,
                    std::string& lines, std::vector<SearchResult>& results, const engine::ProgressEvent& onProgress = {});
 
 }  // namespace editor

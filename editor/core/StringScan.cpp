@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/ByteWindows.h"
+#include "engine/core/EngineErrors.h"
 
 namespace editor {
 
@@ -26,12 +27,12 @@ void ListRun(std::string& lines, int64_t start, const std::string& run, const St
   lines += '\n';
 }
 
-// Reports before each step of the scan; true when the user cancelled.
-bool Cancelled(const engine::ProgressEvent& onProgress, const char* text, int64_t done, int64_t size) {
-  if (!onProgress) return false;
+// Reports before each step of the scan; raises EOperationCancelled when the user cancels.
+void Report(const engine::ProgressEvent& onProgress, const char* text, int64_t done, int64_t size) {
+  if (!onProgress) return;
   bool cancel = false;
   onProgress(engine::ProgressKind::Find, text, size > 0 ? static_cast<int>(done * 100 / size) : 100, cancel);
-  return cancel;
+  if (cancel) throw engine::EOperationCancelled();
 }
 
 }  // namespace
@@ -48,20 +49,16 @@ namespace {
 // collect runs of string characters, list each run when it ends. A unit is
 // one byte, or two (little-endian, at even offsets; a second byte past the
 // end counts as 0); the document is walked in windows that hold whole units.
-bool ScanRuns(const engine::DocumentBytes& bytes, int64_t step, const char* progressText,
+void ScanRuns(const engine::DocumentBytes& bytes, int64_t step, const char* progressText,
               const StringSearchOptions& options, std::string& lines, const engine::ProgressEvent& onProgress) {
   const std::array<bool, 128> table = CharacterTable(options.nonAlphanumeric);
   const int64_t size = bytes.Size();
   std::string run;
   int64_t start = 0;
-  bool cancelled = false;
   engine::ForEachWindow(bytes, 0, size, step - 1, [&](const engine::ByteWindow& w) {
     const int64_t windowEnd = w.position + static_cast<int64_t>(w.size);
     for (int64_t i = (w.firstStart + step - 1) / step * step; i < w.endStart; i += step) {
-      if (i % kProgressStep == 0 && Cancelled(onProgress, progressText, i, size)) {
-        cancelled = true;
-        return false;
-      }
+      if (i % kProgressStep == 0) Report(onProgress, progressText, i, size);
       const uint8_t* at = w.data + (i - w.position);
       uint32_t code = at[0];
       if (step == 2 && i + 1 < windowEnd) code |= uint32_t{at[1]} << 8;
@@ -76,19 +73,18 @@ bool ScanRuns(const engine::DocumentBytes& bytes, int64_t step, const char* prog
     }
     return true;
   });
-  return !cancelled;
 }
 
 }  // namespace
 
-bool ScanAsciiStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
+void ScanAsciiStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                       const engine::ProgressEvent& onProgress) {
-  return ScanRuns(bytes, 1, kAsciiScanProgress, options, lines, onProgress);
+  ScanRuns(bytes, 1, kAsciiScanProgress, options, lines, onProgress);
 }
 
-bool ScanUnicodeStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
+void ScanUnicodeStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                         const engine::ProgressEvent& onProgress) {
-  return ScanRuns(bytes, 2, kUnicodeScanProgress, options, lines, onProgress);
+  ScanRuns(bytes, 2, kUnicodeScanProgress, options, lines, onProgress);
 }
 
 }  // namespace editor

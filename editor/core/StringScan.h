@@ -29,11 +29,11 @@ bool IsStringCharacter(uint32_t code, bool nonAlphanumeric);
 // its length lies between the minimum and the maximum; a run still open at
 // the end of the document is not. The ASCII scan reads single bytes, the
 // Unicode scan 16-bit little-endian units at even offsets. Progress goes to
-// onProgress with the scan's progress text; false when it was cancelled (the
-// lines found so far stay).
-bool ScanAsciiStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
+// onProgress with the scan's progress text; a cancel raises
+// EOperationCancelled, and the lines found so far stay.
+void ScanAsciiStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                       const engine::ProgressEvent& onProgress = {});
-bool ScanUnicodeStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
+void ScanUnicodeStrings(const engine::DocumentBytes& bytes, const StringSearchOptions& options, std::string& lines,
                         const engine::ProgressEvent& onProgress = {});
 
 }  // namespace editor

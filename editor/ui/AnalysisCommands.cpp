@@ -9,6 +9,7 @@
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/MessageHelpers.h"
 #include "editor/ui/Notepad.h"
+#include "engine/core/EngineErrors.h"
 #include "editor/ui/NotepadPanel.h"
 #include "editor/ui/ProgressScope.h"
 #include "editor/core/NumberInput.h"
@@ -31,19 +32,17 @@ void AnalysisCommands::StringSearch() {
   const StringSearchOptions options = dialog.Options();
   engine::EditorHexGrid* hexed = editor_->Hexed();
   std::string lines = std::string(kAsciiScanTitle) + '\n';
-  bool complete = false;
-  {
+  try {
     engine::DocumentBuffer::BusyScope busy(*hexed);
     ProgressScope progress(editor_);
-    complete = ScanAsciiStrings(hexed->Bytes(), options, lines, progress.Event());
-    if (complete) {
-      lines += '\n';
-      lines += kUnicodeScanTitle;
-      lines += '\n';
-      complete = ScanUnicodeStrings(hexed->Bytes(), options, lines, progress.Event());
-    }
+    ScanAsciiStrings(hexed->Bytes(), options, lines, progress.Event());
+    lines += '\n';
+    lines += kUnicodeScanTitle;
+    lines += '\n';
+    ScanUnicodeStrings(hexed->Bytes(), options, lines, progress.Event());
+  } catch (const engine::EOperationCancelled&) {
+    lines += kCancelled.toStdString() + '\n';
   }
-  if (!complete) lines += kCancelled.toStdString() + '\n';
   AppendToNotepad(lines);
 }
 
@@ -64,13 +63,13 @@ void AnalysisCommands::DateSearch() {
   results_.clear();
   std::string lines = DateScanHeader(query, locale) + '\n';
   engine::EditorHexGrid* hexed = editor_->Hexed();
-  bool complete = false;
-  {
+  try {
     engine::DocumentBuffer::BusyScope busy(*hexed);
     ProgressScope progress(editor_);
-    complete = ScanDateTimes(hexed->Bytes(), query, locale, lines, results_, progress.Event());
+    ScanDateTimes(hexed->Bytes(), query, locale, lines, results_, progress.Event());
+  } catch (const engine::EOperationCancelled&) {
+    lines += kCancelled.toStdString() + '\n';
   }
-  if (!complete) lines += kCancelled.toStdString() + '\n';
   AppendToNotepad(lines);
   hexed->viewport()->update();
 }

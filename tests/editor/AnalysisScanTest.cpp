@@ -9,6 +9,7 @@
 
 #include "editor/core/DateTimeScan.h"
 #include "editor/core/StringScan.h"
+#include "engine/core/EngineErrors.h"
 #include "tests/engine/core/ChunkedBytes.h"
 
 using editor::DateTimeFields;
@@ -90,7 +91,7 @@ TEST(DateTimeScan, ReadingsInThePeriodAreListedAndMarked) {
   const std::string data = std::string("\xff\xff", 2) + Bytes64(0x01C60E664EE94000);
   std::string lines;
   std::vector<editor::SearchResult> results;
-  ASSERT_TRUE(editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results));
+  editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results);
   EXPECT_EQ(lines, "  0x0002: WIN 64 = 2006-01-01\n");
   EXPECT_EQ(results, (std::vector<editor::SearchResult>{{2, 8}}));
   EXPECT_EQ(editor::DateScanHeader(query, IsoLocale()), "Datetime Analysis Results (2008-06-15,3)");
@@ -114,7 +115,7 @@ TEST(DateTimeScan, ListStopsAtTheLimitAndCountsTheRest) {
   query.listLimit = 1;
   std::string lines;
   std::vector<editor::SearchResult> results;
-  ASSERT_TRUE(editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results));
+  editor::ScanDateTimes(BytesOf(data), query, IsoLocale(), lines, results);
   EXPECT_EQ(lines, "  0x0000: WIN 64 = 2006-01-01\n  ... 2 more found, not listed\n");
   EXPECT_EQ(results, allResults);
 
@@ -176,4 +177,24 @@ TEST(DateTimeScan, RangesAgreeWithConvertingEveryReading) {
     EXPECT_EQ(results, expected) << query.searched.year << " tolerance " << query.tolerance;
     EXPECT_FALSE(expected.empty()) << "no reading of " << query.searched.year << " found: the test plants too few";
   }
+}
+
+// A cancel ends the scan with the one cancel exception; what it listed stays.
+TEST(AnalysisScan, ACancelledScanKeepsWhatItListed) {
+  const std::string data = "first string\n" + std::string(3 << 20, '\x01') + "second string";
+  int reports = 0;
+  const engine::ProgressEvent cancelSecond = [&](engine::ProgressKind, const std::string&, int, bool& cancel) {
+    cancel = ++reports == 2;
+  };
+  std::string lines;
+  EXPECT_THROW(editor::ScanAsciiStrings(BytesOf(data), {}, lines, cancelSecond), engine::EOperationCancelled);
+  EXPECT_NE(lines.find("first string"), std::string::npos);
+  EXPECT_EQ(lines.find("second string"), std::string::npos);
+
+  reports = 0;
+  std::string dates;
+  std::vector<editor::SearchResult> results;
+  EXPECT_THROW(
+      editor::ScanDateTimes(BytesOf(data), {.searched = {2006, 1, 1}}, IsoLocale(), dates, results, cancelSecond),
+      engine::EOperationCancelled);
 }
