@@ -22,6 +22,10 @@ class ByteStream {
   virtual bool SizeKnown() const { return true; }
   virtual void SetSize(int64_t size) = 0;
 
+  // Writes the next count bytes into dest its own way (without a bounce
+  // buffer) and returns true, or returns false for the caller to copy them.
+  virtual bool CopyTo(ByteStream& /*dest*/, int64_t /*count*/) { return false; }
+
   // errno of the last failed transfer, 0 when there is none to tell.
   virtual int LastError() const { return 0; }
 

@@ -26,6 +26,7 @@ void Transfer(ByteStream& source, ByteStream& dest, int64_t n) {
     memSource->Seek(n, SeekOrigin::Current);
     return;
   }
+  if (source.CopyTo(dest, n)) return;
   static thread_local uint8_t buffer[kCopyChunk];
   for (int64_t done = 0; done < n; done += kCopyChunk) {
     const int64_t part = std::min(kCopyChunk, n - done);

@@ -8,6 +8,7 @@
 
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
+#include "engine/core/DocumentByteStream.h"
 #include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileKind.h"
@@ -301,8 +302,9 @@ void Document::MarkSaved(const std::string& name, const FileIdentity& written) {
 
 void Document::SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count, const ProgressEvent& onProgress) {
   BusyScope busy(*this);
-  store_.SetPosition(start);
-  CopyWithProgress(store_, stream, count, ProgressKind::Save, processingName_.empty() ? fileName_ : processingName_,
+  DocumentByteStream source(bytes_);
+  source.SetPosition(start);
+  CopyWithProgress(source, stream, count, ProgressKind::Save, processingName_.empty() ? fileName_ : processingName_,
                    onProgress);
 }
 

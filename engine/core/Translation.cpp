@@ -148,20 +148,23 @@ void TranslateRangeToAnsi(MemoryStream& store, TranslationKind kind, int64_t sta
   TranslateRange(store, kind, start, count, false);
 }
 
-bool ConvertRange(MemoryStream& store, int32_t start, int32_t end, TranslationKind to, TranslationKind from,
-                  const std::function<void()>& recordUndo) {
-  if (end < start || to == from || start < 0 || end >= store.Size()) return false;
-  const int64_t count = int64_t{end} - start + 1;
-  store.CheckRange(start + count);
-  if (recordUndo) recordUndo();
+void ConvertBytes(std::span<uint8_t> bytes, TranslationKind to, TranslationKind from) {
   // Both directions folded into one table: to ANSI from `from`, then from
   // ANSI to `to`, each step skipped for TranslationKind::AsIs as the range helpers do.
   const Half toAnsi = RangeHalf(from, false);
   const Half fromAnsi = RangeHalf(to, true);
   Half combined;
   for (int i = 0; i < 256; ++i) combined[i] = fromAnsi[toAnsi[i]];
-  uint8_t* bytes = store.Memory() + start;
-  Apply(combined, bytes, bytes, static_cast<size_t>(count));
+  Apply(combined, bytes.data(), bytes.data(), bytes.size());
+}
+
+bool ConvertRange(MemoryStream& store, int32_t start, int32_t end, TranslationKind to, TranslationKind from,
+                  const std::function<void()>& recordUndo) {
+  if (end < start || to == from || start < 0 || end >= store.Size()) return false;
+  const int64_t count = int64_t{end} - start + 1;
+  store.CheckRange(start + count);
+  if (recordUndo) recordUndo();
+  ConvertBytes({store.Memory() + start, static_cast<size_t>(count)}, to, from);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <functional>
 #include <optional>
 
@@ -49,6 +50,9 @@ void SetToAnsi(TranslationKind kind, const uint8_t* source, uint8_t* dest, size_
 // "Data position/length out of data bounds" before anything changes.
 void TranslateRangeFromAnsi(MemoryStream& store, TranslationKind kind, int64_t start, int64_t count);
 void TranslateRangeToAnsi(MemoryStream& store, TranslationKind kind, int64_t start, int64_t count);
+
+// Converts bytes in place from set from to set to, in a single pass.
+void ConvertBytes(std::span<uint8_t> bytes, TranslationKind to, TranslationKind from);
 
 // Converts the bytes start..end (inclusive) in place from set from to set to,
 // in a single pass. Does nothing and returns false when end < start,
