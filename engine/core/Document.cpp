@@ -6,8 +6,14 @@
 #include <cstring>
 #include <exception>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
+#include "engine/core/CachedSource.h"
 #include "engine/core/DocumentByteStream.h"
 #include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
@@ -15,7 +21,9 @@
 #include "engine/core/FileProbe.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/InPlaceFileWriter.h"
+#include "engine/core/MemoryStream.h"
 #include "engine/core/NibbleShift.h"
+#include "engine/core/OldContentCopy.h"
 
 namespace engine {
 
@@ -24,6 +32,12 @@ namespace {
 bool FileExists(const std::string& name) {
   struct stat st {};
   return ::stat(name.c_str(), &st) == 0;
+}
+
+FileIdentity IdentityOfPath(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return {};
+  return {.device = st.st_dev, .inode = st.st_ino, .known = true};
 }
 
 }  // namespace
@@ -38,41 +52,35 @@ void Document::CheckRange(int64_t pos, int64_t count) const {
   if (pos < 0 || count < 0 || pos > Size() - count) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
-void Document::Write(int64_t pos, const void* src, int64_t count) {
-  if (count <= 0) {
-    SetModifiedFlag(true);
-    history_.NoteDataWritten();
-    return;
-  }
-  CheckRange(pos, count);
-  std::memcpy(store_.Memory() + pos, src, static_cast<size_t>(count));
-  ++revision_;
-  SetModifiedFlag(true);
-  history_.NoteDataWritten();
-  NotifyReplaced(pos, count, count);
+void Document::Reserve(int64_t size) const {
+  if (size < 0 || size > kMaxDocumentSize) throw EMPDatavisor(TooLargeText(size));
 }
 
-void Document::GrowBy(int64_t count) {
-  if (store_.Size() == 0) {
-    store_.SetPosition(0);
-    marks_.Clear();
+void Document::Write(int64_t pos, const void* src, int64_t count) {
+  if (count > 0) {
+    CheckRange(pos, count);
+    table_.Overwrite(pos, src, count);
+    ++revision_;
   }
-  store_.SetSize(store_.Size() + count);
+  SetModifiedFlag(true);
+  history_.NoteDataWritten();
+  if (count > 0) NotifyReplaced(pos, count, count);
 }
 
 void Document::Insert(int64_t pos, const void* src, int64_t count) {
-  if (pos < 0 || count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
-  store_.CheckRange(pos);
-  const int64_t oldSize = Size();
-  GrowBy(count);
-  if (pos < oldSize) store_.MoveBytes(pos, pos + count, oldSize - pos);
+  if (pos < 0 || count < 0 || pos > Size()) throw EMPDatavisor(kOutOfBoundsMessage);
+  Reserve(Size() + count);
+  if (Size() == 0) marks_.Clear();
+  if (src) {
+    table_.Insert(pos, src, count);
+  } else {
+    const std::vector<uint8_t> zeros(static_cast<size_t>(count));
+    table_.Insert(pos, zeros.data(), count);
+  }
   marks_.Truncate(pos);
   if (src) {
-    if (count > 0) std::memcpy(store_.Memory() + pos, src, static_cast<size_t>(count));
     SetModifiedFlag(true);
     history_.NoteDataWritten();
-  } else if (count > 0) {
-    std::memset(store_.Memory() + pos, 0, static_cast<size_t>(count));
   }
   ++revision_;
   NotifyReplaced(pos, 0, count);
@@ -81,8 +89,9 @@ void Document::Insert(int64_t pos, const void* src, int64_t count) {
 void Document::Append(const void* src, int64_t count) {
   if (count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
   const int64_t oldSize = Size();
-  GrowBy(count);
-  if (count > 0) std::memcpy(store_.Memory() + oldSize, src, static_cast<size_t>(count));
+  Reserve(oldSize + count);
+  if (oldSize == 0) marks_.Clear();
+  table_.Insert(oldSize, src, count);
   marks_.Truncate(Size());
   ++revision_;
   SetModifiedFlag(true);
@@ -91,46 +100,56 @@ void Document::Append(const void* src, int64_t count) {
 }
 
 void Document::Remove(int64_t pos, int64_t count) {
-  if (pos < 0 || count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
-  store_.CheckRange(pos + count);
-  const int64_t size = Size();
-  if (pos + count <= size - 1) store_.MoveBytes(pos + count, pos, size - pos - count);
-  store_.SetSize(size - count);
+  CheckRange(pos, count);
+  table_.Remove(pos, count);
   marks_.Truncate(pos);
   ++revision_;
   NotifyReplaced(pos, count, 0);
 }
 
 void Document::Resize(int64_t size) {
+  Reserve(size);
   const int64_t oldSize = Size();
-  store_.SetSize(size);
-  // Bytes the store grows by may hold what an earlier size left there.
-  if (size > oldSize) std::memset(store_.Memory() + oldSize, 0, static_cast<size_t>(size - oldSize));
+  if (size < oldSize) {
+    table_.Remove(size, oldSize - size);
+  } else if (size > oldSize) {
+    const std::vector<uint8_t> zeros(static_cast<size_t>(size - oldSize));
+    table_.Insert(oldSize, zeros.data(), size - oldSize);
+  }
   marks_.Truncate(size);
   ++revision_;
   const int64_t from = std::min(oldSize, size);
   NotifyReplaced(from, oldSize - from, size - from);
 }
 
-void Document::Reserve(int64_t size) { store_.EnsureCapacity(size); }
-
 void Document::ShiftNibbles(int64_t from, bool left) {
   CheckRange(from, 0);
+  const int64_t count = Size() - from;
+  std::vector<uint8_t> tail = bytes_.ReadRange(from, count);
   if (left) {
-    ShiftLeftByNibble(store_.Memory(), from, Size());
+    ShiftLeftByNibble(tail.data(), 0, count);
   } else {
-    ShiftRightByNibble(store_.Memory(), from, Size());
+    ShiftRightByNibble(tail.data(), 0, count);
   }
+  table_.Overwrite(from, tail.data(), count);
   ++revision_;
-  NotifyReplaced(from, Size() - from, Size() - from);
+  NotifyReplaced(from, count, count);
 }
 
 bool Document::Convert(int64_t start, int64_t end, TranslationKind to, TranslationKind from,
                        const std::function<void()>& beforeChange) {
-  if (end < start || start < 0 || end >= Size()) return false;
-  const bool done =
-      ConvertRange(store_, static_cast<int32_t>(start), static_cast<int32_t>(end), to, from, beforeChange);
-  if (!done) return false;
+  if (end < start || to == from || start < 0 || end >= Size()) return false;
+  if (beforeChange) beforeChange();
+  // Block by block: a conversion of the whole document holds one block at a time.
+  constexpr int64_t kBlock = int64_t{4} << 20;
+  std::vector<uint8_t> block;
+  for (int64_t at = start; at <= end; at += kBlock) {
+    const int64_t n = std::min(kBlock, end + 1 - at);
+    block.resize(static_cast<size_t>(n));
+    bytes_.Read(at, block);
+    ConvertBytes(block, to, from);
+    table_.Overwrite(at, block.data(), n);
+  }
   ++revision_;
   SetModifiedFlag(true);
   history_.NoteDataWritten();
@@ -150,8 +169,13 @@ void Document::SetModifiedFlag(bool value) {
 
 // --- files ---
 
+void Document::Empty() {
+  table_ = PieceTable();
+  opened_.reset();
+}
+
 void Document::NewDocument(const std::string& name) {
-  store_.SetSize(0);
+  Empty();
   fileName_ = name.empty() ? "Untitled" : name;
   history_.ClearUndo();
   marks_.Clear();
@@ -164,7 +188,7 @@ void Document::NewDocument(const std::string& name) {
 }
 
 void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProgress) {
-  // A file beyond what the store can hold is refused before anything changes.
+  // A file beyond what a document holds is refused before anything changes.
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxDocumentSize) {
     ThrowOpenError(name, TooLargeText(st.st_size));
@@ -179,9 +203,15 @@ void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProg
   if (::fstat(file.Handle(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ThrowOpenError(name, "It is " + FileKindText(opened.st_mode) + ", not a regular file");
   }
+  if (opened.st_size > kMaxDocumentSize) ThrowOpenError(name, TooLargeText(opened.st_size));
   processingName_ = name;
   try {
-    LoadFromStream(file, onProgress);
+    // Kernel files tell no true size: they are read whole, to their end.
+    if (file.SizeKnown() && opened.st_size > 0) {
+      OpenLazily(file.Handle(), name, onProgress);
+    } else {
+      LoadFromStream(file, onProgress);
+    }
   } catch (...) {
     processingName_.clear();
     loadedIdentity_ = {};
@@ -193,6 +223,41 @@ void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProg
   NotifyState();
 }
 
+void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress) {
+  const int64_t oldSize = Size();
+  Empty();
+  ++revision_;
+  NotifyReplaced(0, oldSize, 0);
+  std::exception_ptr error;
+  {
+    BusyScope busy(*this);
+    try {
+      const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (own < 0) ThrowOpenError(name, SystemErrorText(errno));
+      auto opened = std::make_shared<OpenedFile>(std::make_shared<FileSource>(own, name));
+      PieceTable table = PieceTable::FromSource(std::make_shared<CachedSource>(opened));
+      // Nothing is read: the load is done at once.
+      if (onProgress) {
+        bool cancel = false;
+        onProgress(ProgressKind::Load, name, 100, cancel);
+        if (cancel) throw EOperationCancelled();
+      }
+      table_ = std::move(table);
+      opened_ = std::move(opened);
+    } catch (...) {
+      error = std::current_exception();
+      Empty();
+    }
+  }
+  if (!history_.GroupOpen() || error) history_.ClearUndo();
+  marks_.Clear();
+  modifiedFlag_ = false;
+  ++revision_;
+  NotifyReset();
+  NotifyState();
+  if (error) std::rethrow_exception(error);
+}
+
 void Document::LoadFromStream(ByteStream& stream, const ProgressEvent& onProgress) {
   const bool sized = stream.SizeKnown();
   const int64_t size = sized ? stream.Size() : 0;
@@ -200,7 +265,7 @@ void Document::LoadFromStream(ByteStream& stream, const ProgressEvent& onProgres
 
   // Views see an empty document while the bytes arrive.
   const int64_t oldSize = Size();
-  store_.SetSize(0);
+  Empty();
   ++revision_;
   NotifyReplaced(0, oldSize, 0);
   std::exception_ptr error;
@@ -208,18 +273,20 @@ void Document::LoadFromStream(ByteStream& stream, const ProgressEvent& onProgres
     BusyScope busy(*this);
     try {
       const std::string& name = processingName_.empty() ? fileName_ : processingName_;
+      MemoryStream read;
       stream.SetPosition(0);
-      store_.SetPosition(0);
       if (sized) {
-        store_.SetSize(size);
-        CopyWithProgress(stream, store_, size, ProgressKind::Load, name, onProgress);
+        read.SetSize(size);
+        CopyWithProgress(stream, read, size, ProgressKind::Load, name, onProgress);
       } else {
-        CopyToEndWithProgress(stream, store_, ProgressKind::Load, name, onProgress);
+        CopyToEndWithProgress(stream, read, ProgressKind::Load, name, onProgress);
       }
-      store_.SetPosition(0);
+      std::vector<uint8_t> bytes(read.Memory(), read.Memory() + read.Size());
+      read.SetSize(0);
+      table_ = PieceTable::FromMemory(std::move(bytes), name);
     } catch (...) {
       error = std::current_exception();
-      store_.SetSize(0);
+      Empty();
     }
   }
   if (!history_.GroupOpen() || error) history_.ClearUndo();
@@ -242,40 +309,77 @@ std::string Document::MakeBackup(const std::string& file, bool copy, bool evenUn
   return name;
 }
 
+bool Document::ReadsOpenedFile() const {
+  if (!opened_) return false;
+  bool reads = false;
+  table_.Snapshot().Pieces().ForEachPiece(0, Size(), [&](const Piece& piece, int64_t) {
+    reads = piece.source->Descriptor() == opened_->Descriptor();
+    return !reads;
+  });
+  return reads;
+}
+
+void Document::CheckOpenedFileUnchanged() const {
+  if (opened_ && !opened_->Unchanged() && ReadsOpenedFile()) {
+    throw EMPDatavisor(FormatMessage(kChangedOnDiskMessage, {opened_->Name()}));
+  }
+}
+
+void Document::MoveOffFile(const std::string& copy) {
+  if (!opened_) return;
+  opened_->MoveTo(FileSource::Open(copy));
+}
+
 void Document::SaveToFile(const std::string& name, bool markSaved, const ProgressEvent& onProgress) {
   const bool sameName = name == fileName_;
   if (sameName) CheckOverwrite();
+  CheckOpenedFileUnchanged();
 
   // The new content is complete on disk before the old file is touched, and
   // the backup takes the old file without moving it away: a failure, a cancel
   // or a kill at any point leaves the file under its name, old or new.
   AtomicFileWriter writer(name, sameName ? loadedIdentity_ : FileIdentity{});
   processingName_ = name;
+  std::optional<OldContentCopy> ownCopy;
   try {
     SaveRangeToStream(writer.Stream(), 0, Size(), onProgress);
     writer.Flush();
     // A file rewritten in place needs a real copy as its backup; a link would
     // see the new content. Save As over such a file backs it up too: its old
     // content is about to be overwritten where it stands.
+    std::string backup;
     if (sameName || writer.WritesInPlace()) {
-      const std::string backup = MakeBackup(writer.RealTarget(), writer.WritesInPlace(), !sameName);
+      backup = MakeBackup(writer.RealTarget(), writer.WritesInPlace(), !sameName);
       if (!backup.empty()) writer.KeepsOldContentIn(backup);
+    }
+    // The pieces that read the file about to be rewritten read its old bytes from a copy.
+    if (writer.WritesInPlace() && opened_ && IdentityOfPath(writer.RealTarget()) == opened_->Identity()) {
+      if (backup.empty()) {
+        ownCopy.emplace(opened_->Descriptor(), writer.RealTarget());
+        writer.KeepsOldContentIn(ownCopy->Path());
+        backup = ownCopy->Path();
+      }
+      MoveOffFile(backup);
     }
     writer.Commit();
   } catch (...) {
     processingName_.clear();
     throw;
   }
+  if (ownCopy) ownCopy->Discard();
   processingName_.clear();
-  if (markSaved) MarkSaved(name, writer.WrittenIdentity());
+  if (markSaved) MarkSaved(name, writer.RealTarget(), writer.WrittenIdentity());
 }
 
 void Document::SaveToFileInPlace(const std::string& name, bool markSaved, const ProgressEvent& onProgress) {
   const bool sameName = name == fileName_;
   if (sameName) CheckOverwrite();
+  CheckOpenedFileUnchanged();
   InPlaceFileWriter writer(name, sameName ? loadedIdentity_ : FileIdentity{});
   processingName_ = name;
   try {
+    // The file is overwritten as the bytes go out: pieces read its old bytes from the copy.
+    if (opened_ && writer.Identity() == opened_->Identity()) MoveOffFile(writer.OldContentPath());
     SaveRangeToStream(writer.Stream(), 0, Size(), onProgress);
     writer.Commit();
   } catch (const EMPDatavisor& error) {
@@ -286,21 +390,33 @@ void Document::SaveToFileInPlace(const std::string& name, bool markSaved, const 
     throw EWriteError(writer.FailureText(error.what()));
   }
   processingName_.clear();
-  if (markSaved) MarkSaved(name, writer.Identity());
+  if (markSaved) MarkSaved(name, name, writer.Identity());
 }
 
-void Document::MarkSaved(const std::string& name, const FileIdentity& written) {
+void Document::MarkSaved(const std::string& name, const std::string& real, const FileIdentity& written) {
   marks_.Clear();
   modifiedFlag_ = false;
   fileIsReadOnly_ = false;
   fileName_ = name;
   loadedIdentity_ = written;
-  store_.SetPosition(0);
   history_.ClearUndo();
+  // The written file holds the document's bytes: read from it from now on,
+  // and let go of the old pieces. Should the name lead elsewhere by now, the
+  // pieces stay as they are.
+  try {
+    auto source = FileSource::Open(real);
+    if (IdentityOf(source->Descriptor()) == written && source->Size() == Size() && Size() > 0) {
+      auto opened = std::make_shared<OpenedFile>(std::move(source));
+      table_ = PieceTable::FromSource(std::make_shared<CachedSource>(opened));
+      opened_ = std::move(opened);
+    }
+  } catch (const std::exception&) {
+  }
   NotifyState();
 }
 
 void Document::SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count, const ProgressEvent& onProgress) {
+  CheckOpenedFileUnchanged();
   BusyScope busy(*this);
   DocumentByteStream source(bytes_);
   source.SetPosition(start);

@@ -9,7 +9,8 @@
 #include "engine/core/CopyWithProgress.h"
 #include "engine/core/DocumentBytes.h"
 #include "engine/core/DocumentObserver.h"
-#include "engine/core/MemoryStream.h"
+#include "engine/core/OpenedFile.h"
+#include "engine/core/PieceTable.h"
 #include "engine/core/Translation.h"
 #include "engine/core/UndoDocument.h"
 #include "engine/core/UndoStorage.h"
@@ -32,7 +33,7 @@ class Document {
   Document& operator=(const Document&) = delete;
 
   // --- reading ---
-  int64_t Size() const { return store_.Size(); }
+  int64_t Size() const { return table_.Size(); }
   // How every reader sees the bytes: in chunks, never as one block.
   const DocumentBytes& Bytes() const { return bytes_; }
   void Read(int64_t pos, std::span<uint8_t> out) const { bytes_.Read(pos, out); }
@@ -47,8 +48,8 @@ class Document {
   void Remove(int64_t pos, int64_t count);
   // Cuts or extends the data at its end.
   void Resize(int64_t size);
-  // Makes room for size bytes or raises, before anything is recorded.
-  void Reserve(int64_t size);
+  // Raises unless the document may grow to size bytes, before anything is recorded.
+  void Reserve(int64_t size) const;
   // Moves [from, Size()) one nibble left or right, in place.
   void ShiftNibbles(int64_t from, bool left);
   // Converts [start, end] between character sets; beforeChange runs once the
@@ -115,17 +116,17 @@ class Document {
   void RemoveObserver(DocumentObserver& observer);
 
  private:
-  // The store seen through the read interface: one piece, in place.
-  class StoreBytes final : public DocumentBytes {
+  // The pieces seen through the read interface, as they are at each call.
+  class TableBytes final : public DocumentBytes {
    public:
-    explicit StoreBytes(const MemoryStream& store) : store_(store) {}
-    int64_t Size() const override { return store_.Size(); }
+    explicit TableBytes(const PieceTable& table) : table_(table) {}
+    int64_t Size() const override { return table_.Size(); }
     bool ForEachChunk(int64_t from, int64_t to, const ChunkFn& fn) const override {
-      return MemoryBytes(store_.Memory(), store_.Size()).ForEachChunk(from, to, fn);
+      return table_.Snapshot().ForEachChunk(from, to, fn);
     }
 
    private:
-    const MemoryStream& store_;
+    const PieceTable& table_;
   };
 
   // The document as its history sees it: the bytes and marks are the
@@ -180,17 +181,29 @@ class Document {
   // document modified, or evenUnmodified), as a hard link or, with copy or
   // where links fail, a copy; returns the backup name, or empty when none.
   std::string MakeBackup(const std::string& file, bool copy, bool evenUnmodified = false);
-  void MarkSaved(const std::string& name, const FileIdentity& written);
-  void GrowBy(int64_t count);
+  // After a save under name (real: the file it led to): the document reads
+  // from the written file from now on where that file is the one written.
+  void MarkSaved(const std::string& name, const std::string& real, const FileIdentity& written);
   void CheckRange(int64_t pos, int64_t count) const;
+  // Opens a file of known size without reading it: its pieces are read when shown.
+  void OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress);
+  // Whether the pieces still read from the opened file.
+  bool ReadsOpenedFile() const;
+  // Raises when the opened file changed under pieces that still read it.
+  void CheckOpenedFileUnchanged() const;
+  // Before the file the pieces read is rewritten in place: they read a copy from now on.
+  void MoveOffFile(const std::string& copy);
+  void Empty();
 
   void NotifyReplaced(int64_t pos, int64_t oldCount, int64_t newCount);
   void NotifyReset();
   void NotifyState();
   void NotifyBusy(bool busy);
 
-  MemoryStream store_;
-  StoreBytes bytes_{store_};
+  PieceTable table_;
+  TableBytes bytes_{table_};
+  // The file the pieces were opened from, while the document reads it.
+  std::shared_ptr<OpenedFile> opened_;
   ChangeMarks marks_;
   HistoryOwner historyOwner_{*this};
   UndoStorage history_{historyOwner_};

@@ -30,6 +30,8 @@ class InPlaceFileWriter {
   void Commit();
   // The file being rewritten.
   FileIdentity Identity() const { return identity_; }
+  // The flushed copy of the file's old content.
+  const std::string& OldContentPath() const { return oldContent_.Path(); }
   // The message for a failure part way: reason, then where the old content is.
   std::string FailureText(const std::string& reason) const;
 

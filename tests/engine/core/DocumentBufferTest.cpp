@@ -172,7 +172,8 @@ TEST(DocumentBuffer, CancelledLoadLeavesAnEmptyCleanDocument) {
   doc.NewDocument("before");
   doc.AppendBytes("xyz", 3);
   doc.SetChangeMark(1, true);
-  doc.cancelAtCall = 2;
+  // Opening reads nothing, so its one report (done) is where it can be cancelled.
+  doc.cancelAtCall = 1;
   EXPECT_EQ(ErrorOf([&] { doc.LoadFromFile((dir / "big.bin").string()); }), "Operation Cancelled");
   EXPECT_EQ(doc.DataSize(), 0);
   EXPECT_FALSE(doc.ModifiedFlag());
