@@ -38,6 +38,8 @@ class Document {
   const DocumentBytes& Bytes() const { return bytes_; }
   void Read(int64_t pos, std::span<uint8_t> out) const { bytes_.Read(pos, out); }
   uint8_t ByteAt(int64_t pos) const { return bytes_.ByteAt(pos); }
+  // The bytes as they are now, unchanged by later edits; may be read on another thread.
+  PieceSnapshot Snapshot() const { return table_.Snapshot(); }
 
   // --- raw edits; a refused one changes nothing ---
   void Write(int64_t pos, const void* src, int64_t count);

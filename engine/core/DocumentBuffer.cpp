@@ -1,5 +1,6 @@
 #include "engine/core/DocumentBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +16,7 @@ void DocumentBuffer::ShowDocument(std::shared_ptr<Document> document) {
   if (!document || document == document_) return;
   document_->RemoveObserver(*this);
   document_ = std::move(document);
+  windowStart_ = -1;
   document_->AddObserver(*this);
   ContentReset();
 }
@@ -81,6 +83,19 @@ void DocumentBuffer::SaveRangeToStream(ByteStream& stream, int32_t start, int32_
 }
 
 // --- bytes ---
+
+uint8_t DocumentBuffer::ReadByte(int32_t pos) const {
+  constexpr int64_t kWindow = int64_t{64} << 10;
+  const Document& d = *document_;
+  if (windowStart_ < 0 || pos < windowStart_ || pos >= windowStart_ + std::ssize(window_) ||
+      windowRevision_ != d.Revision()) {
+    if (pos < 0 || pos >= d.Size()) throw EMPDatavisor(kOutOfBoundsMessage);
+    windowStart_ = pos / kWindow * kWindow;
+    window_ = d.Bytes().ReadRange(windowStart_, std::min(kWindow, d.Size() - windowStart_));
+    windowRevision_ = d.Revision();
+  }
+  return window_[static_cast<size_t>(pos - windowStart_)];
+}
 
 void DocumentBuffer::ReadBytes(void* dest, int32_t pos, int32_t count) const {
   if (count > 0) document_->Read(pos, {static_cast<uint8_t*>(dest), static_cast<size_t>(count)});

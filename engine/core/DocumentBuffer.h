@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/CopyWithProgress.h"
@@ -71,7 +72,9 @@ class DocumentBuffer : private DocumentObserver {
   // --- bytes ---
   // How every reader outside the store sees the bytes.
   const DocumentBytes& Bytes() const { return document_->Bytes(); }
-  uint8_t ReadByte(int32_t pos) const { return document_->ByteAt(pos); }
+  // Painting reads byte by byte: it is served from a window of the document
+  // read in one go, read again when the bytes change.
+  uint8_t ReadByte(int32_t pos) const;
   void ReadBytes(void* dest, int32_t pos, int32_t count) const;
   void WriteBytes(const void* src, int32_t pos, int32_t count);
 
@@ -145,6 +148,9 @@ class DocumentBuffer : private DocumentObserver {
   bool InsertModePermitted() const { return !ReadOnlyView() && allowInsertMode_ && !NoSizeChange(); }
 
   std::shared_ptr<Document> document_;
+  mutable std::vector<uint8_t> window_;
+  mutable int64_t windowStart_ = -1;
+  mutable uint64_t windowRevision_ = 0;
   int ownChanges_ = 0;
   bool allowInsertMode_ = true;
   bool insertMode_ = false;
