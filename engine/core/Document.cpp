@@ -439,6 +439,26 @@ void Document::HistoryOwner::SetChangeMark(int32_t pos, bool value) {
   if (value || pos < document_.marks_.Size()) document_.marks_.Set(pos, value);
 }
 
+int64_t Document::HistoryOwner::KeepRange(int64_t pos, int64_t count) {
+  document_.CheckRange(pos, count);
+  const int64_t id = document_.nextKept_++;
+  document_.kept_.emplace(id, document_.table_.Slice(pos, count));
+  return id;
+}
+
+void Document::HistoryOwner::PutKept(int64_t id, int64_t pos, int64_t count) {
+  const auto found = document_.kept_.find(id);
+  if (found == document_.kept_.end()) throw EMPDatavisor(kCannotUpdateUndoMessage);
+  const PieceSnapshot& pieces = found->second;
+  document_.CheckRange(pos, count);
+  document_.Reserve(document_.Size() - count + pieces.Size());
+  document_.table_.ReplaceWithPieces(pos, count, pieces);
+  ++document_.revision_;
+  document_.SetModifiedFlag(true);
+  document_.history_.NoteDataWritten();
+  document_.NotifyReplaced(pos, count, pieces.Size());
+}
+
 UndoViewState Document::HistoryOwner::CaptureUndoView() const {
   if (view) return view->CaptureUndoView();
   UndoViewState state;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ChangeMarks.h"
@@ -110,6 +111,8 @@ class Document {
   // whose caret and selection it restores.
   UndoStorage& History(UndoView& view);
   const UndoStorage& History() const { return history_; }
+  // How many ranges the history keeps as pieces.
+  size_t KeptRanges() const { return kept_.size(); }
   // A view going away stops being the one the history acts on.
   void Forget(const UndoView& view);
 
@@ -149,6 +152,9 @@ class Document {
     void RemoveRange(int32_t start, int32_t endExclusive) override { document_.Remove(start, endExclusive - start); }
     void ResizeData(int32_t size) override { document_.Resize(size); }
     void ShiftNibbles(int32_t from, bool left) override { document_.ShiftNibbles(from, left); }
+    int64_t KeepRange(int64_t pos, int64_t count) override;
+    void PutKept(int64_t id, int64_t pos, int64_t count) override;
+    void DropKept(int64_t id) override { document_.kept_.erase(id); }
     bool ChangeMark(int32_t pos) const override { return document_.marks_.Get(pos); }
     void SetChangeMark(int32_t pos, bool value) override;
     void TruncateChangeMarks(int32_t pos) override { document_.marks_.Truncate(pos); }
@@ -207,6 +213,9 @@ class Document {
   // The file the pieces were opened from, while the document reads it.
   std::shared_ptr<OpenedFile> opened_;
   ChangeMarks marks_;
+  // Ranges the history keeps as pieces, by id.
+  std::unordered_map<int64_t, PieceSnapshot> kept_;
+  int64_t nextKept_ = 0;
   HistoryOwner historyOwner_{*this};
   UndoStorage history_{historyOwner_};
   std::vector<DocumentObserver*> observers_;

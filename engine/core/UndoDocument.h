@@ -35,6 +35,15 @@ class UndoDocument : public UndoView {
   // Moves [from, DataSize()) one nibble left or right (see NibbleShift.h).
   virtual void ShiftNibbles(int32_t from, bool left) = 0;
 
+  // --- large ranges kept by the store instead of copied (pieces) ---
+  // An id for the bytes [pos, pos + count) as they are now, or -1 when the
+  // store cannot keep them so (the storage copies them then).
+  virtual int64_t KeepRange(int64_t /*pos*/, int64_t /*count*/) { return -1; }
+  // Replaces [pos, pos + count) by the bytes kept under id.
+  virtual void PutKept(int64_t /*id*/, int64_t /*pos*/, int64_t /*count*/) {}
+  // The bytes kept under id are needed no longer.
+  virtual void DropKept(int64_t /*id*/) {}
+
   // --- change marks (the raw bits, whatever the insert mode) ---
   virtual bool ChangeMark(int32_t pos) const = 0;
   virtual void SetChangeMark(int32_t pos, bool value) = 0;

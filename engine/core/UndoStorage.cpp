@@ -20,8 +20,8 @@ bool Within(int64_t position, int64_t count, int64_t size) {
 }  // namespace
 
 bool UndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
-  bool admitted = owner_.DataSize() > 0 || kind == Kind::InsertBuffer || kind == Kind::AppendBuffer ||
-                  kind == Kind::AllDataSaved;
+  bool admitted =
+      owner_.DataSize() > 0 || kind == Kind::InsertBuffer || kind == Kind::AppendBuffer || kind == Kind::AllDataSaved;
   if (!admitted && kind == Kind::Group && recordCount_ >= count) admitted = true;
   if (admitted && owner_.NoSizeChange()) {
     switch (kind) {
@@ -38,7 +38,7 @@ bool UndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
 }
 
 void UndoStorage::CreateUndo(Kind kind, int32_t position, const std::string& description, int32_t oldCount,
-                                 int32_t count) {
+                             int32_t count) {
   if (!Admits(kind, count, oldCount)) throw EMPDatavisor(kCannotUpdateUndoMessage);
   if (groupDepth_ == 0) Record(kind, position, description, oldCount, count);
   owner_.SetModifiedFlag(true);
@@ -64,19 +64,26 @@ void UndoStorage::CheckRecordRange(Kind kind, int32_t p, int32_t oldCount, int32
   if (!fits) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
-void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, int32_t oldCount,
-                             int32_t count) {
+void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, int32_t oldCount, int32_t count) {
   CheckRecordRange(kind, p, oldCount, count);
   const std::string groupName = kind == Kind::Group ? GroupName(description) : std::string();
   const UndoViewState view = owner_.CaptureUndoView();
-  const int32_t dataSize = DataSizeFor(kind, count, oldCount, groupName);
+  // Large ranges are kept by the document (as pieces) where it can, not copied.
+  const int64_t saved = kind == Kind::Replace                                                            ? oldCount
+                        : kind == Kind::ChangeBytes || kind == Kind::RemoveData || kind == Kind::Convert ? count
+                                                                                                         : 0;
+  const int64_t kept = saved >= kKeepFrom ? owner_.KeepRange(p, saved) : -1;
+  const int32_t dataSize = kept >= 0 ? kKeptIdSize : DataSizeFor(kind, count, oldCount, groupName);
   const bool hasDescription = !description.empty();
   const int64_t length = int64_t{dataSize} + kFixedSize +
                          (hasDescription ? int64_t(description.size()) + kDescriptionLengthSize : 0) +
                          (view.hasSelection ? kSelectionSize : 0);
-  if (length > std::numeric_limits<int32_t>::max()) throw EMPDatavisor(TooLargeText(length));
+  if (length > std::numeric_limits<int32_t>::max()) {
+    if (kept >= 0) owner_.DropKept(kept);
+    throw EMPDatavisor(TooLargeText(length));
+  }
 
-  redo_.reset();
+  ResetRedo();
   DiscardPopped();
   DropOldestBeyondLimit();
   description_ = hasDescription ? description : DefaultUndoDescription(kind);
@@ -99,18 +106,18 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
   if (hasDescription) flags |= kHasDescription;
 
   record[kDataOffset] = 0;  // kinds without data keep a single zero byte
-  switch (kind) {
+  if (kept >= 0) {
+    flags |= kKeptBytes;
+    WriteInt64(record + kDataOffset, kept);
+  }
+  switch (kept >= 0 ? Kind::CursorMovement : kind) {
     case Kind::ChangeBytes:
       if (count > 0 && owner_.ChangeMark(p)) flags |= kMarkAtPosition;
       if (count == 2 && owner_.ChangeMark(p + 1)) flags |= kMarkAtNext;
       [[fallthrough]];
     case Kind::RemoveData:
-    case Kind::Convert:
-      keep(p, count);
-      break;
-    case Kind::Replace:
-      keep(p, oldCount);
-      break;
+    case Kind::Convert: keep(p, count); break;
+    case Kind::Replace: keep(p, oldCount); break;
     case Kind::InsertNibble:
     case Kind::DeleteNibble:
       keep(p, 1);
@@ -176,6 +183,7 @@ void UndoStorage::DropOldestBeyondLimit() {
     ++dropped;
   }
   if (dropped == 0) return;
+  DropKeptIn(0, dropBytes);
   // One move for all dropped records.
   stream_.MoveBytes(dropBytes, 0, recordsEnd_ - dropBytes);
   stream_.SetSize(recordsEnd_ - dropBytes);
@@ -228,14 +236,15 @@ bool UndoStorage::FitsData(const Decoded& r) const {
   const int64_t size = owner_.DataSize();
   const int64_t p = r.position;
   const int64_t c = r.count;
+  const bool kept = r.kept >= 0;
   switch (r.kind) {
     case Kind::ChangeBytes:
-    case Kind::Convert: return Within(p, c, size) && r.dataSize >= c;
+    case Kind::Convert: return Within(p, c, size) && (kept || r.dataSize >= c);
     case Kind::RemoveData:
-      return Within(p, 0, size) && c >= 0 && r.dataSize >= c && size + c <= MemoryStream::kMaxSize;
+      return Within(p, 0, size) && c >= 0 && (kept || r.dataSize >= c) && size + c <= MemoryStream::kMaxSize;
     case Kind::InsertBuffer: return Within(p, c, size);
     case Kind::Replace:
-      return Within(p, c, size) && r.oldCount >= 0 && r.dataSize >= r.oldCount &&
+      return Within(p, c, size) && r.oldCount >= 0 && (kept || r.dataSize >= r.oldCount) &&
              size - c + r.oldCount <= MemoryStream::kMaxSize;
     case Kind::AppendBuffer: return Within(p, 0, size);
     case Kind::InsertNibble: return Within(p, 2, size);
@@ -261,11 +270,12 @@ void UndoStorage::Undo() {
     UndoGroup(*record);
     return;
   }
+  ResetRedo();
   redo_ = BuildRedo(*record);
   try {
     ApplyUndo(*record);
   } catch (...) {
-    redo_.reset();
+    ResetRedo();
     throw;
   }
   owner_.RestoreUndoView(record->View());
@@ -274,12 +284,12 @@ void UndoStorage::Undo() {
 }
 
 void UndoStorage::UndoGroup(const Decoded& record) {
-  redo_.reset();
+  ResetRedo();
   const int32_t steps = record.count;
   PopNewest(record.length, false);
   for (int32_t i = 0; i < steps && CanUndo(); ++i) Undo();
   // A group cannot be redone.
-  redo_.reset();
+  ResetRedo();
   DiscardPopped();
 }
 
@@ -294,6 +304,8 @@ UndoStorage::RedoRecord UndoStorage::BuildRedo(const Decoded& r) const {
   const int32_t size = owner_.DataSize();
   const auto keep = [&](int64_t from, int64_t count) {
     if (count <= 0) return;
+    if (count >= kKeepFrom) redo.kept = owner_.KeepRange(from, count);
+    if (redo.kept >= 0) return;
     redo.data.SetSize(count);
     owner_.ReadBytes(from, {redo.data.Memory(), static_cast<size_t>(count)});
   };
@@ -322,6 +334,23 @@ void UndoStorage::ApplyUndo(const Decoded& r) {
   const int32_t c = r.count;
   const int32_t o = r.oldCount;
   const bool markAtPosition = (r.flags & kMarkAtPosition) != 0;
+  if (r.kept >= 0) {
+    // Kept bytes go back as they were kept, replacing what the change made of them.
+    switch (r.kind) {
+      case Kind::RemoveData:
+        PutKept(r.kept, p, 0);
+        owner_.ShiftBookmarks(p, c, owner_.DataSize());
+        break;
+      case Kind::Replace:
+        PutKept(r.kept, p, c);
+        if (o != c) owner_.ShiftBookmarks(p + c, o - c, owner_.DataSize());
+        if (o < c) owner_.DataShrunk();
+        break;
+      default: PutKept(r.kept, p, c); break;
+    }
+    owner_.TruncateChangeMarks(r.kind == Kind::Replace && p > 0 ? p - 1 : p);
+    return;
+  }
   switch (r.kind) {
     case Kind::ChangeBytes:
       if (c <= 0) break;
@@ -402,32 +431,56 @@ bool UndoStorage::FitsData(const RedoRecord& redo) const {
 
 void UndoStorage::Redo() {
   if (!CanRedo()) return;
-  const RedoRecord redo = std::move(*redo_);
+  RedoRecord redo = std::move(*redo_);
   redo_.reset();
+  struct DropAfter {
+    UndoDocument& owner;
+    int64_t kept;
+    ~DropAfter() {
+      if (kept >= 0) owner.DropKept(kept);
+    }
+  } dropAfter{owner_, redo.kept};
   if (!FitsData(redo)) return;
   const int32_t p = redo.position;
   const int32_t c = redo.count;
   const int32_t o = redo.oldCount;
   const uint8_t* data = redo.data.Memory();
-  switch (redo.kind) {
-    case Kind::ChangeBytes:
-    case Kind::Convert: owner_.WriteBytes(data, p, c); break;
-    case Kind::RemoveData: RemoveAndKeepViewInData(p, p + c); break;
-    case Kind::InsertBuffer: owner_.InsertRoom(data, c, p); break;
-    case Kind::Replace:
-      if (c > o) owner_.InsertRoom(nullptr, c - o, p);
-      if (c < o) RemoveAndKeepViewInData(p, p + (o - c));
-      owner_.WriteBytes(data, p, c);
-      break;
-    case Kind::AppendBuffer:
-      owner_.InsertRoom(data, static_cast<int32_t>(redo.data.Size()), owner_.DataSize());
-      break;
-    case Kind::InsertNibble:
-    case Kind::DeleteNibble:
-      ResizeAndKeepViewInData(c);
-      owner_.WriteBytes(data, 0, c);
-      break;
-    default: break;
+  if (redo.kept >= 0) {
+    switch (redo.kind) {
+      case Kind::InsertBuffer: PutKept(redo.kept, p, 0); break;
+      case Kind::Replace:
+        PutKept(redo.kept, p, o);
+        if (c < o) owner_.DataShrunk();
+        break;
+      case Kind::AppendBuffer: PutKept(redo.kept, owner_.DataSize(), 0); break;
+      case Kind::InsertNibble:
+      case Kind::DeleteNibble:
+        PutKept(redo.kept, 0, owner_.DataSize());
+        owner_.DataShrunk();
+        break;
+      default: PutKept(redo.kept, p, c); break;
+    }
+  } else {
+    switch (redo.kind) {
+      case Kind::ChangeBytes:
+      case Kind::Convert: owner_.WriteBytes(data, p, c); break;
+      case Kind::RemoveData: RemoveAndKeepViewInData(p, p + c); break;
+      case Kind::InsertBuffer: owner_.InsertRoom(data, c, p); break;
+      case Kind::Replace:
+        if (c > o) owner_.InsertRoom(nullptr, c - o, p);
+        if (c < o) RemoveAndKeepViewInData(p, p + (o - c));
+        owner_.WriteBytes(data, p, c);
+        break;
+      case Kind::AppendBuffer:
+        owner_.InsertRoom(data, static_cast<int32_t>(redo.data.Size()), owner_.DataSize());
+        break;
+      case Kind::InsertNibble:
+      case Kind::DeleteNibble:
+        ResizeAndKeepViewInData(c);
+        owner_.WriteBytes(data, 0, c);
+        break;
+      default: break;
+    }
   }
   // The command being redone dropped the marks behind a size change; so does its redo.
   if (redo.kind != Kind::ChangeBytes && redo.kind != Kind::Convert) owner_.TruncateChangeMarks(p);
@@ -457,7 +510,31 @@ void UndoStorage::ResizeAndKeepViewInData(int32_t size) {
   owner_.DataShrunk();
 }
 
+UndoStorage::~UndoStorage() { ClearUndo(); }
+
+void UndoStorage::DropKeptIn(int64_t from, int64_t to) {
+  const uint8_t* memory = stream_.Memory();
+  for (int64_t at = from; at + kMinLength <= to;) {
+    const int32_t length = ReadInt(memory + at);
+    // A corrupt stream keeps what it may have kept: only memory is lost.
+    if (length < kMinLength || length > to - at) return;
+    if (const std::optional<Decoded> record = Decode(memory + at, length); record && record->kept >= 0) {
+      owner_.DropKept(record->kept);
+    }
+    at += length;
+  }
+}
+
+void UndoStorage::ResetRedo() {
+  if (redo_ && redo_->kept >= 0) owner_.DropKept(redo_->kept);
+  redo_.reset();
+}
+
+void UndoStorage::PutKept(int64_t id, int32_t pos, int32_t count) { owner_.PutKept(id, pos, count); }
+
 void UndoStorage::ClearUndo() {
+  DropKeptIn(0, recordsEnd_ + poppedSize_);
+  ResetRedo();
   stream_.SetSize(0);
   recordsEnd_ = 0;
   poppedSize_ = 0;
@@ -470,6 +547,7 @@ void UndoStorage::ClearUndo() {
 }
 
 void UndoStorage::ClearKeepingRedo() {
+  DropKeptIn(0, recordsEnd_);
   if (poppedSize_ > 0 && recordsEnd_ > 0) stream_.MoveBytes(recordsEnd_, 0, poppedSize_);
   stream_.SetSize(poppedSize_);
   recordsEnd_ = 0;
@@ -478,7 +556,10 @@ void UndoStorage::ClearKeepingRedo() {
 }
 
 void UndoStorage::DiscardPopped() {
-  if (poppedSize_ > 0) stream_.SetSize(recordsEnd_);
+  if (poppedSize_ > 0) {
+    DropKeptIn(recordsEnd_, recordsEnd_ + poppedSize_);
+    stream_.SetSize(recordsEnd_);
+  }
   poppedSize_ = 0;
   poppedDescription_.clear();
 }

@@ -22,6 +22,7 @@ namespace engine {
 class UndoStorage {
  public:
   explicit UndoStorage(UndoDocument& owner) : owner_(owner) {}
+  ~UndoStorage();
   UndoStorage(const UndoStorage&) = delete;
   UndoStorage& operator=(const UndoStorage&) = delete;
 
@@ -70,6 +71,7 @@ class UndoStorage {
     bool markAtPosition = false;
     bool markAtNext = false;
     MemoryStream data;  // large copies get the document's kind of memory
+    int64_t kept = -1;  // or the id under which the document keeps the bytes
     UndoBookmarks bookmarks;
   };
 
@@ -88,6 +90,11 @@ class UndoStorage {
   void UndoGroup(const undo_record::Decoded& record);
   void SetRecordsEnd(int64_t end);
   void DiscardPopped();
+  // Lets the document drop what the records in [from, to) of the stream keep.
+  void DropKeptIn(int64_t from, int64_t to);
+  void ResetRedo();
+  // Puts the bytes kept under id over [pos, pos + count).
+  void PutKept(int64_t id, int32_t pos, int32_t count);
   void RemoveAndKeepViewInData(int32_t start, int32_t endExclusive);
   void ResizeAndKeepViewInData(int32_t size);
   // Empties the records but keeps what a redo needs.

@@ -66,6 +66,10 @@ std::optional<Decoded> Decode(const uint8_t* start, int32_t length) {
   r.dataSize = end - kDataOffset;
   if (r.dataSize < 1) return std::nullopt;
   r.data = start + kDataOffset;
+  if (r.flags & kKeptBytes) {
+    if (r.dataSize < kKeptIdSize) return std::nullopt;
+    r.kept = ReadInt64(r.data);
+  }
   return r;
 }
 

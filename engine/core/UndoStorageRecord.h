@@ -40,6 +40,12 @@ inline constexpr uint32_t kInsertMode = 1u << 17;
 inline constexpr uint32_t kUnicodeChars = 1u << 18;
 inline constexpr uint32_t kUnicodeBigEndian = 1u << 19;
 inline constexpr uint32_t kHasDescription = 1u << 20;
+// The data is no copy of the bytes but the 8-byte id under which the document
+// keeps them (large ranges: see UndoDocument::KeepRange).
+inline constexpr uint32_t kKeptBytes = 1u << 21;
+inline constexpr int32_t kKeptIdSize = 8;
+// Ranges from this size on are kept by the document where it can.
+inline constexpr int64_t kKeepFrom = int64_t{64} << 10;
 
 inline int32_t ReadInt(const uint8_t* at) {
   return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
@@ -52,6 +58,16 @@ inline void WriteInt(uint8_t* at, int32_t value) {
   at[1] = static_cast<uint8_t>(v >> 8);
   at[2] = static_cast<uint8_t>(v >> 16);
   at[3] = static_cast<uint8_t>(v >> 24);
+}
+
+inline int64_t ReadInt64(const uint8_t* at) {
+  return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(ReadInt(at))) |
+                              static_cast<uint64_t>(static_cast<uint32_t>(ReadInt(at + 4))) << 32);
+}
+
+inline void WriteInt64(uint8_t* at, int64_t value) {
+  WriteInt(at, static_cast<int32_t>(static_cast<uint64_t>(value) & 0xFFFFFFFFu));
+  WriteInt(at + 4, static_cast<int32_t>(static_cast<uint64_t>(value) >> 32));
 }
 
 // A record's fields as read from the stream, with the variable parts located.
@@ -67,6 +83,7 @@ struct Decoded {
   int32_t bytesPerUnit = 1;
   int32_t dataSize = 0;        // D
   const uint8_t* data = nullptr;
+  int64_t kept = -1;           // the id of bytes the document keeps, or -1
   bool hasDescription = false;
   std::string description;
   bool hasSelection = false;

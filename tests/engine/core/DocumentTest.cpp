@@ -99,3 +99,60 @@ TEST(Document, OutlivesTheViewThatMadeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large edits keep the replaced bytes as pieces, not as copies in the
+// history; undo and redo put exactly those bytes back.
+TEST(DocumentHistory, LargeEditsUndoAndRedoThroughKeptPieces) {
+  Bytes original(300000);
+  for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+  struct Case {
+    const char* name;
+    std::function<void(EditorProbe&)> edit;
+  };
+  const Case cases[] = {
+      {"delete all",
+       [](EditorProbe& e) {
+         e.SelectAll();
+         e.DeleteSelection();
+       }},
+      {"replace a large range", [](EditorProbe& e) { e.ReplaceRange("abc", 1000, false, "", 3, 200000); }},
+      {"convert",
+       [](EditorProbe& e) {
+         e.ConvertRange(10, 250000, "", engine::TranslationKind::Ebcdic, engine::TranslationKind::AsIs);
+       }},
+      {"nibble", [](EditorProbe& e) { e.InsertNibble(5, true); }},
+  };
+  for (const Case& c : cases) {
+    EditorProbe e(original);
+    c.edit(e);
+    const Bytes edited = e.Bytes();
+    ASSERT_NE(edited, original) << c.name;
+    EXPECT_LT(e.Doc().History().Size(), 1000) << c.name << ": the history holds no copy";
+    e.Undo();
+    EXPECT_EQ(e.Bytes(), original) << c.name;
+    e.Redo();
+    EXPECT_EQ(e.Bytes(), edited) << c.name;
+    e.Undo();
+    EXPECT_EQ(e.Bytes(), original) << c.name;
+    e.ClearUndo();
+    EXPECT_EQ(e.Doc().KeptRanges(), 0u) << c.name << ": nothing stays kept for a history that is gone";
+  }
+}
+
+TEST(DocumentHistory, DroppedStepsLetGoOfTheirPieces) {
+  EditorProbe e(Bytes(600000, 1));
+  e.SetMaxUndo(120);
+  for (int i = 0; i < 5; ++i) {
+    e.SetSelection(0, 99999);
+    e.DeleteSelection();
+  }
+  const int32_t steps = e.Doc().History().RecordCount();
+  EXPECT_LT(steps, 5) << "MaxUndo dropped the oldest steps";
+  EXPECT_EQ(e.Doc().KeptRanges(), static_cast<size_t>(steps)) << "and what they kept";
+  while (e.CanUndo()) e.Undo();
+  EXPECT_EQ(e.DataSize(), 600000 - (5 - steps) * 100000);
+}
+
+}  // namespace
