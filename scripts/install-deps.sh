@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core shared-mime-info
   xvfb xauth xdotool imagemagick dbus poppler-utils
-  dmidecode
+  dmidecode python3
 )
 if [ "${DV_WITH_FUZZ:-}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 

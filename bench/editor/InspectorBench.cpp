@@ -74,18 +74,19 @@ BENCHMARK(BM_OpenInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 void BM_CaretMoveInsideLargeSelection(benchmark::State& state) {
   editor::EditorWindow window;
   window.LoadDocument(QString::fromStdString(BenchFile(kSelectionSize)));
-  engine::EditorHexGrid* hexed = window.Hexed();
+  engine::EditorHexGrid* hexed = window.Grid();
   hexed->SetSelection(0, kSelectionSize - 1);
-  window.HexedChange();
+  window.ShowCurrentState();
   WaitForHashes(window);
-  for (auto _ : state) window.HexedChange();
+  for (auto _ : state) window.ShowCurrentState();
 }
 BENCHMARK(BM_CaretMoveInsideLargeSelection)->Unit(benchmark::kMicrosecond);
 
 // The analysis commands put all lines of a scan into the notepad in one go.
 void BM_NotepadTakesAHundredThousandLines(benchmark::State& state) {
   QString text;
-  for (int i = 0; i < 100000; ++i) text += QStringLiteral("  0x%1: UNIX 32 = 13/12/2026 10:00:00\n").arg(i, 4, 16, QLatin1Char('0'));
+  for (int i = 0; i < 100000; ++i)
+    text += QStringLiteral("  0x%1: UNIX 32 = 13/12/2026 10:00:00\n").arg(i, 4, 16, QLatin1Char('0'));
   text.chop(1);
   for (auto _ : state) {
     editor::EditorWindow window;

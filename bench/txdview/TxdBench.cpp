@@ -63,7 +63,7 @@ void BM_ListDictionary(benchmark::State& state) {
   for (auto _ : state) {
     txdview::FileSource source(d.path);
     const auto listing = txdview::LoadDictionary(source);
-    if (listing.Entries.size() != kTextures) state.SkipWithError("listing incomplete");
+    if (listing.entries.size() != kTextures) state.SkipWithError("listing incomplete");
     benchmark::DoNotOptimize(listing);
   }
   state.SetItemsProcessed(state.iterations() * kTextures);
@@ -74,25 +74,25 @@ void BM_ListDictionary(benchmark::State& state) {
 void BM_ExportAll(benchmark::State& state) {
   auto& d = Dictionary();
   txdview::ExportSettings settings;
-  settings.Format = static_cast<txdview::ExportFormat>(state.range(0));
+  settings.format = static_cast<txdview::ExportFormat>(state.range(0));
   const bool replace = state.range(1) != 0;
-  state.SetLabel(std::string(txdview::FormatExtension(settings.Format)) + (replace ? " replacing" : " new files"));
+  state.SetLabel(std::string(txdview::FormatExtension(settings.format)) + (replace ? " replacing" : " new files"));
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path out = d.folder / (replace ? std::string("replace") : "run" + std::to_string(run++));
     if (!replace) fs::remove_all(d.folder / ("run" + std::to_string(run - 2)));
     fs::create_directories(out);
-    settings.ExportDir = out.string() + "/";
+    settings.exportDir = out.string() + "/";
     state.ResumeTiming();
 
     txdview::FileSource source(d.path);
     const auto listing = txdview::LoadDictionary(source);
-    const std::vector<uint8_t> checked(listing.Entries.size(), 1);
+    const std::vector<uint8_t> checked(listing.entries.size(), 1);
     txdview::CurrentTexture texture;
-    const auto result = txdview::ExportTextures(source, listing.Entries, checked, settings,
+    const auto result = txdview::ExportTextures(source, listing.entries, checked, settings,
                                             [](const std::string&) { return true; }, texture);
-    if (result.Exported != kTextures) state.SkipWithError("export incomplete");
+    if (result.exported != kTextures) state.SkipWithError("export incomplete");
   }
   state.SetItemsProcessed(state.iterations() * kTextures);
 }
@@ -133,20 +133,20 @@ void BM_ExportPngByPlatform(benchmark::State& state) {
   const int platform = static_cast<int>(state.range(0));
   state.SetLabel(platform == 0 ? "PS2" : "PC");
   txdview::ExportSettings settings;
-  settings.Format = txdview::ExportFormat::Png;
-  settings.ExportDir = (d.folder / ("out" + std::to_string(platform))).string() + "/";
-  fs::create_directories(settings.ExportDir);
+  settings.format = txdview::ExportFormat::Png;
+  settings.exportDir = (d.folder / ("out" + std::to_string(platform))).string() + "/";
+  fs::create_directories(settings.exportDir);
   for (auto _ : state) {
     txdview::FileSource source(d.paths[platform]);
     const auto listing = txdview::LoadDictionary(source);
-    const std::vector<uint8_t> checked(listing.Entries.size(), 1);
+    const std::vector<uint8_t> checked(listing.entries.size(), 1);
     txdview::CurrentTexture texture;
-    const auto result = txdview::ExportTextures(source, listing.Entries, checked, settings,
+    const auto result = txdview::ExportTextures(source, listing.entries, checked, settings,
                                             [](const std::string&) { return true; }, texture);
-    if (result.Exported != kPlatformTextures) {
-      const std::string why = !listing.Error.empty() ? listing.ErrorLine
-                              : result.Skipped.empty() ? result.WriteError
-                                                       : txdview::SkippedLine(result.Skipped[0]);
+    if (result.exported != kPlatformTextures) {
+      const std::string why = !listing.error.empty() ? listing.errorLine
+                              : result.skipped.empty() ? result.writeError
+                                                       : txdview::SkippedLine(result.skipped[0]);
       state.SkipWithError(("export incomplete: " + why).c_str());
     }
   }

@@ -5,9 +5,15 @@
 
 #include "editor/core/DateTimeScan.h"
 
+class QWidget;
+namespace engine {
+class EditorHexGrid;
+}
+
 namespace editor {
 
-class EditorWindow;
+class DataInspector;
+class NotepadPanel;
 
 // The Tools menu's analysis of one document window: the string search and
 // the date-time search write their findings at the end of the notepad; the
@@ -18,7 +24,9 @@ class AnalysisCommands : public QObject {
  public:
   inline static const QString kCancelled = QStringLiteral("(cancelled)");
 
-  explicit AnalysisCommands(EditorWindow* editor);
+  // The dialogs and the progress window open over dialogParent, which also owns the commands.
+  AnalysisCommands(engine::EditorHexGrid& grid, NotepadPanel& notepad, const DataInspector& inspector,
+                   QWidget* dialogParent);
 
   void StringSearch();
   void DateSearch();
@@ -28,7 +36,10 @@ class AnalysisCommands : public QObject {
  private:
   void AppendToNotepad(const std::string& lines);
 
-  EditorWindow* editor_;
+  engine::EditorHexGrid& grid_;
+  NotepadPanel& notepad_;
+  const DataInspector& inspector_;
+  QWidget* dialogParent_;
   std::vector<SearchResult> results_;
 };
 

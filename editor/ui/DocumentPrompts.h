@@ -3,9 +3,14 @@
 #include <QObject>
 #include <QString>
 
-namespace editor {
+#include "editor/ui/EditorServices.h"
 
-class EditorWindow;
+class QWidget;
+namespace engine {
+class EditorHexGrid;
+}
+
+namespace editor {
 
 // Go to Address, Set Start offset and Convert File of one document window:
 // each asks for one value and applies it to the document.
@@ -16,14 +21,17 @@ class DocumentPrompts : public QObject {
   inline static const QString kInvalidOffset = QStringLiteral("Value is not valid offset.");
   inline static const QString kInvalidNumber = QStringLiteral("Value is not valid number.");
 
-  explicit DocumentPrompts(EditorWindow* editor);
+  // The prompts open over dialogParent, which also owns the commands.
+  DocumentPrompts(engine::EditorHexGrid& grid, EditorServices services, QWidget* dialogParent);
 
   void GoToAddress();
   void SetStartOffset();
   void ConvertFile();
 
  private:
-  EditorWindow* editor_;
+  engine::EditorHexGrid& grid_;
+  EditorServices services_;
+  QWidget* dialogParent_;
 };
 
 }  // namespace editor

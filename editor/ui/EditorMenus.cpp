@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 
 #include "editor/ui/AnalysisCommands.h"
 #include "editor/ui/DocumentPrompts.h"
-#include "editor/ui/EditorWindow.h"
 #include "editor/ui/MessageHelpers.h"
 #include "editor/ui/SearchCommands.h"
 #include "engine/core/Translation.h"
@@ -25,14 +26,22 @@ constexpr const char* kOctalOffsets = "0!8:o|";
 
 }  // namespace
 
-EditorMenus::EditorMenus(EditorWindow* editor)
-    : QObject(editor), editor_(editor), edit_(new QMenu(tr("&Edit"))), format_(new QMenu(tr("F&ormat"))),
-      tools_(new QMenu(tr("&Tools"))), hexPopup_(new QMenu) {
+EditorMenus::EditorMenus(const EditorMenuTargets& targets)
+    : QObject(targets.dialogParent),
+      targets_(targets),
+      edit_(new QMenu(tr("&Edit"))),
+      format_(new QMenu(tr("F&ormat"))),
+      tools_(new QMenu(tr("&Tools"))),
+      hexPopup_(new QMenu) {
   CreateEditMenu();
   CreateFormatMenu();
   CreateToolsMenu();
   CreateHexPopup();
-  StorageAfterLoadProps();
+  ShowGridProperties();
+  // The states are current whenever a menu opens; Paste also follows the
+  // system clipboard, which changes outside any document.
+  connect(edit_, &QMenu::aboutToShow, this, &EditorMenus::UpdateStates);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditorMenus::UpdateStates);
 }
 
 EditorMenus::~EditorMenus() {
@@ -43,30 +52,30 @@ EditorMenus::~EditorMenus() {
 }
 
 void EditorMenus::CreateEditMenu() {
-  engine::EditorHexGrid* hexed = editor_->Hexed();
+  engine::EditorHexGrid* grid = &targets_.grid;
   EditorCommands& c = commands_;
   // Undo is Ctrl+Z and Redo Ctrl+Shift+Z, as everywhere else on the desktop;
   // Alt+Backspace and Ctrl+Y stay as second shortcuts.
-  c.undo = AddCommand(edit_, tr("Undo"), "cmUndo", [this, hexed] { Apply([hexed] { hexed->Undo(); }); });
+  c.undo = AddCommand(edit_, tr("Undo"), "cmUndo", [this, grid] { Apply([grid] { grid->Undo(); }); });
   c.undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-  c.redo = AddCommand(edit_, tr("Redo"), "cmRedo", [this, hexed] { Apply([hexed] { hexed->Redo(); }); });
+  c.redo = AddCommand(edit_, tr("Redo"), "cmRedo", [this, grid] { Apply([grid] { grid->Redo(); }); });
   c.redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   edit_->addSeparator();
-  engine::ClipboardController* clipboard = editor_->Clipboard();
-  c.cut = AddCommand(edit_, tr("Cut"), "cmCut", [this, clipboard] { Apply([clipboard] { clipboard->CutToClipboard(); }); });
+  engine::ClipboardController* clipboard = &targets_.clipboard;
+  c.cut =
+      AddCommand(edit_, tr("Cut"), "cmCut", [this, clipboard] { Apply([clipboard] { clipboard->CutToClipboard(); }); });
   c.cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  c.copy = AddCommand(edit_, tr("Copy"), "cmCopy", [this, clipboard] { Apply([clipboard] { clipboard->CopyToClipboard(); }); });
+  c.copy = AddCommand(edit_, tr("Copy"), "cmCopy",
+                      [this, clipboard] { Apply([clipboard] { clipboard->CopyToClipboard(); }); });
   c.copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  c.copyHexText = AddCommand(edit_, tr("Copy as Hex Text"), "cmCopyHexText", [this, clipboard] {
-    Apply([clipboard] { clipboard->CopyToClipboard(true); });
-  });
-  c.paste = AddCommand(edit_, tr("Paste"), "cmPaste", [this, clipboard] {
-    Apply([clipboard] { clipboard->PasteFromClipboard(); });
-  });
+  c.copyHexText = AddCommand(edit_, tr("Copy as Hex Text"), "cmCopyHexText",
+                             [this, clipboard] { Apply([clipboard] { clipboard->CopyToClipboard(true); }); });
+  c.paste = AddCommand(edit_, tr("Paste"), "cmPaste",
+                       [this, clipboard] { Apply([clipboard] { clipboard->PasteFromClipboard(); }); });
   c.paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   edit_->addSeparator();
-  SearchCommands* search = editor_->Search();
-  DocumentPrompts* prompts = editor_->Prompts();
+  SearchCommands* search = &targets_.search;
+  DocumentPrompts* prompts = &targets_.prompts;
   c.find = AddCommand(edit_, tr("Find..."), "cmFind", [search] { search->Find(); });
   c.find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   c.findNext = AddCommand(edit_, tr("Find Next"), "cmFindnext", [search] { search->FindNext(); });
@@ -77,43 +86,43 @@ void EditorMenus::CreateEditMenu() {
   c.replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   c.gotoAddress = AddCommand(edit_, tr("Go to Address..."), "cmGoto", [prompts] { prompts->GoToAddress(); });
   c.gotoAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  c.startOffset = AddCommand(edit_, tr("Set Start offset..."), "cmStartOffset", [prompts] { prompts->SetStartOffset(); });
+  c.startOffset =
+      AddCommand(edit_, tr("Set Start offset..."), "cmStartOffset", [prompts] { prompts->SetStartOffset(); });
   c.convert = AddCommand(edit_, tr("Convert File..."), "cmConvert", [prompts] { prompts->ConvertFile(); });
-  c.nextDifference = AddCommand(edit_, tr("Next Difference"), "cmNextDifference", [this] { editor_->GoToDifference(true); });
+  c.nextDifference =
+      AddCommand(edit_, tr("Next Difference"), "cmNextDifference", [this] { targets_.services.goToDifference(true); });
   c.nextDifference->setShortcut(QKeySequence(Qt::Key_F6));
-  c.previousDifference =
-      AddCommand(edit_, tr("Previous Difference"), "cmPreviousDifference", [this] { editor_->GoToDifference(false); });
+  c.previousDifference = AddCommand(edit_, tr("Previous Difference"), "cmPreviousDifference",
+                                    [this] { targets_.services.goToDifference(false); });
   c.previousDifference->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
   // The nibble commands act at the caret's high nibble and carry no description.
-  c.insertNibble = AddCommand(edit_, tr("Insert Nibble"), "cmInsertNibble", [this, hexed] {
-    Apply([hexed] { hexed->InsertNibble(hexed->CaretPosition(), true); });
-  });
-  c.deleteNibble = AddCommand(edit_, tr("Delete Nibble"), "cmDeleteNibble", [this, hexed] {
-    Apply([hexed] { hexed->DeleteNibble(hexed->CaretPosition(), true); });
-  });
+  c.insertNibble = AddCommand(edit_, tr("Insert Nibble"), "cmInsertNibble",
+                              [this, grid] { Apply([grid] { grid->InsertNibble(grid->CaretPosition(), true); }); });
+  c.deleteNibble = AddCommand(edit_, tr("Delete Nibble"), "cmDeleteNibble",
+                              [this, grid] { Apply([grid] { grid->DeleteNibble(grid->CaretPosition(), true); }); });
   edit_->addSeparator();
   c.fileProperties = AddCommand(edit_, tr("File Properties"), "cmFileProperties", [this] {
-    sysdata::ShowFileProperties(editor_, editor_->DocumentPath());
+    sysdata::ShowFileProperties(targets_.dialogParent, targets_.services.documentPath());
   });
 }
 
 void EditorMenus::CreateFormatMenu() {
-  engine::EditorHexGrid* hexed = editor_->Hexed();
+  engine::EditorHexGrid* grid = &targets_.grid;
   EditorCommands& c = commands_;
   QMenu* offsets = format_->addMenu(tr("Offset Display"));
   auto* offsetGroup = new QActionGroup(this);
   c.offsetHex = AddChoice(offsets, tr("Hex"), QStringLiteral("cmOffsetHex"), offsetGroup,
-                          [hexed] { hexed->SetOffsetFormat(kHexOffsets); });
+                          [grid] { grid->SetOffsetFormat(kHexOffsets); });
   c.offsetDec = AddChoice(offsets, tr("Dec"), QStringLiteral("cmOffsetDec"), offsetGroup,
-                          [hexed] { hexed->SetOffsetFormat(kDecOffsets); });
+                          [grid] { grid->SetOffsetFormat(kDecOffsets); });
   c.offsetOctal = AddChoice(offsets, tr("Octal"), QStringLiteral("cmOffsetOctal"), offsetGroup,
-                            [hexed] { hexed->SetOffsetFormat(kOctalOffsets); });
+                            [grid] { grid->SetOffsetFormat(kOctalOffsets); });
   QMenu* lineSize = format_->addMenu(tr("Line Size"));
   auto* lineGroup = new QActionGroup(this);
   for (size_t i = 0; i < c.lineSize.size(); ++i) {
     const int bytes = kLineSizes[i];
     c.lineSize[i] = AddChoice(lineSize, tr("%1 Bytes").arg(bytes), QStringLiteral("cmLineSize%1").arg(bytes), lineGroup,
-                              [hexed, bytes] { hexed->SetBytesPerRow(bytes); });
+                              [grid, bytes] { grid->SetBytesPerRow(bytes); });
   }
   QMenu* columns = format_->addMenu(tr("Column  Width"));
   auto* columnGroup = new QActionGroup(this);
@@ -121,7 +130,7 @@ void EditorMenus::CreateFormatMenu() {
     const int bytes = kColumnWidths[i];
     c.columnWidth[i] = AddChoice(columns, bytes == 1 ? tr("1 Byte") : tr("%1 Bytes").arg(bytes),
                                  QStringLiteral("cmColumnWidth%1").arg(bytes), columnGroup,
-                                 [hexed, bytes] { hexed->SetBytesPerColumn(bytes); });
+                                 [grid, bytes] { grid->SetBytesPerColumn(bytes); });
   }
   QMenu* translation = format_->addMenu(tr("Translation"));
   auto* translationGroup = new QActionGroup(this);
@@ -129,24 +138,27 @@ void EditorMenus::CreateFormatMenu() {
     const auto kind = static_cast<engine::TranslationKind>(i);
     c.translation[i] = AddChoice(translation, QString::fromLatin1(engine::TranslationMenuText(kind)),
                                  QStringLiteral("cmTranslation%1").arg(i), translationGroup,
-                                 [hexed, kind] { hexed->SetTranslation(kind); });
+                                 [grid, kind] { grid->SetTranslation(kind); });
   }
   format_->addSeparator();
-  c.grid = AddToggle(format_, tr("Grid"), "cmGrid", [hexed](bool on) { hexed->SetDrawGridLines(on); });
-  c.swapNibbles = AddToggle(format_, tr("Swap Nibbles"), "cmSwapNibbles", [hexed](bool on) { hexed->SetSwapNibbles(on); });
-  c.showRulers = AddToggle(format_, tr("Show Rulers"), "cmShowRulers", [hexed](bool on) { hexed->SetShowRuler(on); });
+  c.grid = AddToggle(format_, tr("Grid"), "cmGrid", [grid](bool on) { grid->SetDrawGridLines(on); });
+  c.swapNibbles =
+      AddToggle(format_, tr("Swap Nibbles"), "cmSwapNibbles", [grid](bool on) { grid->SetSwapNibbles(on); });
+  c.showRulers = AddToggle(format_, tr("Show Rulers"), "cmShowRulers", [grid](bool on) { grid->SetShowRuler(on); });
   c.unicodeChars =
-      AddToggle(format_, tr("Unicode Chars"), "cmUnicodeChars", [hexed](bool on) { hexed->SetUnicodeChars(on); });
+      AddToggle(format_, tr("Unicode Chars"), "cmUnicodeChars", [grid](bool on) { grid->SetUnicodeChars(on); });
   c.unicodeBigEndian = AddToggle(format_, tr("Unicode Big Endian"), "cmUnicodeBigEndian",
-                                 [hexed](bool on) { hexed->SetUnicodeBigEndian(on); });
+                                 [grid](bool on) { grid->SetUnicodeBigEndian(on); });
   format_->addSeparator();
-  engine::DropController* dragDrop = editor_->DragDrop();
-  c.dragDrop = AddToggle(format_, tr("Drag and Drop"), "cmDragDrop", [dragDrop](bool on) { dragDrop->SetOleDragDrop(on); });
+  engine::DropController* dragDrop = &targets_.dragDrop;
+  c.dragDrop =
+      AddToggle(format_, tr("Drag and Drop"), "cmDragDrop", [dragDrop](bool on) { dragDrop->SetOleDragDrop(on); });
 }
 
 void EditorMenus::CreateToolsMenu() {
-  AnalysisCommands* analysis = editor_->Analysis();
-  commands_.dateSearch = AddCommand(tools_, tr("Datetime search..."), "cmDateSearch", [analysis] { analysis->DateSearch(); });
+  AnalysisCommands* analysis = &targets_.analysis;
+  commands_.dateSearch =
+      AddCommand(tools_, tr("Datetime search..."), "cmDateSearch", [analysis] { analysis->DateSearch(); });
   commands_.stringSearch =
       AddCommand(tools_, tr("String search..."), "cmStringSearch", [analysis] { analysis->StringSearch(); });
   commands_.clearResults =
@@ -157,8 +169,9 @@ void EditorMenus::CreateHexPopup() {
   const EditorCommands& c = commands_;
   hexPopup_->setObjectName(QStringLiteral("HexPopup"));
   // nullptr marks a separator.
-  const QAction* items[] = {c.undo, c.redo, nullptr, c.cut, c.copy, c.paste, nullptr, c.insertNibble,
-                            c.deleteNibble, nullptr, c.find, c.findNext, nullptr, c.gotoAddress, nullptr};
+  const QAction* items[] = {c.undo,  c.redo,     nullptr,        c.cut,          c.copy,
+                            c.paste, nullptr,    c.insertNibble, c.deleteNibble, nullptr,
+                            c.find,  c.findNext, nullptr,        c.gotoAddress,  nullptr};
   for (const QAction* item : items) {
     if (item) {
       hexPopup_->addAction(const_cast<QAction*>(item));
@@ -166,8 +179,8 @@ void EditorMenus::CreateHexPopup() {
       hexPopup_->addSeparator();
     }
   }
-  commands_.clearCompare =
-      AddCommand(hexPopup_, tr("Clear Compare Results"), "cmClearCompare", [this] { editor_->ClearCompare(); });
+  commands_.clearCompare = AddCommand(hexPopup_, tr("Clear Compare Results"), "cmClearCompare",
+                                      [this] { targets_.services.clearCompare(); });
   connect(hexPopup_, &QMenu::aboutToShow, this, &EditorMenus::UpdateStates);
 }
 
@@ -208,24 +221,24 @@ void EditorMenus::Apply(const std::function<void()>& change) {
   try {
     change();
   } catch (const std::exception& e) {
-    ShowApplicationError(editor_, QString::fromStdString(e.what()));
+    ShowApplicationError(targets_.dialogParent, QString::fromStdString(e.what()));
   }
-  StorageAfterLoadProps();
-  editor_->HexedChange();
+  ShowGridProperties();
+  emit commandApplied();
 }
 
 void EditorMenus::UpdateStates() {
-  engine::EditorHexGrid* hexed = editor_->Hexed();
-  const bool hasData = hexed->DataSize() > 0;
-  const bool canUndo = hexed->CanUndo();
+  engine::EditorHexGrid* grid = &targets_.grid;
+  const bool hasData = grid->DataSize() > 0;
+  const bool canUndo = grid->CanUndo();
   commands_.undo->setEnabled(canUndo);
   // With nothing to undo the item reads plainly "Undo".
-  commands_.undo->setText(canUndo ? tr("Undo ") + QString::fromStdString(hexed->UndoDescription()) : tr("Undo"));
-  commands_.redo->setEnabled(hexed->CanRedo());
-  commands_.cut->setEnabled(hexed->CanCut());
-  commands_.copy->setEnabled(hexed->CanCopy());
-  commands_.copyHexText->setEnabled(hexed->CanCopy());
-  commands_.paste->setEnabled(editor_->Clipboard()->CanPaste());
+  commands_.undo->setText(canUndo ? tr("Undo ") + QString::fromStdString(grid->UndoDescription()) : tr("Undo"));
+  commands_.redo->setEnabled(grid->CanRedo());
+  commands_.cut->setEnabled(grid->CanCut());
+  commands_.copy->setEnabled(grid->CanCopy());
+  commands_.copyHexText->setEnabled(grid->CanCopy());
+  commands_.paste->setEnabled(targets_.clipboard.CanPaste());
   commands_.insertNibble->setEnabled(hasData);
   commands_.deleteNibble->setEnabled(hasData);
   // Find Next, Find Previous, Replace and Set Start offset stay enabled: each
@@ -233,33 +246,33 @@ void EditorMenus::UpdateStates() {
   commands_.find->setEnabled(hasData);
   commands_.gotoAddress->setEnabled(hasData);
   commands_.convert->setEnabled(hasData);
-  const bool comparing = editor_->ComparePartner() != nullptr;
+  const bool comparing = targets_.services.comparing();
   commands_.nextDifference->setEnabled(comparing);
   commands_.previousDifference->setEnabled(comparing);
   commands_.clearCompare->setEnabled(comparing);
 }
 
-void EditorMenus::StorageAfterLoadProps() {
-  engine::EditorHexGrid* hexed = editor_->Hexed();
+void EditorMenus::ShowGridProperties() {
+  engine::EditorHexGrid* grid = &targets_.grid;
   EditorCommands& c = commands_;
-  const QString offsets = QString::fromStdString(hexed->OffsetFormatText());
+  const QString offsets = QString::fromStdString(grid->OffsetFormatText());
   c.offsetHex->setChecked(offsets.compare(kHexOffsets, Qt::CaseInsensitive) == 0);
   c.offsetDec->setChecked(offsets.compare(kDecOffsets, Qt::CaseInsensitive) == 0);
   c.offsetOctal->setChecked(offsets.compare(kOctalOffsets, Qt::CaseInsensitive) == 0);
-  for (size_t i = 0; i < c.lineSize.size(); ++i) c.lineSize[i]->setChecked(hexed->BytesPerRow() == kLineSizes[i]);
+  for (size_t i = 0; i < c.lineSize.size(); ++i) c.lineSize[i]->setChecked(grid->BytesPerRow() == kLineSizes[i]);
   for (size_t i = 0; i < c.columnWidth.size(); ++i) {
-    c.columnWidth[i]->setChecked(hexed->BytesPerColumn() == kColumnWidths[i]);
+    c.columnWidth[i]->setChecked(grid->BytesPerColumn() == kColumnWidths[i]);
   }
   for (size_t i = 0; i < c.translation.size(); ++i) {
-    c.translation[i]->setChecked(hexed->Translation() == static_cast<engine::TranslationKind>(i));
+    c.translation[i]->setChecked(grid->Translation() == static_cast<engine::TranslationKind>(i));
   }
-  c.grid->setChecked(hexed->DrawGridLines());
-  c.swapNibbles->setChecked(hexed->SwapNibbles());
-  c.showRulers->setChecked(hexed->ShowRuler());
-  c.unicodeChars->setChecked(hexed->UnicodeChars());
-  c.unicodeBigEndian->setChecked(hexed->UnicodeBigEndian());
-  c.unicodeBigEndian->setEnabled(hexed->UnicodeChars());
-  c.dragDrop->setChecked(editor_->DragDrop()->OleDragDrop());
+  c.grid->setChecked(grid->DrawGridLines());
+  c.swapNibbles->setChecked(grid->SwapNibbles());
+  c.showRulers->setChecked(grid->ShowRuler());
+  c.unicodeChars->setChecked(grid->UnicodeChars());
+  c.unicodeBigEndian->setChecked(grid->UnicodeBigEndian());
+  c.unicodeBigEndian->setEnabled(grid->UnicodeChars());
+  c.dragDrop->setChecked(targets_.dragDrop.OleDragDrop());
 }
 
 }  // namespace editor

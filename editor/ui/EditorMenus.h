@@ -4,13 +4,23 @@
 #include <array>
 #include <functional>
 
+#include "editor/ui/EditorServices.h"
+
 class QAction;
 class QActionGroup;
 class QMenu;
+class QWidget;
+namespace engine {
+class ClipboardController;
+class DropController;
+class EditorHexGrid;
+}  // namespace engine
 
 namespace editor {
 
-class EditorWindow;
+class AnalysisCommands;
+class DocumentPrompts;
+class SearchCommands;
 
 // The commands of one document window, each a typed action. Object names
 // ("cmUndo", ...) stay for stored settings and for reading the menus, never
@@ -57,6 +67,19 @@ struct EditorCommands {
   QAction* clearCompare = nullptr;
 };
 
+// The parts of a document window whose commands the menus offer.
+struct EditorMenuTargets {
+  engine::EditorHexGrid& grid;
+  engine::ClipboardController& clipboard;
+  engine::DropController& dragDrop;
+  SearchCommands& search;
+  DocumentPrompts& prompts;
+  AnalysisCommands& analysis;
+  EditorServices services;
+  // Message boxes open over it; it also owns the menus.
+  QWidget* dialogParent = nullptr;
+};
+
 // The Edit, Format and Tools menus of one document window. The main window
 // shows them in its menu bar while the window is active.
 class EditorMenus : public QObject {
@@ -66,7 +89,7 @@ class EditorMenus : public QObject {
   inline static constexpr int kLineSizes[] = {16, 32, 64};
   inline static constexpr int kColumnWidths[] = {1, 2, 4};
 
-  explicit EditorMenus(EditorWindow* editor);
+  explicit EditorMenus(const EditorMenuTargets& targets);
   ~EditorMenus() override;
 
   QMenu* Edit() const { return edit_; }
@@ -76,10 +99,15 @@ class EditorMenus : public QObject {
   QMenu* HexPopup() const { return hexPopup_; }
   const EditorCommands& Commands() const { return commands_; }
 
-  // Brings every check mark in line with the control's properties.
-  void StorageAfterLoadProps();
-  // The idle update: what can be done now, and the Undo caption.
+  // Brings every check mark in line with the grid's properties.
+  void ShowGridProperties();
+  // What can be done now, and the Undo caption.
   void UpdateStates();
+
+ signals:
+  // A menu command ran; the check marks follow already. The grid signals
+  // edits itself, but not its display properties, which the status bar shows.
+  void commandApplied();
 
  private:
   void CreateEditMenu();
@@ -92,7 +120,7 @@ class EditorMenus : public QObject {
   QAction* AddToggle(QMenu* menu, const QString& caption, const char* name, const std::function<void(bool)>& apply);
   void Apply(const std::function<void()>& change);
 
-  EditorWindow* editor_;
+  EditorMenuTargets targets_;
   QMenu* edit_;
   QMenu* format_;
   QMenu* tools_;

@@ -1,11 +1,12 @@
-// The stored settings shared by every document window (group "4.x/Editor"):
-// the last window asked to close sets what the next one starts with.
+#include "editor/ui/EditorSettings.h"
+
+#include <algorithm>
+
 #include <QSettings>
 #include <QSplitter>
+#include <QWidget>
 
 #include "editor/ui/AppSettings.h"
-#include "editor/ui/EditorMenus.h"
-#include "editor/ui/EditorWindow.h"
 #include "editor/ui/NotepadPanel.h"
 #include "engine/widget/DropController.h"
 #include "engine/widget/EditorHexGrid.h"
@@ -14,6 +15,7 @@ namespace editor {
 
 namespace {
 
+// Shared by every document window.
 constexpr const char* kGroup = "4.x/Editor";
 
 // Stored values are outside input: each goes through the control's own
@@ -71,35 +73,40 @@ const GridSetting kGridSettings[] = {
 
 }  // namespace
 
-void EditorWindow::RestoreSettings() {
+void RestoreEditorSettings(const EditorSettingsTargets& targets) {
+  QWidget& window = targets.window;
   QSettings settings = AppSettings();
   settings.beginGroup(kGroup);
-  Restore(settings, "Width", [&](const QVariant& v) { if (v.toInt() >= 200) resize(v.toInt(), height()); });
-  Restore(settings, "Height", [&](const QVariant& v) { if (v.toInt() >= 150) resize(width(), v.toInt()); });
+  Restore(settings, "Width", [&](const QVariant& v) {
+    if (v.toInt() >= 200) window.resize(v.toInt(), window.height());
+  });
+  Restore(settings, "Height", [&](const QVariant& v) {
+    if (v.toInt() >= 150) window.resize(window.width(), v.toInt());
+  });
   for (const GridSetting& setting : kGridSettings) {
-    Restore(settings, setting.key, [&](const QVariant& v) { setting.apply(*hexed_, v); });
+    Restore(settings, setting.key, [&](const QVariant& v) { setting.apply(targets.grid, v); });
   }
-  Restore(settings, "Hexed.OleDragDrop", [&](const QVariant& v) { dragDrop_->SetOleDragDrop(v.toBool()); });
-  Restore(settings, "ToolPanel.Expanded", [&](const QVariant& v) { toolPanel_->SetExpanded(v.toBool()); });
+  Restore(settings, "Hexed.OleDragDrop", [&](const QVariant& v) { targets.dragDrop.SetOleDragDrop(v.toBool()); });
+  Restore(settings, "ToolPanel.Expanded", [&](const QVariant& v) { targets.notepad.SetExpanded(v.toBool()); });
   Restore(settings, "InspectorPanel.Width", [&](const QVariant& v) {
     const int inspector = std::clamp(v.toInt(), 120, 800);
-    splitter_->setSizes({inspector, std::max(200, width() - inspector)});
+    targets.splitter.setSizes({inspector, std::max(200, window.width() - inspector)});
   });
-  menus_->StorageAfterLoadProps();
 }
 
-void EditorWindow::WriteSettings() {
+void WriteEditorSettings(const EditorSettingsTargets& targets) {
+  const QWidget& window = targets.window;
   QSettings settings = AppSettings();
   settings.beginGroup(kGroup);
-  settings.setValue("Left", x());
-  settings.setValue("Top", y());
-  settings.setValue("Width", width());
-  settings.setValue("Height", height());
-  settings.setValue("PixelsPerInch", logicalDpiY());
-  for (const GridSetting& setting : kGridSettings) settings.setValue(setting.key, setting.read(*hexed_));
-  settings.setValue("Hexed.OleDragDrop", dragDrop_->OleDragDrop());
-  settings.setValue("ToolPanel.Expanded", toolPanel_->Expanded());
-  settings.setValue("InspectorPanel.Width", inspectorPanel_->width());
+  settings.setValue("Left", window.x());
+  settings.setValue("Top", window.y());
+  settings.setValue("Width", window.width());
+  settings.setValue("Height", window.height());
+  settings.setValue("PixelsPerInch", window.logicalDpiY());
+  for (const GridSetting& setting : kGridSettings) settings.setValue(setting.key, setting.read(targets.grid));
+  settings.setValue("Hexed.OleDragDrop", targets.dragDrop.OleDragDrop());
+  settings.setValue("ToolPanel.Expanded", targets.notepad.Expanded());
+  settings.setValue("InspectorPanel.Width", targets.inspectorPanel.width());
 }
 
 }  // namespace editor

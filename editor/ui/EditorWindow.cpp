@@ -3,41 +3,42 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QPainter>
-#include <QLabel>
-#include <QSplitter>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "editor/core/CellMarkers.h"
+#include "editor/core/DifferenceScan.h"
+#include "editor/core/StatusTexts.h"
+#include "editor/ui/AnalysisCommands.h"
+#include "editor/ui/DataInspector.h"
+#include "editor/ui/DifferenceCounter.h"
+#include "editor/ui/DocumentPrompts.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/ui/EditorSettings.h"
+#include "editor/ui/FilePanel.h"
+#include "editor/ui/FormatChoiceDialog.h"
+#include "editor/ui/InspectorTree.h"
+#include "editor/ui/MessageHelpers.h"
+#include "editor/ui/NotepadPanel.h"
+#include "editor/ui/ProgressScope.h"
+#include "editor/ui/SearchCommands.h"
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileNameCodec.h"
 #include "engine/widget/ClipboardController.h"
 #include "engine/widget/DropController.h"
-#include "editor/ui/AnalysisCommands.h"
-#include "editor/ui/DataInspector.h"
-#include "editor/ui/DifferenceCounter.h"
-#include "editor/ui/InspectorTree.h"
-#include "editor/ui/DocumentPrompts.h"
-#include "editor/ui/EditorMenus.h"
-#include "editor/ui/FormatChoiceDialog.h"
-#include "editor/ui/SearchCommands.h"
-#include "engine/widget/LargeFileQuestion.h"
-#include "editor/core/StatusTexts.h"
-#include "editor/ui/FilePanel.h"
 #include "engine/widget/EditorHexGrid.h"
-#include "editor/ui/NotepadPanel.h"
-#include "editor/ui/ProgressScope.h"
-#include "editor/core/CellMarkers.h"
-#include "editor/core/DifferenceScan.h"
-#include "editor/ui/MessageHelpers.h"
+#include "engine/widget/LargeFileQuestion.h"
 
 namespace editor {
 
@@ -50,22 +51,22 @@ std::string FileNameBytes(const QString& path) { return engine::EncodeFileName(p
 
 EditorWindow::EditorWindow(QWidget* parent)
     : QWidget(parent),
-      hexed_(new engine::EditorHexGrid),
+      grid_(new engine::EditorHexGrid),
       inspectorPanel_(new QFrame),
-      inspector_(new DataInspector(hexed_, inspectorPanel_)),
+      inspector_(new DataInspector(grid_, inspectorPanel_)),
       swapEndianBox_(new QCheckBox(tr("Swap Endian"), inspectorPanel_)),
       markZerosBox_(new QCheckBox(tr("Mark Zeros"), inspectorPanel_)),
       filePanel_(new FilePanel(inspectorPanel_)),
       toolPanel_(new NotepadPanel),
       splitter_(new QSplitter(Qt::Horizontal, this)),
       statusBar_(new QStatusBar(this)) {
-  hexed_->setObjectName(QStringLiteral("Hexed"));
+  grid_->setObjectName(QStringLiteral("Hexed"));
   // Left: the inspector over the two options and the file panel.
   static_cast<QFrame*>(inspectorPanel_)->setFrameShape(QFrame::StyledPanel);
   inspectorPanel_->setObjectName(QStringLiteral("InspectorPanel"));
   swapEndianBox_->setObjectName(QStringLiteral("cbxSwap"));
   markZerosBox_->setObjectName(QStringLiteral("cbxMarkZeros"));
-  connect(swapEndianBox_, &QCheckBox::clicked, this, [this] { HexedChange(); });
+  connect(swapEndianBox_, &QCheckBox::clicked, this, &EditorWindow::ScheduleStateUpdate);
   connect(markZerosBox_, &QCheckBox::clicked, this, &EditorWindow::SetMarkZeros);
   auto* options = new QHBoxLayout;
   options->setContentsMargins(4, 0, 4, 0);
@@ -84,7 +85,7 @@ EditorWindow::EditorWindow(QWidget* parent)
   auto* right = new QVBoxLayout(editorPanel);
   right->setContentsMargins(0, 0, 0, 0);
   right->setSpacing(0);
-  right->addWidget(hexed_, 1);
+  right->addWidget(grid_, 1);
   right->addWidget(toolPanel_);
 
   splitter_->addWidget(inspectorPanel_);
@@ -121,25 +122,22 @@ EditorWindow::EditorWindow(QWidget* parent)
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(DefaultFontPixels());
-  hexed_->setFont(font);
-  hexed_->setFocus();
-  hexed_->SetBytesPerRow(16);
-  hexed_->SetShowRuler(true);
-  hexed_->SetFocusFrame(false);
-  hexed_->SetShowPositionIfNotFocused(true);
+  grid_->setFont(font);
+  grid_->setFocus();
+  grid_->SetBytesPerRow(16);
+  grid_->SetShowRuler(true);
+  grid_->SetFocusFrame(false);
+  grid_->SetShowPositionIfNotFocused(true);
 
-  // Key and mouse releases in the grid, and its double-click, refresh the window.
-  hexed_->installEventFilter(this);
-  hexed_->viewport()->installEventFilter(this);
-  connect(hexed_, &engine::EditorHexGrid::doubleClicked, this, [this] { SetStartOffset(hexed_->CaretPosition()); });
-  search_ = new SearchCommands(this);
-  prompts_ = new DocumentPrompts(this);
-  analysis_ = new AnalysisCommands(this);
+  connect(grid_, &engine::EditorHexGrid::doubleClicked, this, [this] { SetStartOffset(grid_->CaretPosition()); });
+  search_ = new SearchCommands(*grid_, this);
+  prompts_ = new DocumentPrompts(*grid_, MakeServices(), this);
+  analysis_ = new AnalysisCommands(*grid_, *toolPanel_, *inspector_, this);
   // Copied bytes leave the clipboard with the window (the controller goes with the grid).
-  clipboard_ = new engine::ClipboardController(*hexed_);
+  clipboard_ = new engine::ClipboardController(*grid_);
   clipboard_->ChooseFormat = [this](engine::FormatChoice& choice) { return FormatChoiceDialog::Choose(this, choice); };
   // Drag and drop stays off until the user switches it on (Format menu).
-  dragDrop_ = new engine::DropController(*hexed_, *clipboard_);
+  dragDrop_ = new engine::DropController(*grid_, *clipboard_);
   differences_ = new DifferenceCounter(this);
   differencePanel_ = new QLabel(statusBar_);
   statusBar_->addPermanentWidget(differencePanel_);
@@ -150,33 +148,79 @@ EditorWindow::EditorWindow(QWidget* parent)
   });
   // Until "Mark Zeros" or a comparison takes it, the hook marks the date-time search's results.
   InstallMarker(CellMarker::Results);
-  menus_ = new EditorMenus(this);
+  menus_ = new EditorMenus({.grid = *grid_,
+                            .clipboard = *clipboard_,
+                            .dragDrop = *dragDrop_,
+                            .search = *search_,
+                            .prompts = *prompts_,
+                            .analysis = *analysis_,
+                            .services = MakeServices(),
+                            .dialogParent = this});
   RestoreSettings();
+  ConnectStateSignals();
 
   AskSaveName = [this] { return QFileDialog::getSaveFileName(this, tr("Save As"), QString(), tr("All files (*)")); };
 }
 
-EditorWindow::~EditorWindow() {
-  emit goingAway(this);
+EditorWindow::~EditorWindow() { emit goingAway(this); }
+
+EditorServices EditorWindow::MakeServices() {
+  return {.documentPath = [this] { return documentPath_; },
+          .setStartOffset = [this](int32_t offset) { SetStartOffset(offset); },
+          .comparing = [this] { return comparePartner_ != nullptr; },
+          .goToDifference = [this](bool forward) { GoToDifference(forward); },
+          .clearCompare = [this] { ClearCompare(); }};
 }
+
+// Everything the window shows of the grid follows its signals; the window's
+// own state (start offset, compare partner, options) asks for the same update.
+void EditorWindow::ConnectStateSignals() {
+  using Grid = engine::EditorHexGrid;
+  for (auto signal : {&Grid::changed, &Grid::selectionChanged, &Grid::fileNameChanged, &Grid::insertModeChanged}) {
+    connect(grid_, signal, this, &EditorWindow::ScheduleStateUpdate);
+  }
+  connect(grid_, &Grid::modifiedChanged, this, &EditorWindow::ScheduleStateUpdate);
+  connect(menus_, &EditorMenus::commandApplied, this, &EditorWindow::ScheduleStateUpdate);
+  ScheduleStateUpdate();
+}
+
+void EditorWindow::ScheduleStateUpdate() {
+  if (stateUpdatePending_) return;
+  stateUpdatePending_ = true;
+  QMetaObject::invokeMethod(this, &EditorWindow::ShowCurrentState, Qt::QueuedConnection);
+}
+
+EditorSettingsTargets EditorWindow::SettingsTargets() {
+  return {.window = *this,
+          .grid = *grid_,
+          .dragDrop = *dragDrop_,
+          .notepad = *toolPanel_,
+          .splitter = *splitter_,
+          .inspectorPanel = *inspectorPanel_};
+}
+
+void EditorWindow::RestoreSettings() {
+  RestoreEditorSettings(SettingsTargets());
+  menus_->ShowGridProperties();
+}
+
+void EditorWindow::WriteSettings() { WriteEditorSettings(SettingsTargets()); }
 
 void EditorWindow::StartUntitled() {
   documentPath_ = kNewDocumentPath;
-  hexed_->NewDocument(kNewDocumentPath.toStdString());
+  grid_->NewDocument(kNewDocumentPath.toStdString());
   // An empty document takes what is typed at once: overwrite has nothing to overwrite.
-  if (hexed_->AllowInsertMode()) hexed_->SetInsertMode(true);
+  if (grid_->AllowInsertMode()) grid_->SetInsertMode(true);
   ShowDocumentName();
-  HexedChange();
 }
 
 void EditorWindow::LoadDocument(const QString& path) {
   // The window takes the path only once the file is in: a window whose load
   // failed must never be able to save over that file.
-  WithProgress([&] { hexed_->LoadFromFile(FileNameBytes(path)); });
+  WithProgress([&] { grid_->LoadFromFile(FileNameBytes(path)); });
   documentPath_ = path;
   ShowDocumentName();
   inspector_->HashDocument(true);
-  HexedChange();
 }
 
 bool EditorWindow::SaveDocument(const QString& path) {
@@ -186,7 +230,6 @@ bool EditorWindow::SaveDocument(const QString& path) {
   }
   if (!WriteDocument(path)) return false;
   inspector_->HashDocument(false);
-  HexedChange();
   return true;
 }
 
@@ -197,7 +240,6 @@ bool EditorWindow::SaveDocumentAs(const QString& path) {
   documentPath_ = path;
   ShowDocumentName();
   inspector_->HashDocument(false);
-  HexedChange();
   return true;
 }
 
@@ -206,12 +248,12 @@ bool EditorWindow::SaveDocumentAs(const QString& path) {
 // the file itself, which the user must agree to.
 bool EditorWindow::WriteDocument(const QString& path) {
   try {
-    WithProgress([&] { hexed_->SaveToFile(FileNameBytes(path), true); });
+    WithProgress([&] { grid_->SaveToFile(FileNameBytes(path), true); });
     return true;
   } catch (const engine::EFolderNotWritable&) {
     if (!AskYesNo(this, kInPlaceQuestion)) return false;
   }
-  WithProgress([&] { hexed_->SaveToFileInPlace(FileNameBytes(path), true); });
+  WithProgress([&] { grid_->SaveToFileInPlace(FileNameBytes(path), true); });
   return true;
 }
 
@@ -228,37 +270,32 @@ void EditorWindow::ShowDocumentName() {
 void EditorWindow::InsertFile(const QString& path) {
   const auto bytes = engine::ReadOutsideFile(FileNameBytes(path), engine::AskBeforeReadingLarge(this));
   if (!bytes) return;
-  hexed_->InsertBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Insert File", hexed_->CaretPosition());
-  HexedChange();
+  grid_->InsertBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Insert File", grid_->CaretPosition());
 }
 
 void EditorWindow::AppendFile(const QString& path) {
   const auto bytes = engine::ReadOutsideFile(FileNameBytes(path), engine::AskBeforeReadingLarge(this));
   if (!bytes) return;
-  hexed_->AppendBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Append File");
-  HexedChange();
+  grid_->AppendBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Append File");
 }
 
 void EditorWindow::SaveSelectionAs(const QString& path) {
   // Written beside the target and renamed into place, like every save.
   WithProgress([&] {
     engine::AtomicFileWriter writer(FileNameBytes(path));
-    hexed_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(hexed_->SelStart(), hexed_->SelEnd())),
-                              hexed_->SelCount());
+    grid_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(grid_->SelStart(), grid_->SelEnd())),
+                             grid_->SelCount());
     writer.Commit();
   });
 }
 
 bool EditorWindow::ConfirmSave() {
-  if (!hexed_->Modified()) return true;
-  const QString fileName = QString::fromStdString(hexed_->FileName());
+  if (!grid_->Modified()) return true;
+  const QString fileName = QString::fromStdString(grid_->FileName());
   switch (AskConfirmation(this, QStringLiteral("Save changes to file ") + fileName + QStringLiteral("?"))) {
-    case QMessageBox::No:
-      return true;
-    case QMessageBox::Yes:
-      break;
-    default:
-      return false;
+    case QMessageBox::No: return true;
+    case QMessageBox::Yes: break;
+    default: return false;
   }
   try {
     // An untitled document has no file to write to yet: ask for one, as Save does.
@@ -279,33 +316,30 @@ bool EditorWindow::ConfirmSave() {
 void EditorWindow::SetStartOffset(int32_t offset) {
   startOffset_ = offset;
   inspector_->ShowStartOffset(offset);
-  HexedChange();
+  ScheduleStateUpdate();
 }
 
-void EditorWindow::ApplicationEventsIdle() {
-  // Only the cheap state: the change refresh (checksums and all) runs after edits, not on idle.
-  ShowModifiedState();
-  menus_->UpdateStates();
-}
-
-void EditorWindow::HexedChange() {
-  ShowModifiedState();
+void EditorWindow::ShowCurrentState() {
+  stateUpdatePending_ = false;
+  ShowStatus();
   inspector_->RefreshCaret(startOffset_, swapEndianBox_->isChecked());
+  menus_->UpdateStates();
+  emit stateShown();
 }
 
-void EditorWindow::ShowModifiedState() {
-  const bool modified = hexed_->Modified();
+void EditorWindow::ShowStatus() {
+  const bool modified = grid_->Modified();
   modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
   ShowCaption(modified);
   const StatusTexts texts = MakeStatusTexts({
-      .caretPosition = hexed_->CaretPosition(),
-      .offsetFormat = hexed_->ParsedOffsetFormat(),
-      .hexLowerCase = hexed_->HexLowerCase(),
-      .selectionLength = hexed_->SelCount(),
-      .insertMode = hexed_->InsertMode(),
-      .readOnly = hexed_->ReadOnlyView() || (hexed_->FileIsReadOnly() && documentPath_ != kNewDocumentPath),
-      .unicode = hexed_->UnicodeChars(),
-      .translation = hexed_->Translation(),
+      .caretPosition = grid_->CaretPosition(),
+      .offsetFormat = grid_->ParsedOffsetFormat(),
+      .hexLowerCase = grid_->HexLowerCase(),
+      .selectionLength = grid_->SelCount(),
+      .insertMode = grid_->InsertMode(),
+      .readOnly = grid_->ReadOnlyView() || (grid_->FileIsReadOnly() && documentPath_ != kNewDocumentPath),
+      .unicode = grid_->UnicodeChars(),
+      .translation = grid_->Translation(),
   });
   positionPanel_->setText(QString::fromStdString(texts.position));
   selectionPanel_->setText(QString::fromStdString(texts.selection));
@@ -316,7 +350,7 @@ void EditorWindow::ShowModifiedState() {
 
 void EditorWindow::SetCaption(const QString& caption) {
   caption_ = caption;
-  ShowCaption(hexed_->Modified());
+  ShowCaption(grid_->Modified());
 }
 
 // The caption carries " *" while the document is modified; the frame shows it
@@ -329,22 +363,13 @@ void EditorWindow::ShowCaption(bool modified) {
 // The designed 11 pixels, or the desktop's fixed-width size when that is larger.
 int EditorWindow::DefaultFontPixels() const {
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  const int pixels = fixed.pixelSize() > 0 ? fixed.pixelSize()
-                                           : qRound(fixed.pointSizeF() * logicalDpiY() / 72.0);
+  const int pixels = fixed.pixelSize() > 0 ? fixed.pixelSize() : qRound(fixed.pointSizeF() * logicalDpiY() / 72.0);
   return std::max(11, pixels);
-}
-
-bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == hexed_ && event->type() == QEvent::KeyRelease) ||
-      (watched == hexed_->viewport() && event->type() == QEvent::MouseButtonRelease)) {
-    HexedChange();
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 // The grid passes on the context menu requests over its data cells.
 void EditorWindow::contextMenuEvent(QContextMenuEvent* event) {
-  if (!hexed_->rect().contains(hexed_->mapFrom(this, event->pos()))) {
+  if (!grid_->rect().contains(grid_->mapFrom(this, event->pos()))) {
     QWidget::contextMenuEvent(event);
     return;
   }
@@ -366,11 +391,11 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 // length of the operation; it is gone before the caller shows any error.
 void EditorWindow::WithProgress(const std::function<void()>& work) {
   ProgressScope progress(this);
-  hexed_->OnProgress = progress.Event();
+  grid_->OnProgress = progress.Event();
   struct Detach {
     engine::EditorHexGrid* hexed;
     ~Detach() { hexed->OnProgress = nullptr; }
-  } detach{hexed_};
+  } detach{grid_};
   work();
 }
 
@@ -389,26 +414,25 @@ void EditorWindow::InstallMarker(CellMarker marker) {
     }
   };
   switch (marker) {
-    case CellMarker::None:
-      hexed_->OnDrawCell = nullptr;
-      break;
+    case CellMarker::None: grid_->OnDrawCell = nullptr; break;
     case CellMarker::Zeros:
-      hexed_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
-        paint(canvas, ZeroMarkOf(*hexed_, col, row), QColor(128, 0, 0), Qt::gray);
+      grid_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+        paint(canvas, ZeroMarkOf(*grid_, col, row), QColor(128, 0, 0), Qt::gray);
       };
       break;
     case CellMarker::Results:
-      hexed_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
-        paint(canvas, ResultMarkOf(*hexed_, col, row, analysis_->Results()), QColor(128, 0, 0), Qt::gray);
+      grid_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+        paint(canvas, ResultMarkOf(*grid_, col, row, analysis_->Results()), QColor(128, 0, 0), Qt::gray);
       };
       break;
     case CellMarker::Compare:
-      hexed_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
-        if (comparePartner_) paint(canvas, CompareMarkOf(*hexed_, *comparePartner_->Hexed(), col, row), Qt::black, Qt::black);
+      grid_->OnDrawCell = [this, paint](QPainter& canvas, int col, int64_t row, QString&, const QRect&, bool&) {
+        if (comparePartner_)
+          paint(canvas, CompareMarkOf(*grid_, *comparePartner_->Grid(), col, row), Qt::black, Qt::black);
       };
       break;
   }
-  hexed_->viewport()->update();
+  grid_->viewport()->update();
 }
 
 void EditorWindow::SetComparePartner(EditorWindow* partner) {
@@ -418,8 +442,9 @@ void EditorWindow::SetComparePartner(EditorWindow* partner) {
   partnerGone_ = connect(partner, &EditorWindow::goingAway, this, [this](EditorWindow* gone) {
     if (gone == comparePartner_) ClearCompare();
   });
-  differences_->Compare(hexed_, partner->Hexed());
+  differences_->Compare(grid_, partner->Grid());
   InstallMarker(CellMarker::Compare);
+  ScheduleStateUpdate();
 }
 
 void EditorWindow::ClearCompare() {
@@ -427,22 +452,22 @@ void EditorWindow::ClearCompare() {
   comparePartner_ = nullptr;
   differences_->Compare(nullptr, nullptr);
   InstallMarker(CellMarker::None);
+  ScheduleStateUpdate();
 }
 
 const QString& EditorWindow::DifferenceText() const { return differences_->Text(); }
 
 void EditorWindow::GoToDifference(bool forward) {
   if (!comparePartner_) return;
-  engine::EditorHexGrid* partner = comparePartner_->Hexed();
-  const ComparedBytes bytes{&hexed_->Bytes(), &partner->Bytes()};
-  const int64_t from = hexed_->SelCount() > 0 ? hexed_->Selection().low : hexed_->CaretPosition();
+  engine::EditorHexGrid* partner = comparePartner_->Grid();
+  const ComparedBytes bytes{&grid_->Bytes(), &partner->Bytes()};
+  const int64_t from = grid_->SelCount() > 0 ? grid_->Selection().low : grid_->CaretPosition();
   const auto run = forward ? NextDifference(bytes, from) : PreviousDifference(bytes, from);
   if (run) {
     // The caret on the run's start, the run selected.
-    hexed_->SetSelStart(run->first);
-    hexed_->SetSelEnd(run->last);
+    grid_->SetSelStart(run->first);
+    grid_->SetSelEnd(run->last);
   }
-  HexedChange();
 }
 
 }  // namespace editor

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <QWidget>
+#include <functional>
+
+#include "editor/ui/EditorServices.h"
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +14,7 @@ namespace engine {
 class ClipboardController;
 class DropController;
 class EditorHexGrid;
-}
+}  // namespace engine
 
 namespace editor {
 
@@ -24,10 +26,12 @@ class EditorMenus;
 class FilePanel;
 class NotepadPanel;
 class SearchCommands;
+struct EditorSettingsTargets;
 
 // The document window: the inspector panel on the left (inspector, the
 // "Swap Endian" and "Mark Zeros" options, the file panel), the hex grid with
-// the collapsible notepad under it, and a status bar.
+// the collapsible notepad under it, and a status bar. Caption, status bar,
+// inspector and menus follow the grid's signals, once per event-loop turn.
 class EditorWindow : public QWidget {
   Q_OBJECT
 
@@ -40,7 +44,7 @@ class EditorWindow : public QWidget {
   explicit EditorWindow(QWidget* parent = nullptr);
   ~EditorWindow() override;
 
-  engine::EditorHexGrid* Hexed() const { return hexed_; }
+  engine::EditorHexGrid* Grid() const { return grid_; }
   NotepadPanel* ToolPanel() const { return toolPanel_; }
   DataInspector* Inspector() const { return inspector_; }
   FilePanel* FileInfoPanel() const { return filePanel_; }
@@ -63,8 +67,6 @@ class EditorWindow : public QWidget {
   // Selects the next or previous run of bytes that differ from the partner's.
   void GoToDifference(bool forward);
   const QString& DifferenceText() const;
-  void RestoreSettings();
-  void WriteSettings();
   const QString& DocumentPath() const { return documentPath_; }
   // The window's title without the modified mark.
   const QString& Caption() const { return caption_; }
@@ -89,10 +91,10 @@ class EditorWindow : public QWidget {
   // Asks to save a modified document. False when the user cancelled (or the
   // save failed), which aborts whatever asked.
   bool ConfirmSave();
-  // The change refresh after edits: status panel 0 reads "Modified" or nothing.
-  void HexedChange();
-  // The idle update, each time the event queue runs empty: cheap state only.
-  void ApplicationEventsIdle();
+  // Shows the document's and the caret's state in the caption, the status
+  // bar, the inspector and the menus. The window runs it itself once per
+  // event-loop turn after a change; public for benchmarks.
+  void ShowCurrentState();
 
   // Chooses the file name for an untitled document; empty when cancelled.
   // Replaceable so that the main window can offer its shared save dialog.
@@ -101,16 +103,25 @@ class EditorWindow : public QWidget {
  signals:
   // From the destructor, while the window's grid still exists: partners let go of it.
   void goingAway(EditorWindow* window);
+  // After each ShowCurrentState: the frame brings its own commands in line.
+  void stateShown();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Queues one ShowCurrentState for the turn, however many signals ask.
+  void ScheduleStateUpdate();
+  void ConnectStateSignals();
+  EditorServices MakeServices();
+  EditorSettingsTargets SettingsTargets();
+  void RestoreSettings();
+  void WriteSettings();
   void WithProgress(const std::function<void()>& work);
   bool WriteDocument(const QString& path);
-  void ShowModifiedState();
+  // The caption's modified mark and the status bar's panels.
+  void ShowStatus();
   // Caption, status panel and file panel after the document's file changed.
   void ShowDocumentName();
   void ShowCaption(bool modified);
@@ -120,7 +131,7 @@ class EditorWindow : public QWidget {
   enum class CellMarker { None, Zeros, Results, Compare };
   void InstallMarker(CellMarker marker);
 
-  engine::EditorHexGrid* hexed_;
+  engine::EditorHexGrid* grid_;
   QWidget* inspectorPanel_;
   DataInspector* inspector_;
   QCheckBox* swapEndianBox_;
@@ -149,6 +160,7 @@ class EditorWindow : public QWidget {
   QString documentPath_;
   QString caption_;
   int32_t startOffset_ = 0;
+  bool stateUpdatePending_ = false;
 };
 
 }  // namespace editor

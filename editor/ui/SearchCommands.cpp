@@ -1,10 +1,9 @@
 #include "editor/ui/SearchCommands.h"
 
-#include "editor/ui/EditorWindow.h"
 #include "editor/ui/MessageHelpers.h"
 #include "editor/ui/ProgressScope.h"
-#include "engine/core/EngineErrors.h"
 #include "engine/core/AnsiText.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/HexText.h"
 #include "engine/widget/EditorHexGrid.h"
 
@@ -21,13 +20,14 @@ std::vector<uint8_t> BytesOf(const QString& text, bool isText, bool swapNibbles)
 
 }  // namespace
 
-SearchCommands::SearchCommands(EditorWindow* editor) : QObject(editor), editor_(editor) {}
+SearchCommands::SearchCommands(engine::EditorHexGrid& grid, QWidget* dialogParent)
+    : QObject(dialogParent), grid_(grid), dialogParent_(dialogParent) {}
 
 void SearchCommands::Find() {
-  FindDialog dialog(editor_, find_);
+  FindDialog dialog(dialogParent_, find_);
   if (dialog.exec() != QDialog::Accepted) return;
   find_ = dialog.Request();
-  findData_ = {.bytes = BytesOf(find_.text, find_.isText, editor_->Hexed()->SwapNibbles()),
+  findData_ = {.bytes = BytesOf(find_.text, find_.isText, grid_.SwapNibbles()),
                .ignoreCase = find_.ignoreCase,
                .isText = find_.isText};
   // Hex text without a single digit asks for nothing.
@@ -39,32 +39,26 @@ void SearchCommands::FindNext() { Search(true); }
 void SearchCommands::FindPrevious() { Search(false); }
 
 void SearchCommands::Search(bool forward) {
-  engine::EditorHexGrid* hexed = editor_->Hexed();
-  if (!findData_.bytes.empty()) {
-    engine::SearchResult found;
-    try {
-      ProgressScope progress(editor_);
-      found = forward ? engine::FindNext(*hexed, findData_, progress.Event())
-                      : engine::FindPrevious(*hexed, findData_, progress.Event());
-    } catch (const engine::ESearchRefused& e) {
-      ShowError(editor_, QString::fromUtf8(e.what()));
-      return;
-    } catch (const engine::EOperationCancelled&) {
-      // A cancelled search was the user's choice: nothing to report.
-      editor_->HexedChange();
-      return;
-    }
-    if (found.position < 0) ShowInformation(editor_, kNoMatch);
+  if (findData_.bytes.empty()) return;
+  engine::SearchResult found;
+  try {
+    ProgressScope progress(dialogParent_);
+    found = forward ? engine::FindNext(grid_, findData_, progress.Event())
+                    : engine::FindPrevious(grid_, findData_, progress.Event());
+  } catch (const engine::ESearchRefused& e) {
+    ShowError(dialogParent_, QString::fromUtf8(e.what()));
+    return;
+  } catch (const engine::EOperationCancelled&) {
+    return;  // the user's choice: nothing to report
   }
-  editor_->HexedChange();
+  if (found.position < 0) ShowInformation(dialogParent_, kNoMatch);
 }
 
 void SearchCommands::Replace() {
-  ReplaceDialog dialog(editor_, replace_);
+  ReplaceDialog dialog(dialogParent_, replace_);
   if (dialog.exec() != QDialog::Accepted) return;
   replace_ = dialog.Request();
-  engine::EditorHexGrid* hexed = editor_->Hexed();
-  const bool swap = hexed->SwapNibbles();
+  const bool swap = grid_.SwapNibbles();
   const engine::SearchData find{.bytes = BytesOf(replace_.findText, replace_.findIsText, swap),
                                 .ignoreCase = replace_.ignoreCase,
                                 .isText = replace_.findIsText};
@@ -76,22 +70,21 @@ void SearchCommands::Replace() {
   try {
     engine::ReplaceOutcome outcome;
     {
-      ProgressScope progress(editor_);
-      outcome = engine::ReplaceMatches(*hexed, find, with, replace_.replaceAll, progress.Event());
+      ProgressScope progress(dialogParent_);
+      outcome = engine::ReplaceMatches(grid_, find, with, replace_.replaceAll, progress.Event());
     }
     if (outcome.count == 0) {
-      ShowApplicationError(editor_, kNoMatch);
+      ShowApplicationError(dialogParent_, kNoMatch);
     } else if (replace_.replaceAll) {
-      ShowInformation(editor_, kReplacementCount.arg(outcome.count));
+      ShowInformation(dialogParent_, kReplacementCount.arg(outcome.count));
     }
   } catch (const engine::EOperationCancelled&) {
     // The user's choice: nothing to report.
   } catch (const engine::ESearchRefused& e) {
-    ShowError(editor_, QString::fromUtf8(e.what()));
+    ShowError(dialogParent_, QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
-    ShowApplicationError(editor_, QString::fromUtf8(e.what()));
+    ShowApplicationError(dialogParent_, QString::fromUtf8(e.what()));
   }
-  editor_->HexedChange();
 }
 
 }  // namespace editor

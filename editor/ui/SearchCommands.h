@@ -5,9 +5,12 @@
 #include "editor/ui/SearchDialogs.h"
 #include "engine/core/SearchCommands.h"
 
-namespace editor {
+class QWidget;
+namespace engine {
+class EditorHexGrid;
+}
 
-class EditorWindow;
+namespace editor {
 
 // Find, Find Next, Find Previous and Replace of one document window, with
 // the window's find and replace states: the texts and options used last and
@@ -21,7 +24,8 @@ class SearchCommands : public QObject {
   // The count of a Replace All, worded as the program always worded it.
   inline static const QString kReplacementCount = QStringLiteral("%1 replacements.");
 
-  explicit SearchCommands(EditorWindow* editor);
+  // The dialogs and messages open over dialogParent, which also owns the commands.
+  SearchCommands(engine::EditorHexGrid& grid, QWidget* dialogParent);
 
   void Find();
   void FindNext();
@@ -34,7 +38,8 @@ class SearchCommands : public QObject {
  private:
   void Search(bool forward);
 
-  EditorWindow* editor_;
+  engine::EditorHexGrid& grid_;
+  QWidget* dialogParent_;
   FindRequest find_;
   engine::SearchData findData_;
   ReplaceRequest replace_;

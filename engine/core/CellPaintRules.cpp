@@ -1,5 +1,7 @@
 #include "engine/core/CellPaintRules.h"
 
+#include "engine/core/HexGrid.h"
+
 namespace engine {
 
 CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
@@ -25,6 +27,15 @@ CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
     }
   }
   return out;
+}
+
+UnicodeCell UnicodePairCell(const UnicodePairFacts& f) {
+  const char16_t unit = f.bigEndian && f.hasSecond ? static_cast<char16_t>(f.first << 8 | f.second)
+                                                   : static_cast<char16_t>(f.second << 8 | f.first);
+  const bool masked = unit < 256 && !HexGrid::IsDisplayable(unit);
+  const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+  return {.shown = masked || surrogate ? f.maskChar : unit,
+          .changed = f.firstChanged || (f.hasSecond && f.secondChanged)};
 }
 
 CellColors GutterCellColors(bool current, bool ruler, const ResolvedColors& c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/GridColors.h"
 
 namespace engine {
@@ -15,16 +17,16 @@ struct ResolvedColors {
 // What decides the colours of one data cell.
 struct DataCellFacts {
   bool charField = false;
-  bool active = false;           // the field holds the caret
+  bool active = false;  // the field holds the caret
   bool lastHexCol = false;
   bool lastGridCol = false;
-  bool changed = false;          // a change mark on the byte (either byte of a unicode character)
+  bool changed = false;  // a change mark on the byte (either byte of a unicode character)
   bool selected = false;
   bool selectionUpperBound = false;
   bool focused = true;
   bool hideSelection = false;
   bool graySelectionIfNotFocused = false;
-  bool oddColumnGroup = true;    // the hex cell's column group is the 1st, 3rd, ...
+  bool oddColumnGroup = true;  // the hex cell's column group is the 1st, 3rd, ...
 };
 
 struct CellColors {
@@ -34,6 +36,27 @@ struct CellColors {
 };
 
 CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c);
+
+// A character cell in unicode mode stands for the byte at its position and
+// the next one; the last byte of an odd-sized document stands alone.
+struct UnicodePairFacts {
+  uint8_t first = 0;
+  uint8_t second = 0;
+  bool hasSecond = false;
+  bool bigEndian = false;
+  bool firstChanged = false;
+  bool secondChanged = false;
+  char16_t maskChar = u'.';
+};
+
+struct UnicodeCell {
+  char16_t shown = 0;    // the 16-bit unit, or the mask character
+  bool changed = false;  // either byte carries a change mark
+};
+
+// The one rule for painting and printing: a lone byte is read little-endian;
+// control codes and surrogates (which cannot be shown alone) show the mask.
+UnicodeCell UnicodePairCell(const UnicodePairFacts& f);
 // Offset cells (current: the caret's row) and ruler cells (current: the
 // caret's column; a ruler cell keeps the plain gutter fill).
 CellColors GutterCellColors(bool current, bool ruler, const ResolvedColors& c);

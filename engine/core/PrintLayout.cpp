@@ -175,12 +175,15 @@ PrintLine PrintLayout::BuildDataLine(int64_t start, int64_t end) const {
       if (p <= end) {
         const auto at = static_cast<int32_t>(p);
         const bool pair = p + 1 < size;
-        const uint8_t b0 = grid_.ReadByte(at);
-        const uint8_t b1 = pair ? grid_.ReadByte(at + 1) : 0;
-        ch = grid_.UnicodeBigEndian() && pair ? static_cast<char16_t>(b0 << 8 | b1) : static_cast<char16_t>(b1 << 8 | b0);
-        // A lone surrogate cannot be printed on its own either.
-        if ((ch < 256 && !HexGrid::IsDisplayable(ch)) || (ch >= 0xD800 && ch <= 0xDFFF)) ch = grid_.MaskChar();
-        if (grid_.IsByteChanged(at) || (pair && grid_.IsByteChanged(at + 1))) {
+        const UnicodeCell cell = UnicodePairCell({.first = grid_.ReadByte(at),
+                                                  .second = pair ? grid_.ReadByte(at + 1) : uint8_t{0},
+                                                  .hasSecond = pair,
+                                                  .bigEndian = grid_.UnicodeBigEndian(),
+                                                  .firstChanged = grid_.IsByteChanged(at),
+                                                  .secondChanged = pair && grid_.IsByteChanged(at + 1),
+                                                  .maskChar = grid_.MaskChar()});
+        ch = cell.shown;
+        if (cell.changed) {
           a.fontColor = colors_[Role::ChangedText];
           a.backColor = colors_[Role::ChangedBackground];
         }

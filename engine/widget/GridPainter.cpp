@@ -153,15 +153,15 @@ void GridPainter::PaintDataCell(QPainter& p, int col, int64_t row, const QRect& 
       f.oddColumnGroup = ((col - engine::kFirstHexCol) / (2 * grid_.BytesPerColumn())) % 2 == 0;
     } else if (grid_.UnicodeChars()) {
       const bool pair = pos + 1 < size_;
-      const uint8_t b0 = grid_.ReadByte(at);
-      const uint8_t b1 = pair ? grid_.ReadByte(at + 1) : 0;
-      const char16_t unit = grid_.UnicodeBigEndian() && pair ? static_cast<char16_t>(b0 << 8 | b1)
-                                                             : static_cast<char16_t>(b1 << 8 | b0);
-      const bool masked = unit < 256 && !engine::HexGrid::IsDisplayable(unit);
-      // A lone surrogate cannot be shown on its own.
-      const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
-      text = QChar(masked || surrogate ? grid_.MaskChar() : unit);
-      f.changed = grid_.IsByteChanged(at) || (pair && grid_.IsByteChanged(at + 1));
+      const engine::UnicodeCell cell = engine::UnicodePairCell({.first = grid_.ReadByte(at),
+                                                                .second = pair ? grid_.ReadByte(at + 1) : uint8_t{0},
+                                                                .hasSecond = pair,
+                                                                .bigEndian = grid_.UnicodeBigEndian(),
+                                                                .firstChanged = grid_.IsByteChanged(at),
+                                                                .secondChanged = pair && grid_.IsByteChanged(at + 1),
+                                                                .maskChar = grid_.MaskChar()});
+      text = QChar(cell.shown);
+      f.changed = cell.changed;
     } else {
       text = QChar(ctx_.charOf(grid_.ReadByte(at)));
       f.changed = grid_.IsByteChanged(at);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <utility>
 
 #include "engine/core/EngineErrors.h"
 #include "engine/core/Translation.h"
@@ -112,13 +113,18 @@ HexGridWidget::~HexGridWidget() {
 void HexGridWidget::Changed() {
   engine::HexEditor::Changed();
   emit changed();
+  ScheduleNotifications();
 }
 
 void HexGridWidget::ShowBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void HexGridWidget::RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
 
-void HexGridWidget::Invalidate() { viewport()->update(); }
+void HexGridWidget::Invalidate() {
+  viewport()->update();
+  // A save repaints without a change of its own.
+  ScheduleNotifications();
+}
 
 void HexGridWidget::InvalidateCells(int colFrom, int64_t rowFrom, int colTo, int64_t rowTo) {
   const engine::GridViewport& view = Viewport();
@@ -135,13 +141,8 @@ void HexGridWidget::InvalidateCells(int colFrom, int64_t rowFrom, int colTo, int
 }
 
 void HexGridWidget::PostSelectionChanged() {
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        DeliverSelectionChanged();
-        emit selectionChanged();
-      },
-      Qt::QueuedConnection);
+  selectionPending_ = true;
+  ScheduleNotifications();
 }
 
 void HexGridWidget::GridChanged() { UpdateScrollBars(); }
@@ -158,6 +159,34 @@ void HexGridWidget::CaretChanged() {
 void HexGridWidget::BookmarkChanged() {
   engine::HexEditor::BookmarkChanged();
   emit bookmarkChanged();
+}
+
+void HexGridWidget::InsertModeChanged() {
+  engine::HexEditor::InsertModeChanged();
+  emit insertModeChanged();
+}
+
+void HexGridWidget::ScheduleNotifications() {
+  if (notificationsPending_) return;
+  notificationsPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { DeliverNotifications(); }, Qt::QueuedConnection);
+}
+
+void HexGridWidget::DeliverNotifications() {
+  notificationsPending_ = false;
+  if (std::exchange(selectionPending_, false)) {
+    DeliverSelectionChanged();
+    emit selectionChanged();
+  }
+  const bool modified = Modified();
+  if (modified != reportedModified_) {
+    reportedModified_ = modified;
+    emit modifiedChanged(modified);
+  }
+  if (FileName() != reportedFileName_) {
+    reportedFileName_ = FileName();
+    emit fileNameChanged();
+  }
 }
 
 char16_t HexGridWidget::DisplayChar(uint8_t byte) const {

@@ -38,9 +38,16 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   int64_t DropMarkerRow() const { return dropMarkerRow_; }
 
  signals:
-  // OnChange: after a new document and after a load.
+  // OnChange: after each edit, undo and redo, a new document and a load.
   void changed();
+  // The caret or the selection moved; once per burst.
   void selectionChanged();
+  // Modified() flipped: an edit, an undo back to the saved bytes, a save or a load.
+  void modifiedChanged(bool modified);
+  // FileName() changed: a load, a new document, a save under another name.
+  void fileNameChanged();
+  // Typing switched between insert and overwrite.
+  void insertModeChanged();
   void bookmarkChanged();
   void topLeftChanged();
   // An editing key was refused with this message.
@@ -58,6 +65,7 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   void ScrollChanged() override;
   void CaretChanged() override;
   void BookmarkChanged() override;
+  void InsertModeChanged() override;
   void SendRightKey() override;
   void ReportError(const QString& text);
   // The character the character field shows for a byte; non-displayable codes show MaskChar.
@@ -90,6 +98,12 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   void ResolveColors();
   void RestartCaretBlink();
   engine::InputState InputOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const;
+  // The coalesced notifications of a burst, delivered together once the
+  // operation is over, once per event-loop turn: the selection change, and
+  // the modified flag and file name, which change inside loads, saves and
+  // edits (a load's name only after its change).
+  void ScheduleNotifications();
+  void DeliverNotifications();
 
   engine::GridNavigator navigator_;
   BookmarkImages bookmarkImages_;
@@ -103,6 +117,10 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   int wheelRemainder_ = 0;
   int dropMarkerCol_ = -1;
   int64_t dropMarkerRow_ = -1;
+  bool notificationsPending_ = false;
+  bool selectionPending_ = false;
+  bool reportedModified_ = false;
+  std::string reportedFileName_;
 };
 
 }  // namespace engine

@@ -1,31 +1,38 @@
 #include "shell/ui/MainWindow.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
 #include <QDir>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScopedValueRollback>
-#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/core/CommandLine.h"
+#include "calc/ui/CalculatorPanel.h"
+#include "editor/ui/ChooseEditorDialog.h"
+#include "editor/ui/EditorWindow.h"
+#include "editor/ui/MessageHelpers.h"
+#include "editor/ui/Notepad.h"
+#include "editor/ui/NotepadPanel.h"
+#include "editor/ui/ProgressScope.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/OutsideFile.h"
 #include "engine/core/WarningText.h"
+#include "engine/widget/ClipboardMime.h"
+#include "engine/widget/EditorHexGrid.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/WindowTiling.h"
 #include "shell/ui/FileNameBytes.h"
 #include "shell/ui/RecentFilesMenu.h"
 #include "shell/ui/WindowButtonBar.h"
-#include "calc/ui/CalculatorPanel.h"
-#include "editor/ui/ChooseEditorDialog.h"
-#include "editor/ui/ProgressScope.h"
 #include "sysdata/core/DiskCatalog.h"
 #include "sysdata/core/FileSource.h"
 #include "sysdata/core/PhysicalMemoryReader.h"
@@ -33,14 +40,6 @@
 #include "sysdata/core/SystemSources.h"
 #include "sysdata/ui/DiskDumpSequence.h"
 #include "sysdata/ui/MemoryDumpSequence.h"
-#include "editor/ui/EditorWindow.h"
-#include "editor/ui/Notepad.h"
-#include "editor/ui/NotepadPanel.h"
-#include "engine/core/OutsideFile.h"
-#include "engine/widget/ClipboardMime.h"
-#include "engine/widget/EditorHexGrid.h"
-#include "editor/ui/MessageHelpers.h"
-#include "engine/core/EngineErrors.h"
 
 namespace shell {
 
@@ -107,7 +106,8 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   AskOpenNames = [this] { return RunOpenDialog(true); };
   const sysdata::SystemSources sources;
   memory_ = std::make_unique<sysdata::PhysicalMemoryReader>(sources.memory);
-  smbios_ = std::make_unique<sysdata::SmbiosReader>(sources.firmwareTables, sysdata::FileSource::Opener(sources.memory));
+  smbios_ =
+      std::make_unique<sysdata::SmbiosReader>(sources.firmwareTables, sysdata::FileSource::Opener(sources.memory));
   disks_ = std::make_unique<sysdata::DiskCatalog>(sources.sysfs, sources.devices);
   AskCompareName = [this] {
     const QStringList files = RunOpenDialog(false);
@@ -126,17 +126,24 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
   setAcceptDrops(true);
   installEventFilter(new FileDropFilter(this));
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::MergeEditorMenus);
+  // Command states follow the documents: which one is active, and what its window shows.
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::ScheduleCommandStates);
   UpdateCommandStates();
-
-  // Command states follow the documents whenever the event queue runs empty.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-          &MainWindow::UpdateCommandStates);
 }
 
 MainWindow::~MainWindow() {
   // Closing the children while the frame is taken down must not reach its half-destroyed menus.
   disconnect(mdiArea_, nullptr, this, nullptr);
-  disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    disconnect(sub, nullptr, this, nullptr);
+    if (sub->widget()) disconnect(sub->widget(), nullptr, this, nullptr);
+  }
+}
+
+void MainWindow::ScheduleCommandStates() {
+  if (commandStatesPending_) return;
+  commandStatesPending_ = true;
+  QMetaObject::invokeMethod(this, &MainWindow::UpdateCommandStates, Qt::QueuedConnection);
 }
 
 // A first run takes most of the screen, centred, so the grid, its character
@@ -161,6 +168,8 @@ void MainWindow::CreateNavigationPanel() {
   navigationPanel_->setWidget(calculator_);
   addDockWidget(Qt::RightDockWidgetArea, navigationPanel_);
   resizeDocks({navigationPanel_}, {200}, Qt::Horizontal);
+  connect(navigationPanel_, &QDockWidget::visibilityChanged, this, &MainWindow::ScheduleCommandStates);
+  connect(navigationPanel_, &QDockWidget::dockLocationChanged, this, &MainWindow::ScheduleCommandStates);
 }
 
 QList<editor::EditorWindow*> MainWindow::EditorWindows() const {
@@ -198,8 +207,10 @@ editor::EditorWindow* MainWindow::CreateEditorWindow(const QString& caption, con
   // The button shows the document's name without the modified mark.
   connect(editor, &QWidget::windowTitleChanged, buttonBar_,
           [this, sub, editor] { buttonBar_->SetCaption(sub, editor->Caption()); });
+  connect(editor, &editor::EditorWindow::stateShown, this, &MainWindow::ScheduleCommandStates);
+  connect(sub, &QObject::destroyed, this, &MainWindow::ScheduleCommandStates);
   sub->showMaximized();
-  editor->Hexed()->setFocus(Qt::OtherFocusReason);
+  editor->Grid()->setFocus(Qt::OtherFocusReason);
   return editor;
 }
 
@@ -312,7 +323,7 @@ void MainWindow::OpenPendingNames() {
 }
 
 void MainWindow::FocusActiveGrid() {
-  if (editor::EditorWindow* editor = ActiveEditor()) editor->Hexed()->setFocus(Qt::OtherFocusReason);
+  if (editor::EditorWindow* editor = ActiveEditor()) editor->Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -349,7 +360,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::NewDocument() {
-  Guarded([&] { CreateEditorWindow(editor::EditorWindow::kNewDocumentPath, editor::EditorWindow::kNewDocumentPath, -1)->StartUntitled(); });
+  Guarded([&] {
+    CreateEditorWindow(editor::EditorWindow::kNewDocumentPath, editor::EditorWindow::kNewDocumentPath, -1)
+        ->StartUntitled();
+  });
 }
 
 void MainWindow::Open() {
@@ -511,8 +525,9 @@ void MainWindow::Tile(bool oneAboveTheOther) {
     if (!sub->isMinimized()) subs << sub;
   }
   const QRect area = mdiArea_->viewport()->rect();
-  const auto rects = shell::TileStripes(static_cast<int>(subs.size()), {area.x(), area.y(), area.width(), area.height()},
-                                        oneAboveTheOther ? shell::TileDirection::Horizontal : shell::TileDirection::Vertical);
+  const auto rects =
+      shell::TileStripes(static_cast<int>(subs.size()), {area.x(), area.y(), area.width(), area.height()},
+                         oneAboveTheOther ? shell::TileDirection::Horizontal : shell::TileDirection::Vertical);
   for (int i = 0; i < subs.size(); ++i) {
     subs[i]->showNormal();
     subs[i]->setGeometry(rects[i].x, rects[i].y, rects[i].width, rects[i].height);

@@ -119,6 +119,8 @@ class MainWindow : public QMainWindow {
   void TileHorizontally();
   void TileVertically();
   void ShowAbout();
+  // Brings the commands in line with the documents; runs once per event-loop
+  // turn after the active document, its state or the toolbox changed.
   void UpdateCommandStates();
   // Shows the active document window's Edit, Format and Tools menus between File and Windows.
   void MergeEditorMenus();
@@ -160,6 +162,7 @@ class MainWindow : public QMainWindow {
   // The window of the button pressed last on the bar, or none.
   QMdiSubWindow* BarTarget() const;
   void PlaceForFirstRun();
+  void ScheduleCommandStates();
   void FocusActiveGrid();
   // Brings a document to the front (an icon restored) and gives it the keyboard.
   void ActivateDocument(QMdiSubWindow* sub);
@@ -204,6 +207,7 @@ class MainWindow : public QMainWindow {
   QList<QStringList> pendingNames_;
   bool openingNames_ = false;
   bool shownOnce_ = false;
+  bool commandStatesPending_ = false;
   QString openFolder_;
   QString saveFolder_;
 };

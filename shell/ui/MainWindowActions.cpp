@@ -1,4 +1,4 @@
-// Menus, tool bar and the idle update of their states.
+// Menus, tool bar and the update of their states.
 #include <QAction>
 #include <QActionGroup>
 #include <QDockWidget>
@@ -34,9 +34,9 @@ QAction* Named(QAction* action, const char* name) {
 void MainWindow::CreateActions() {
   MainCommands& c = commands_;
   QMenu* file = fileMenu_ = menuBar()->addMenu(tr("&File"));
-  c.newDocument = Named(file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("&New"), this,
-                                        &MainWindow::NewDocument),
-                        "cmNew");
+  c.newDocument = Named(
+      file->addAction(ThemeIcon(this, "document-new", QStyle::SP_FileIcon), tr("&New"), this, &MainWindow::NewDocument),
+      "cmNew");
   c.open = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("&Open..."),
                                  QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::Open),
                  "cmOpen");
@@ -49,8 +49,8 @@ void MainWindow::CreateActions() {
                                  QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::Save),
                  "cmSave");
   c.saveAs = Named(file->addAction(tr("Save &As..."), this, &MainWindow::SaveAs), "cmSaveAs");
-  c.saveSelectionAs = Named(file->addAction(tr("Save Se&lection As..."), this, &MainWindow::SaveSelectionAs),
-                            "mmSaveSelectionAs");
+  c.saveSelectionAs =
+      Named(file->addAction(tr("Save Se&lection As..."), this, &MainWindow::SaveSelectionAs), "mmSaveSelectionAs");
   file->addSeparator();
   c.memoryDump = Named(file->addAction(tr("&Memory..."), this, &MainWindow::MemoryDump), "cmMemoryDump");
   QAction* memorySeparator = file->addSeparator();
@@ -66,7 +66,7 @@ void MainWindow::CreateActions() {
                   "cmPrint");
   connect(c.print, &QAction::triggered, this, [this] {
     // The grid takes the keyboard back once the preview closes.
-    if (editor::EditorWindow* editor = ActiveEditor()) ShowPrintPreview(*editor->Hexed(), this);
+    if (editor::EditorWindow* editor = ActiveEditor()) ShowPrintPreview(*editor->Grid(), this);
     FocusActiveGrid();
   });
   file->addSeparator();
@@ -94,20 +94,22 @@ void MainWindow::CreateActions() {
       Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton),
                                     tr("Tile &Horizontally"), this, &MainWindow::TileHorizontally),
             "cmTileHorizontally");
-  c.tileVertically =
-      Named(windowsMenu_->addAction(ThemeIcon(this, "view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton),
-                                    tr("Tile &Vertically"), this, &MainWindow::TileVertically),
-            "cmTileVertically");
+  c.tileVertically = Named(
+      windowsMenu_->addAction(ThemeIcon(this, "view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton),
+                              tr("Tile &Vertically"), this, &MainWindow::TileVertically),
+      "cmTileVertically");
   windowsMenu_->addSeparator();
   // The documents' usual keys: Ctrl+F4 closes the active one, Ctrl+Tab and
   // Ctrl+Shift+Tab go to the next and the previous.
-  c.closeDocument = Named(windowsMenu_->addAction(tr("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), this, [this] {
-    if (QMdiSubWindow* sub = mdiArea_->currentSubWindow()) sub->close();
-    KeyboardToDocumentInView();
-  }), "cmCloseDocument");
-  c.nextDocument = Named(windowsMenu_->addAction(tr("&Next"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this,
-                                                 [this] { StepDocument(1); }),
-                         "cmNextDocument");
+  c.closeDocument = Named(windowsMenu_->addAction(tr("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), this,
+                                                  [this] {
+                                                    if (QMdiSubWindow* sub = mdiArea_->currentSubWindow()) sub->close();
+                                                    KeyboardToDocumentInView();
+                                                  }),
+                          "cmCloseDocument");
+  c.nextDocument = Named(
+      windowsMenu_->addAction(tr("&Next"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this, [this] { StepDocument(1); }),
+      "cmNextDocument");
   c.previousDocument = Named(windowsMenu_->addAction(tr("&Previous"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                                                      this, [this] { StepDocument(-1); }),
                              "cmPreviousDocument");
@@ -150,37 +152,45 @@ void MainWindow::CreateWindowBarMenu() {
   b.title = Named(b.menu->addAction(tr("<none>"), this, [this] { ActivateDocument(BarTarget()); }), "cmTitle");
   b.menu->addSeparator();
   const auto addState = [&](const QString& caption, Qt::WindowState state, const char* name) {
-    return Named(b.menu->addAction(caption, this, [this, state] {
-      QMdiSubWindow* sub = BarTarget();
-      if (!sub) return;
-      if (state == Qt::WindowMinimized) {
-        buttonBar_->MinimizeWindow(sub);
-        KeyboardToDocumentInView();
-        return;
-      }
-      // A window restored or maximised is the one the user wants to see.
-      if (state == Qt::WindowNoState) sub->showNormal();
-      if (state == Qt::WindowMaximized) sub->showMaximized();
-      ActivateDocument(sub);
-    }), name);
+    return Named(b.menu->addAction(caption, this,
+                                   [this, state] {
+                                     QMdiSubWindow* sub = BarTarget();
+                                     if (!sub) return;
+                                     if (state == Qt::WindowMinimized) {
+                                       buttonBar_->MinimizeWindow(sub);
+                                       KeyboardToDocumentInView();
+                                       return;
+                                     }
+                                     // A window restored or maximised is the one the user wants to see.
+                                     if (state == Qt::WindowNoState) sub->showNormal();
+                                     if (state == Qt::WindowMaximized) sub->showMaximized();
+                                     ActivateDocument(sub);
+                                   }),
+                 name);
   };
   b.restore = addState(tr("Restore"), Qt::WindowNoState, "cmState0");
   b.minimize = addState(tr("Minimize"), Qt::WindowMinimized, "cmState1");
   b.maximize = addState(tr("Maximize"), Qt::WindowMaximized, "cmState2");
   b.menu->addSeparator();
-  b.minimizeAll = Named(b.menu->addAction(tr("Minimize All"), this, [this] {
-    buttonBar_->MinimizeAll();
-    KeyboardToDocumentInView();
-  }), "cmMinimizeAll");
-  b.closeAll = Named(b.menu->addAction(tr("Close All"), this, [this] {
-    buttonBar_->CloseAll();
-    KeyboardToDocumentInView();
-  }), "cmCloseAllMDIs");
+  b.minimizeAll = Named(b.menu->addAction(tr("Minimize All"), this,
+                                          [this] {
+                                            buttonBar_->MinimizeAll();
+                                            KeyboardToDocumentInView();
+                                          }),
+                        "cmMinimizeAll");
+  b.closeAll = Named(b.menu->addAction(tr("Close All"), this,
+                                       [this] {
+                                         buttonBar_->CloseAll();
+                                         KeyboardToDocumentInView();
+                                       }),
+                     "cmCloseAllMDIs");
   b.menu->addSeparator();
-  b.close = Named(b.menu->addAction(tr("Close"), this, [this] {
-    if (QMdiSubWindow* sub = BarTarget()) sub->close();
-    KeyboardToDocumentInView();
-  }), "cmClose");
+  b.close = Named(b.menu->addAction(tr("Close"), this,
+                                    [this] {
+                                      if (QMdiSubWindow* sub = BarTarget()) sub->close();
+                                      KeyboardToDocumentInView();
+                                    }),
+                  "cmClose");
   b.menu->setDefaultAction(b.close);
   connect(b.menu, &QMenu::aboutToShow, this, [this] {
     const int pressed = buttonBar_->PressedIndex();
@@ -243,10 +253,11 @@ void MainWindow::StepDocument(int step) {
 }
 
 void MainWindow::UpdateCommandStates() {
+  commandStatesPending_ = false;
   const MainCommands& c = commands_;
   const bool anyDocument = !mdiArea_->subWindowList().isEmpty();
-  for (QAction* action : {c.cascade, c.tileHorizontally, c.tileVertically, c.closeDocument, c.nextDocument,
-                          c.previousDocument}) {
+  for (QAction* action :
+       {c.cascade, c.tileHorizontally, c.tileVertically, c.closeDocument, c.nextDocument, c.previousDocument}) {
     action->setEnabled(anyDocument);
   }
   editor::EditorWindow* editor = ActiveEditor();
@@ -254,14 +265,13 @@ void MainWindow::UpdateCommandStates() {
   for (QAction* action : {c.save, c.saveSelectionAs, c.fileCompare, c.insertFile, c.appendFile, c.saveAs, c.print}) {
     action->setVisible(editorActive);
   }
-  c.save->setEnabled(editorActive && editor->Hexed()->Modified());
-  c.saveSelectionAs->setEnabled(editorActive && editor->Hexed()->SelCount() > 0);
-  QAction* side = navigationPanel_->isHidden()                                      ? c.toolboxHidden
+  c.save->setEnabled(editorActive && editor->Grid()->Modified());
+  c.saveSelectionAs->setEnabled(editorActive && editor->Grid()->SelCount() > 0);
+  QAction* side = navigationPanel_->isHidden()                                 ? c.toolboxHidden
                   : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? c.toolboxLeft
-                                                                                  : c.toolboxRight;
+                                                                               : c.toolboxRight;
   side->setChecked(true);
   buttonBar_->setVisible(anyDocument);
-  for (editor::EditorWindow* e : EditorWindows()) e->ApplicationEventsIdle();
 }
 
 void MainWindow::MergeEditorMenus() {

@@ -18,6 +18,13 @@ inline QApplication& EnsureApplication() {
   return *app;
 }
 
+// Runs the events posted so far and those they post in turn (a signal that
+// queues an update which queues another), as the event loop does before it
+// waits for input.
+inline void RunPostedEvents() {
+  for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+}
+
 // Answers the message boxes that come up, in order, with the given buttons,
 // and records their captions and texts.
 class MessageBoxAnswerer {
@@ -42,8 +49,7 @@ class MessageBoxAnswerer {
     if (!box || !box->isVisible() || box->property("answered").toBool()) return;
     box->setProperty("answered", true);
     seen_.push_back({box->windowTitle(), box->text()});
-    const QMessageBox::StandardButton answer =
-        next_ < answers_.size() ? answers_[next_++] : QMessageBox::Ok;
+    const QMessageBox::StandardButton answer = next_ < answers_.size() ? answers_[next_++] : QMessageBox::Ok;
     if (QAbstractButton* button = box->button(answer)) {
       button->click();
     } else {

@@ -37,14 +37,14 @@ class ClipboardTest : public ::testing::Test {
     EditorWindow* window = windows.back().get();
     window->show();
     window->StartUntitled();
-    if (!bytes.empty()) window->Hexed()->AppendBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), false);
-    window->Hexed()->ResetSelection(false);
-    window->Hexed()->ClearUndo();
-    window->Hexed()->setFocus();
+    if (!bytes.empty()) window->Grid()->AppendBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), false);
+    window->Grid()->ResetSelection(false);
+    window->Grid()->ClearUndo();
+    window->Grid()->setFocus();
     return window;
   }
   static Bytes BytesOf(const EditorWindow* window) {
-    const auto* hexed = window->Hexed();
+    const auto* hexed = window->Grid();
     return hexed->Bytes().ReadRange(0, hexed->DataSize());
   }
   static void PutText(const QByteArray& text) {
@@ -77,22 +77,22 @@ class ClipboardTest : public ::testing::Test {
 
 TEST_F(ClipboardTest, CopyInOneWindowPastesExactlyInAnother) {
   EditorWindow* source = Window({0x41, 0x00, 0x42, 0x00});
-  source->Hexed()->SetSelection(0, 2);
+  source->Grid()->SetSelection(0, 2);
   Trigger(source, &editor::EditorCommands::copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A"));
 
   EditorWindow* target = Window({0x10, 0x20});
-  target->Hexed()->SetInsertMode(true);
+  target->Grid()->SetInsertMode(true);
   ModalScript none({});  // the own format asks nothing
   Trigger(target, &editor::EditorCommands::paste);
   EXPECT_EQ(BytesOf(target), (Bytes{0x41, 0x00, 0x42, 0x10, 0x20}));
-  EXPECT_EQ(target->Hexed()->UndoDescription(), engine::kPasteDescription);
+  EXPECT_EQ(target->Grid()->UndoDescription(), engine::kPasteDescription);
   EXPECT_TRUE(none.boxes().empty());
 }
 
 TEST_F(ClipboardTest, KeysCutAndPasteWithCtrlAlone) {
   EditorWindow* window = Window({1, 2, 3, 4});
-  auto* hexed = window->Hexed();
+  auto* hexed = window->Grid();
   hexed->SetSelection(1, 2);
   QTest::keyClick(hexed, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(BytesOf(window), (Bytes{1, 4}));
@@ -107,7 +107,7 @@ TEST_F(ClipboardTest, KeysCutAndPasteWithCtrlAlone) {
 
 TEST_F(ClipboardTest, CopyAsHexTextAndItsPasteBack) {
   EditorWindow* window = Window({0x41, 0x00, 0x42});
-  window->Hexed()->SetSelection(0, 2);
+  window->Grid()->SetSelection(0, 2);
   Trigger(window, &editor::EditorCommands::copyHexText);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("410042"));
   EXPECT_FALSE(window->Clipboard()->ClipboardAsHexText());
@@ -116,28 +116,28 @@ TEST_F(ClipboardTest, CopyAsHexTextAndItsPasteBack) {
 // Desktop text is UTF-8; the grid's characters travel as themselves.
 TEST_F(ClipboardTest, TextTravelsAsTheCharactersTheGridShows) {
   EditorWindow* window = Window({0x63, 0x61, 0x66, 0xE9});
-  window->Hexed()->SetSelection(0, 3);
+  window->Grid()->SetSelection(0, 3);
   Trigger(window, &editor::EditorCommands::copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caf\u00E9"));
-  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(engine::clipmime::kFileContents),
-            QByteArray("caf\xE9")) << "raw bytes still travel as they are";
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(engine::clipmime::kFileContents), QByteArray("caf\xE9"))
+      << "raw bytes still travel as they are";
 
-  window->Hexed()->SetSelection(0, 3);
+  window->Grid()->SetSelection(0, 3);
   PutText("\xC3\xA9t\xC3\xA9");
   Trigger(window, &editor::EditorCommands::paste);
   EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
 
-  window->Hexed()->SetInsertMode(true);
+  window->Grid()->SetInsertMode(true);
   PutText("\xE2\x9C\x93");  // a check mark: no such character in Windows-1252
   ModalScript refused({});
-  QTest::keyClick(window->Hexed(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(window->Grid(), Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(refused.boxes().size(), 1u);
   EXPECT_EQ(BytesOf(window), (Bytes{0xE9, 't', 0xE9}));
 
   // In Unicode mode the field shows 16-bit units, and they are the text.
   EditorWindow* units = Window({0x41, 0x00, 0xE9, 0x00});
-  units->Hexed()->SetUnicodeChars(true);
-  units->Hexed()->SetSelection(0, 3);
+  units->Grid()->SetUnicodeChars(true);
+  units->Grid()->SetSelection(0, 3);
   Trigger(units, &editor::EditorCommands::copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\u00E9"));
 }
@@ -170,7 +170,7 @@ TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
   EXPECT_TRUE(window->Clipboard()->ClipboardAsHexText());
 
   // Unicode text: two bytes per character, and the next paste preselects it.
-  window->Hexed()->SetSelection(0, 3);
+  window->Grid()->SetSelection(0, 3);
   PutTextAndHtml("h\xC3\xA9");
   {
     ModalScript unicode({[](QWidget* modal) {
@@ -198,7 +198,7 @@ TEST_F(ClipboardTest, ForeignTextAsksForTheFormatAndRemembersIt) {
 // raw bytes alone, pasted as they are without a question.
 TEST_F(ClipboardTest, RawBytesFromOtherProgramsPasteAsTheyAre) {
   EditorWindow* window = Window({7});
-  window->Hexed()->SetInsertMode(true);
+  window->Grid()->SetInsertMode(true);
   auto* mime = new QMimeData;
   mime->setData(engine::clipmime::kFileContents, QByteArray("\x00\xE9\x0A", 3));
   QGuiApplication::clipboard()->setMimeData(mime);
@@ -211,22 +211,24 @@ TEST_F(ClipboardTest, RawBytesFromOtherProgramsPasteAsTheyAre) {
 TEST_F(ClipboardTest, BadClipboardDataChangesNothing) {
   EditorWindow* window = Window({7});
   auto* mime = new QMimeData;
-  mime->setData(engine::clipmime::kOwn, QByteArray("MPTH\x01\x00\x01\x00\x09\x00\x00\x00" "ab", 14));
+  mime->setData(engine::clipmime::kOwn, QByteArray("MPTH\x01\x00\x01\x00\x09\x00\x00\x00"
+                                                   "ab",
+                                                   14));
   QGuiApplication::clipboard()->setMimeData(mime);
   EXPECT_FALSE(window->Clipboard()->PasteFromClipboard());
   EXPECT_EQ(BytesOf(window), (Bytes{7}));
-  EXPECT_FALSE(window->Hexed()->CanUndo());
+  EXPECT_FALSE(window->Grid()->CanUndo());
 }
 
 TEST_F(ClipboardTest, ClosingTheWindowEmptiesTheClipboardUnlessFlushed) {
   EditorWindow* window = Window({1, 2});
-  window->Hexed()->SetSelection(0, 1);
+  window->Grid()->SetSelection(0, 1);
   ASSERT_TRUE(window->Clipboard()->CopyToClipboard());
   windows.clear();
   EXPECT_FALSE(ClipboardHoldsOwnData());
 
   window = Window({1, 2});
-  window->Hexed()->SetSelection(0, 1);
+  window->Grid()->SetSelection(0, 1);
   window->Clipboard()->SetFlushClipboardAtShutDown(true);
   ASSERT_TRUE(window->Clipboard()->CopyToClipboard());
   windows.clear();
@@ -234,7 +236,7 @@ TEST_F(ClipboardTest, ClosingTheWindowEmptiesTheClipboardUnlessFlushed) {
 
   // Data another program put there later stays when the window closes.
   window = Window({1, 2});
-  window->Hexed()->SetSelection(0, 1);
+  window->Grid()->SetSelection(0, 1);
   ASSERT_TRUE(window->Clipboard()->CopyToClipboard());
   PutText("other");
   windows.clear();

@@ -27,9 +27,7 @@ class DataInspectorTest : public EditorFixture {
     window = OpenWindow("doc.bin", content);
     return window.get();
   }
-  const std::string& Text(int entry) const {
-    return window->Inspector()->Texts()[static_cast<size_t>(entry)];
-  }
+  const std::string& Text(int entry) const { return window->Inspector()->Texts()[static_cast<size_t>(entry)]; }
   void WaitForHashes() {
     for (int i = 0; i < 2000 && window->Inspector()->HashesPending(); ++i) QTest::qWait(1);
   }
@@ -44,8 +42,8 @@ TEST_F(DataInspectorTest, SummaryDescribesTheDocumentAsLoadedOrSaved) {
   EXPECT_EQ(Text(editor::kDocumentCrc), "414FA339");
   EXPECT_EQ(Text(editor::kDocumentMd5), "9E107D9D372BB6826BD81D3542A419D6");
   EXPECT_EQ(Text(editor::kDocumentSize), "43 B");
-  QTest::keyClicks(editor->Hexed(), "00");
-  editor->HexedChange();
+  QTest::keyClicks(editor->Grid(), "00");
+  testutil::RunPostedEvents();
   EXPECT_EQ(Text(editor::kDocumentCrc), "414FA339") << "typing leaves the summary alone";
   ASSERT_TRUE(editor->SaveDocument(editor->DocumentPath()));
   EXPECT_NE(Text(editor::kDocumentCrc), "414FA339");
@@ -54,17 +52,17 @@ TEST_F(DataInspectorTest, SummaryDescribesTheDocumentAsLoadedOrSaved) {
 
 TEST_F(DataInspectorTest, SelectionChecksumsAreComputedOncePerSelectionAndKept) {
   EditorWindow* editor = Open("The quick brown fox jumps over the lazy dog!");
-  engine::EditorHexGrid* hexed = editor->Hexed();
+  engine::EditorHexGrid* hexed = editor->Grid();
   hexed->SetSelection(0, 42);
-  editor->HexedChange();
+  testutil::RunPostedEvents();
   EXPECT_EQ(Text(editor::kSelectionCrc), "414FA339");
   EXPECT_EQ(Text(editor::kSelectionCount), "43");
   const int runs = editor->Inspector()->SelectionHashRuns();
-  editor->HexedChange();
-  editor->HexedChange();
+  editor->ShowCurrentState();
+  editor->ShowCurrentState();
   EXPECT_EQ(editor->Inspector()->SelectionHashRuns(), runs) << "an unchanged selection is not hashed again";
-  hexed->ResetSelection(true);
-  editor->HexedChange();
+  QTest::keyClick(hexed, Qt::Key_Right);  // a plain arrow key ends the selection
+  testutil::RunPostedEvents();
   EXPECT_EQ(Text(editor::kSelectionCount), "0");
   EXPECT_EQ(Text(editor::kSelectionCrc), "414FA339") << "the last selection's checksums stay";
 }
@@ -73,12 +71,11 @@ TEST_F(DataInspectorTest, LargeChecksumsArriveWithoutHoldingUpTheWindow) {
   const std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
   EditorWindow* editor = Open(content);
   EXPECT_EQ(Text(editor::kDocumentMd5), DataInspector::kPending);
-  editor->Hexed()->SetSelection(0, static_cast<int64_t>(content.size()) - 1);
-  editor->HexedChange();
+  editor->Grid()->SetSelection(0, static_cast<int64_t>(content.size()) - 1);
+  testutil::RunPostedEvents();
   EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
   WaitForHashes();
-  const editor::HashTexts expected =
-      HashesOf(content);
+  const editor::HashTexts expected = HashesOf(content);
   EXPECT_EQ(Text(editor::kDocumentMd5), expected.md5);
   EXPECT_EQ(Text(editor::kSelectionCrc), expected.crc);
 }
@@ -86,17 +83,17 @@ TEST_F(DataInspectorTest, LargeChecksumsArriveWithoutHoldingUpTheWindow) {
 TEST_F(DataInspectorTest, AnEditRestartsTheDocumentChecksumsOverTheNewBytes) {
   std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
   EditorWindow* editor = Open(content);
-  editor->Hexed()->Seek(0, 0);
+  editor->Grid()->Seek(0, 0);
   const uint8_t a = 'a';
-  editor->Hexed()->InsertBuffer(&a, 1, false, "", 0);
+  editor->Grid()->InsertBuffer(&a, 1, false, "", 0);
   WaitForHashes();
   content.insert(content.begin(), 'a');
-  EXPECT_EQ(Text(editor::kDocumentMd5),
-            HashesOf(content).md5);
+  EXPECT_EQ(Text(editor::kDocumentMd5), HashesOf(content).md5);
 }
 
 TEST_F(DataInspectorTest, RowsShowTheirEntriesAndCopyThem) {
   EditorWindow* editor = Open(std::string("\x80", 1));
+  testutil::RunPostedEvents();
   editor::InspectorTree* tree = editor->Inspector()->Tree();
   QTreeWidgetItem* data = tree->topLevelItem(1);
   ASSERT_EQ(data->text(0), "Data");

@@ -71,10 +71,10 @@ TEST_F(EditorAnalysisTest, ComparedWindowsWalkTheirDifferencesAndLetGoOfAClosedP
   for (int i = 0; i < 200 && left->DifferenceText().contains(QChar(0x2026)); ++i) QTest::qWait(1);
   EXPECT_EQ(left->DifferenceText(), "Differences: 1") << "the longer tail is no difference";
   left->Menus()->Commands().nextDifference->trigger();
-  EXPECT_EQ(left->Hexed()->Selection().low, 3);
-  EXPECT_EQ(left->Hexed()->SelCount(), 1);
+  EXPECT_EQ(left->Grid()->Selection().low, 3);
+  EXPECT_EQ(left->Grid()->SelCount(), 1);
   const uint8_t x = 'x';
-  left->Hexed()->ChangeByte(3, '3', x);
+  left->Grid()->ChangeByte(3, '3', x);
   for (int i = 0; i < 200 && left->DifferenceText() != "Differences: 0"; ++i) QTest::qWait(1);
   EXPECT_EQ(left->DifferenceText(), "Differences: 0") << "edits are counted again";
   right.reset();

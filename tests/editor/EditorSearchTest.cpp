@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/common/BytesText.h"
@@ -33,7 +33,7 @@ class EditorSearchTest : public EditorFixture {
     return window.get();
   }
   std::string Content() const {
-    const auto* hexed = window->Hexed();
+    const auto* hexed = window->Grid();
     return AsText(hexed->Bytes());
   }
   const editor::EditorCommands& Commands() const { return window->Menus()->Commands(); }
@@ -55,17 +55,17 @@ TEST_F(EditorSearchTest, FindThenFindNextWalksTheMatchesAndSaysWhenThereAreNoMor
   EditorWindow* editor = Open("xxABxxABxx");
   ModalScript script({FindStep("AB")});
   Commands().find->trigger();
-  EXPECT_EQ(editor->Hexed()->Selection().low, 2);
-  EXPECT_EQ(editor->Hexed()->CaretPosition(), 3);
+  EXPECT_EQ(editor->Grid()->Selection().low, 2);
+  EXPECT_EQ(editor->Grid()->CaretPosition(), 3);
   Commands().findNext->trigger();
-  EXPECT_EQ(editor->Hexed()->Selection().low, 6);
+  EXPECT_EQ(editor->Grid()->Selection().low, 6);
   Commands().findNext->trigger();
   ASSERT_EQ(script.boxes().size(), 1u);
   EXPECT_EQ(script.boxes()[0].caption, "Information");
   EXPECT_EQ(script.boxes()[0].text, SearchCommands::kNoMatch);
   Commands().findPrevious->trigger();
-  EXPECT_EQ(editor->Hexed()->Selection().low, 2);
-  EXPECT_TRUE(editor->Hexed()->hasFocus() || !QApplication::focusWidget()) << "the grid keeps the keyboard";
+  EXPECT_EQ(editor->Grid()->Selection().low, 2);
+  EXPECT_TRUE(editor->Grid()->hasFocus() || !QApplication::focusWidget()) << "the grid keeps the keyboard";
 }
 
 TEST_F(EditorSearchTest, HexWithoutDigitsAsksForNothingAndTheSizeRuleIsAnError) {
@@ -74,9 +74,9 @@ TEST_F(EditorSearchTest, HexWithoutDigitsAsksForNothingAndTheSizeRuleIsAnError) 
     ModalScript script({FindStep("zz", false)});
     Commands().find->trigger();
     EXPECT_TRUE(script.boxes().empty());
-    EXPECT_EQ(editor->Hexed()->SelCount(), 0);
+    EXPECT_EQ(editor->Grid()->SelCount(), 0);
   }
-  editor->Hexed()->SetBytesPerUnit(2);
+  editor->Grid()->SetBytesPerUnit(2);
   ModalScript script({FindStep("A")});
   Commands().find->trigger();
   ASSERT_EQ(script.boxes().size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(EditorSearchTest, ReplaceAllReportsTheCountAndReplaceWithoutMatchIsAnErro
   EXPECT_EQ(script.boxes()[0].text, "2 replacements.");
   EXPECT_EQ(script.boxes()[1].caption, QApplication::applicationDisplayName());
   EXPECT_EQ(script.boxes()[1].text, SearchCommands::kNoMatch);
-  editor->Hexed()->Undo();
+  editor->Grid()->Undo();
   EXPECT_EQ(Content(), "ABAB");
 }
 
@@ -118,13 +118,13 @@ TEST_F(EditorSearchTest, GoToAndStartOffsetReadTheirNumbers) {
   ModalScript script({ModalScript::Answer("0x10"), ModalScript::Answer("1x10"), ModalScript::Answer("x1F"),
                       ModalScript::Answer("$FF"), ModalScript::Answer("-5"), ModalScript::Answer("five")});
   Commands().gotoAddress->trigger();
-  EXPECT_EQ(editor->Hexed()->CaretPosition(), 16);
+  EXPECT_EQ(editor->Grid()->CaretPosition(), 16);
   Commands().gotoAddress->trigger();
-  EXPECT_EQ(editor->Hexed()->CaretPosition(), 16);
+  EXPECT_EQ(editor->Grid()->CaretPosition(), 16);
   Commands().gotoAddress->trigger();
-  EXPECT_EQ(editor->Hexed()->CaretPosition(), 31);
+  EXPECT_EQ(editor->Grid()->CaretPosition(), 31);
   Commands().gotoAddress->trigger();
-  EXPECT_EQ(editor->Hexed()->CaretPosition(), 63) << "past the end goes to the last byte";
+  EXPECT_EQ(editor->Grid()->CaretPosition(), 63) << "past the end goes to the last byte";
   Commands().startOffset->trigger();
   EXPECT_EQ(editor->StartOffset(), -5);
   Commands().startOffset->trigger();
@@ -144,7 +144,7 @@ TEST_F(EditorSearchTest, ConvertWithoutSelectionConvertsTheWholeDocumentInOneSte
   }});
   Commands().convert->trigger();
   EXPECT_EQ(Content(), "\xC1\xC2");
-  editor->Hexed()->Undo();
+  editor->Grid()->Undo();
   EXPECT_EQ(Content(), "AB");
 }
 

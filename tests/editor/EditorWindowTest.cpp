@@ -2,9 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
@@ -57,7 +58,7 @@ TEST_F(EditorWindowTest, FormatChoicesAreStoredForTheNextWindow) {
   EditorWindow* editor = Open("a.bin");  // five bytes: an odd size
   editor->Menus()->Commands().lineSize[1]->trigger();
   editor->Menus()->Commands().offsetDec->trigger();
-  EXPECT_EQ(editor->Hexed()->BytesPerRow(), 32);
+  EXPECT_EQ(editor->Grid()->BytesPerRow(), 32);
   {
     MessageBoxAnswerer answers({QMessageBox::Ok});
     editor->Menus()->Commands().unicodeChars->trigger();
@@ -68,8 +69,8 @@ TEST_F(EditorWindowTest, FormatChoicesAreStoredForTheNextWindow) {
   editor->close();
 
   EditorWindow* next = Open("b.bin");
-  EXPECT_EQ(next->Hexed()->BytesPerRow(), 32);
-  EXPECT_EQ(next->Hexed()->OffsetFormatText(), "a:|");
+  EXPECT_EQ(next->Grid()->BytesPerRow(), 32);
+  EXPECT_EQ(next->Grid()->OffsetFormatText(), "a:|");
   EXPECT_TRUE(next->Menus()->Commands().lineSize[1]->isChecked());
   EXPECT_TRUE(next->Menus()->Commands().offsetDec->isChecked());
   EXPECT_FALSE(next->Menus()->Commands().lineSize[0]->isChecked());
@@ -77,7 +78,7 @@ TEST_F(EditorWindowTest, FormatChoicesAreStoredForTheNextWindow) {
 
 TEST_F(EditorWindowTest, InsertAndAppendAreOneUndoStepEach) {
   EditorWindow* editor = Open("a.bin");
-  EditorHexGrid* hexed = editor->Hexed();
+  EditorHexGrid* hexed = editor->Grid();
   editor->InsertFile(Path("b.bin"));
   editor->AppendFile(Path("b.bin"));
   const std::string expected = "betaalphabeta";
@@ -114,29 +115,29 @@ TEST_F(EditorWindowTest, InsertAndAppendTakeOnlyRegularFilesAndAskAboutLargeOnes
   editor->InsertFile(QString::fromStdString(big.string()));
   ASSERT_EQ(answers.seen().size(), 1u);
   EXPECT_TRUE(answers.seen()[0].text.startsWith(QString::fromStdString(big.string()) + " is "));
-  EXPECT_EQ(editor->Hexed()->DataSize(), 5) << "declined: nothing read";
-  EXPECT_FALSE(editor->Hexed()->CanUndo());
+  EXPECT_EQ(editor->Grid()->DataSize(), 5) << "declined: nothing read";
+  EXPECT_FALSE(editor->Grid()->CanUndo());
 }
 
 TEST_F(EditorWindowTest, SaveSelectionAsWritesOnlyTheSelectedBytes) {
   EditorWindow* editor = Open("a.bin");
-  editor->Hexed()->SetSelection(3, 1);
+  editor->Grid()->SetSelection(3, 1);
   editor->SaveSelectionAs(Path("part.bin"));
   EXPECT_EQ(testutil::ReadFile(dir / "part.bin"), (std::vector<uint8_t>{'l', 'p', 'h'}));
-  EXPECT_FALSE(editor->Hexed()->Modified());
+  EXPECT_FALSE(editor->Grid()->Modified());
 }
 
 TEST_F(EditorWindowTest, EditMenuUndoCarriesTheStepName) {
   EditorWindow* editor = Open("a.bin");
   editor->AppendFile(Path("b.bin"));
-  editor->ApplicationEventsIdle();
+  testutil::RunPostedEvents();
   QAction* undo = editor->Menus()->Commands().undo;
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_EQ(undo->text(), "Undo Append File");
   EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
   undo->trigger();
-  editor->ApplicationEventsIdle();
-  EXPECT_EQ(editor->Hexed()->DataSize(), 5);
+  testutil::RunPostedEvents();
+  EXPECT_EQ(editor->Grid()->DataSize(), 5);
   EXPECT_TRUE(editor->Menus()->Commands().redo->isEnabled());
 }
 
@@ -151,31 +152,95 @@ TEST_F(EditorWindowTest, GridContextMenuSharesTheEditCommands) {
 
 TEST_F(EditorWindowTest, TypingInTheGridShowsTheDocumentModified) {
   EditorWindow* editor = Open("a.bin");
-  QTest::keyClick(editor->Hexed(), Qt::Key_7);
-  EXPECT_TRUE(editor->Hexed()->Modified());
+  QTest::keyClick(editor->Grid(), Qt::Key_7);
+  EXPECT_TRUE(editor->Grid()->Modified());
+  testutil::RunPostedEvents();
   bool shown = false;
   for (QLabel* label : editor->findChildren<QLabel*>()) shown |= label->text() == "Modified";
-  EXPECT_TRUE(shown) << "the key release ran the change refresh";
+  EXPECT_TRUE(shown) << "the grid's signals ran the refresh";
   EXPECT_EQ(editor->windowTitle(), "a.bin *");
+}
+
+// Whatever changes the document or the caret, and however it is done, the
+// window shows it once, from the grid's signals.
+TEST_F(EditorWindowTest, TheWindowShowsEachChangeOnceFromTheGridsSignals) {
+  EditorWindow* editor = Open("a.bin");
+  testutil::RunPostedEvents();
+  QSignalSpy shown(editor, &EditorWindow::stateShown);
+  const auto labels = [&] {
+    QStringList texts;
+    for (QLabel* label : editor->findChildren<QLabel*>()) texts << label->text();
+    return texts;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int updates;
+    QString title;
+    const char* label;  // a status panel's text afterwards
+  };
+  const Step steps[] = {
+      {.what = "nothing happened", .act = [] {}, .updates = 0, .title = "a.bin", .label = "OVR"},
+      {.what = "a burst of typing and caret moves",
+       .act = [&] { QTest::keyClicks(editor->Grid(), "4142"), editor->Grid()->SetSelection(0, 1); },
+       .updates = 1,
+       .title = "a.bin *",
+       .label = "Selected: 2 bytes"},
+      {.what = "the insert key",
+       .act = [&] { QTest::keyClick(editor->Grid(), Qt::Key_Insert); },
+       .updates = 1,
+       .title = "a.bin *",
+       .label = "INS"},
+      {.what = "undo through the menu",
+       .act = [&] { editor->Menus()->Commands().undo->trigger(); },
+       .updates = 1,
+       .title = "a.bin *",
+       .label = "Modified"},
+      {.what = "a save",
+       .act = [&] { editor->SaveDocument(editor->DocumentPath()); },
+       .updates = 1,
+       .title = "a.bin",
+       .label = ""},
+      {.what = "a Format command",
+       .act = [&] { editor->Menus()->Commands().translation[4]->trigger(); },
+       .updates = 1,
+       .title = "a.bin",
+       .label = "EBCDIC Codepage 038"},
+      {.what = "the start offset",
+       .act = [&] { editor->SetStartOffset(2); },
+       .updates = 1,
+       .title = "a.bin",
+       .label = "EBCDIC Codepage 038"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    shown.clear();
+    step.act();
+    testutil::RunPostedEvents();
+    EXPECT_EQ(shown.count(), step.updates);
+    EXPECT_EQ(editor->windowTitle(), step.title);
+    EXPECT_TRUE(labels().contains(step.label)) << labels().join('|').toStdString();
+  }
+  EXPECT_FALSE(editor->Menus()->Commands().undo->isEnabled()) << "a save leaves nothing to undo";
 }
 
 TEST_F(EditorWindowTest, TheGridKeepsTheKeyboardAcrossSaves) {
   EditorWindow* editor = Open("a.bin");
   editor->activateWindow();
-  editor->Hexed()->setFocus();
+  editor->Grid()->setFocus();
   QApplication::processEvents();
   for (int round = 0; round < 10; ++round) {
     // Keys go where the application sends them: to the focus widget.
     QWidget* target = QApplication::focusWidget();
-    ASSERT_EQ(target, editor->Hexed()) << "round " << round;
+    ASSERT_EQ(target, editor->Grid()) << "round " << round;
     QTest::keyClick(target, Qt::Key_4);
     QTest::keyClick(target, Qt::Key_1);
-    EXPECT_TRUE(editor->Hexed()->Modified());
+    EXPECT_TRUE(editor->Grid()->Modified());
     editor->SaveDocument(editor->DocumentPath());
     QApplication::processEvents();
-    EXPECT_FALSE(editor->Hexed()->Modified());
+    EXPECT_FALSE(editor->Grid()->Modified());
   }
-  EXPECT_EQ(QApplication::focusWidget(), editor->Hexed());
+  EXPECT_EQ(QApplication::focusWidget(), editor->Grid());
 }
 
 TEST_F(EditorWindowTest, ANewDocumentTakesTypingAtOnce) {
@@ -183,12 +248,12 @@ TEST_F(EditorWindowTest, ANewDocumentTakesTypingAtOnce) {
   EditorWindow* editor = windows.back().get();
   editor->show();
   editor->StartUntitled();
-  editor->ApplicationEventsIdle();
+  testutil::RunPostedEvents();
   EXPECT_EQ(editor->Menus()->Commands().undo->text(), "Undo") << "nothing to undo reads plainly";
-  QTest::keyClicks(editor->Hexed(), "4142");
-  ASSERT_EQ(editor->Hexed()->DataSize(), 2) << "typed hex is never silently ignored";
-  EXPECT_EQ(editor->Hexed()->ReadByte(0), 0x41);
-  EXPECT_EQ(editor->Hexed()->ReadByte(1), 0x42);
+  QTest::keyClicks(editor->Grid(), "4142");
+  ASSERT_EQ(editor->Grid()->DataSize(), 2) << "typed hex is never silently ignored";
+  EXPECT_EQ(editor->Grid()->ReadByte(0), 0x41);
+  EXPECT_EQ(editor->Grid()->ReadByte(1), 0x42);
 }
 
 // A first window gives the rows to the grid: the notepad waits collapsed, and
@@ -199,36 +264,37 @@ TEST_F(EditorWindowTest, FirstLayoutShowsTheGridAndEveryInspectorValueWhole) {
   std::memcpy(bytes.data(), &value, 8);
   testutil::WriteFile(dir / "f.bin", bytes);
   EditorWindow* editor = Open("f.bin");
-  editor->HexedChange();
+  testutil::RunPostedEvents();
   QApplication::processEvents();
   EXPECT_FALSE(editor->ToolPanel()->Expanded());
-  EXPECT_GT(editor->Hexed()->height(), editor->height() * 3 / 4);
+  EXPECT_GT(editor->Grid()->height(), editor->height() * 3 / 4);
 
   QTreeWidget* tree = editor->Inspector()->Tree();
   for (QTreeWidgetItemIterator it(tree); *it; ++it) {
     bool shown = true;
     for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) shown = shown && p->isExpanded();
     if (!shown || (*it)->text(1).isEmpty()) continue;
-    const int right = tree->header()->sectionViewportPosition(1) + tree->fontMetrics().horizontalAdvance((*it)->text(1));
+    const int right =
+        tree->header()->sectionViewportPosition(1) + tree->fontMetrics().horizontalAdvance((*it)->text(1));
     EXPECT_LE(right, tree->viewport()->width()) << (*it)->text(0).toStdString() << " " << (*it)->text(1).toStdString();
   }
 }
 
 TEST_F(EditorWindowTest, StatusBarShowsWhereTheCaretIsAndWhatTypingDoes) {
   EditorWindow* editor = Open("a.bin");
-  editor->Hexed()->SetSelection(1, 3);
-  editor->ApplicationEventsIdle();
+  editor->Grid()->SetSelection(1, 3);
+  testutil::RunPostedEvents();
   QStringList texts;
   for (QLabel* label : editor->findChildren<QLabel*>()) texts << label->text();
   EXPECT_TRUE(texts.contains("Selected: 3 bytes")) << texts.join('|').toStdString();
   EXPECT_TRUE(texts.contains("OVR"));
   EXPECT_TRUE(texts.contains("ANSI"));
   editor->Menus()->Commands().translation[4]->trigger();
-  editor->ApplicationEventsIdle();
+  testutil::RunPostedEvents();
   texts.clear();
   for (QLabel* label : editor->findChildren<QLabel*>()) texts << label->text();
   EXPECT_TRUE(texts.contains("EBCDIC Codepage 038"));
-  EXPECT_EQ(editor->Hexed()->Translation(), engine::TranslationKind::Ebcdic);
+  EXPECT_EQ(editor->Grid()->Translation(), engine::TranslationKind::Ebcdic);
 }
 
 TEST_F(EditorWindowTest, AFileInAFolderThatCannotBeWrittenIsWrittenInPlaceOnlyWhenTheUserAgrees) {
@@ -240,7 +306,7 @@ TEST_F(EditorWindowTest, AFileInAFolderThatCannotBeWrittenIsWrittenInPlaceOnlyWh
   windows.push_back(std::make_unique<EditorWindow>());
   EditorWindow* editor = windows.back().get();
   editor->LoadDocument(file);
-  editor->Hexed()->AppendBytes("+", 1);
+  editor->Grid()->AppendBytes("+", 1);
   {
     MessageBoxAnswerer answers({QMessageBox::No});
     EXPECT_FALSE(editor->SaveDocument(file));
@@ -248,13 +314,13 @@ TEST_F(EditorWindowTest, AFileInAFolderThatCannotBeWrittenIsWrittenInPlaceOnlyWh
     EXPECT_EQ(answers.seen()[0].text, EditorWindow::kInPlaceQuestion);
   }
   EXPECT_EQ(testutil::ReadFile(folder.path() / "data.bin"), (std::vector<uint8_t>{'o', 'l', 'd'}));
-  EXPECT_TRUE(editor->Hexed()->Modified());
+  EXPECT_TRUE(editor->Grid()->Modified());
   {
     MessageBoxAnswerer answers({QMessageBox::Yes});
     EXPECT_TRUE(editor->SaveDocument(file));
   }
   EXPECT_EQ(testutil::ReadFile(folder.path() / "data.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '+'}));
-  EXPECT_FALSE(editor->Hexed()->Modified());
+  EXPECT_FALSE(editor->Grid()->Modified());
 }
 
 // A name that is not valid UTF-8 loads by its bytes and shows alike in the
@@ -268,5 +334,5 @@ TEST_F(EditorWindowTest, ANameThatIsNotTextShowsAlikeEverywhere) {
   editor->LoadDocument(QString::fromStdU16String(engine::DecodeFileName(name)));
   EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("caf\xEF\xBF\xBD.bin"));
   EXPECT_TRUE(editor->toolTip().endsWith(QString::fromUtf8("/caf\xEF\xBF\xBD.bin"))) << editor->toolTip().toStdString();
-  EXPECT_EQ(editor->Hexed()->DataSize(), 4);
+  EXPECT_EQ(editor->Grid()->DataSize(), 4);
 }

@@ -9,16 +9,16 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMenu>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSettings>
-#include <QMdiSubWindow>
 #include <QTest>
 #include <QUrl>
 
@@ -32,12 +32,12 @@
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 
-using shell::MainWindow;
 using editor::EditorMenus;
-using shell::MainCommands;
-using shell::ToolboxSide;
 using editor::EditorWindow;
 using engine::EditorHexGrid;
+using shell::MainCommands;
+using shell::MainWindow;
+using shell::ToolboxSide;
 
 using testutil::MessageBoxAnswerer;
 using testutil::TempDir;
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, OpeningTheSameFileTwiceGivesTwoMaximisedWindows) {
   EXPECT_EQ(Captions(*window), (QStringList{"a.bin", "a.bin"}));
   for (QMdiSubWindow* sub : window->MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMaximized());
   EXPECT_EQ(window->EditorWindows().front()->DocumentPath(), Path(dir, "a.bin"));
-  EXPECT_EQ(window->EditorWindows().front()->Hexed()->DataSize(), 5);
+  EXPECT_EQ(window->EditorWindows().front()->Grid()->DataSize(), 5);
 }
 
 TEST_F(MainWindowTest, CommandLineReportsWhatNamesNothingAndOpensTheRest) {
@@ -144,7 +144,8 @@ TEST_F(MainWindowTest, NamesForwardedWhileAWarningIsOpenWaitForTheNextBatch) {
   QTRY_COMPARE(texts.size(), 2);
   EXPECT_EQ(mostBoxesAtOnce, 1) << "no box opens inside another";
   EXPECT_EQ(texts[0], "File missing-first does not exists.");
-  EXPECT_TRUE(texts[1].startsWith("File missing-0 does not exists.\nFile missing-1 does not exists.\n")) << texts[1].toStdString();
+  EXPECT_TRUE(texts[1].startsWith("File missing-0 does not exists.\nFile missing-1 does not exists.\n"))
+      << texts[1].toStdString();
   EXPECT_TRUE(texts[1].endsWith("File missing-19 does not exists.\n(30 more not shown)")) << texts[1].toStdString();
   QTest::qWait(50);
   EXPECT_EQ(texts.size(), 2);
@@ -163,14 +164,15 @@ TEST_F(MainWindowTest, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes) {
   ASSERT_EQ(window->EditorWindows().size(), 2);
   EXPECT_TRUE(answers.seen().empty()) << answers.seen()[0].text.toStdString();
   EditorWindow* editor = window->ActiveEditor();
-  EXPECT_EQ(editor->Hexed()->DataSize(), 5);
+  EXPECT_EQ(editor->Grid()->DataSize(), 5);
   EXPECT_EQ(shell::NameBytes(editor->DocumentPath()), file.string());
 
-  editor->Hexed()->AppendBytes("!", 1);
+  editor->Grid()->AppendBytes("!", 1);
   window->Save();
   EXPECT_EQ(testutil::ReadFile(file), (std::vector<uint8_t>{'l', 'a', 't', 'i', 'n', '!'}));
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"a.bin", "b.bin", "caf\xE9.bin", "caf\xE9.bin.bak"}));
 }
 
@@ -188,8 +190,8 @@ TEST_F(MainWindowTest, AStoredPlaceBeyondTheScreensIsFittedToThem) {
   }
   window = std::make_unique<MainWindow>(shell::StartupFlags{});
   window->show();
-  EXPECT_TRUE(available.contains(window->geometry())) << window->x() << "," << window->y() << " " << window->width()
-                                                     << "x" << window->height();
+  EXPECT_TRUE(available.contains(window->geometry()))
+      << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
   EXPECT_EQ(window->width(), available.width()) << "as large as the screen allows";
 }
 
@@ -261,7 +263,7 @@ TEST_F(MainWindowTest, ADroppedNameThatIsNotUtf8OpensThatFile) {
   EXPECT_TRUE(answers.seen().empty()) << answers.seen()[0].text.toStdString();
   ASSERT_EQ(window->EditorWindows().size(), 1);
   EXPECT_EQ(shell::NameBytes(window->EditorWindows()[0]->DocumentPath()), name);
-  EXPECT_EQ(window->EditorWindows()[0]->Hexed()->DataSize(), 5);
+  EXPECT_EQ(window->EditorWindows()[0]->Grid()->DataSize(), 5);
 }
 
 TEST_F(MainWindowTest, AFolderIsNamedAsAFolder) {
@@ -295,7 +297,7 @@ TEST_F(MainWindowTest, CancelInASavePromptStopsTheShutdown) {
   window->show();
   window->OpenFileByName(Path(dir, "a.bin"));
   window->OpenFileByName(Path(dir, "b.bin"));
-  window->EditorWindows()[0]->Hexed()->AppendBytes("!", 1);  // only a.bin is modified
+  window->EditorWindows()[0]->Grid()->AppendBytes("!", 1);  // only a.bin is modified
   {
     MessageBoxAnswerer answers({QMessageBox::Cancel});
     EXPECT_FALSE(window->close());
@@ -318,7 +320,7 @@ TEST_F(MainWindowTest, ClosingAnUntitledDocumentAsksForAFileName) {
   window->show();
   EditorWindow* editor = window->CreateEditorWindow("<new>", "<new>", -1);
   editor->StartUntitled();
-  editor->Hexed()->AppendBytes("new", 3);
+  editor->Grid()->AppendBytes("new", 3);
   const QString target = Path(dir, "saved.bin");
   editor->AskSaveName = [&] { return target; };
   MessageBoxAnswerer answers({QMessageBox::Yes});
@@ -327,28 +329,32 @@ TEST_F(MainWindowTest, ClosingAnUntitledDocumentAsksForAFileName) {
 }
 
 TEST_F(MainWindowTest, CommandStatesFollowTheDocuments) {
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EXPECT_FALSE(window->Commands().cascade->isEnabled());
   EXPECT_FALSE(window->Commands().save->isVisible());
   EXPECT_FALSE(window->Commands().saveAs->isVisible());
   window->OpenFileByName(Path(dir, "a.bin"));
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EXPECT_TRUE(window->Commands().cascade->isEnabled());
   EXPECT_TRUE(window->Commands().save->isVisible());
   EXPECT_FALSE(window->Commands().save->isEnabled()) << "nothing to save yet";
-  window->ActiveEditor()->Hexed()->AppendBytes("!", 1);
-  window->UpdateCommandStates();
+  EXPECT_FALSE(window->Commands().saveSelectionAs->isEnabled());
+  window->ActiveEditor()->Grid()->AppendBuffer("!", 1, false);
+  testutil::RunPostedEvents();
   EXPECT_TRUE(window->Commands().save->isEnabled());
+  window->ActiveEditor()->Grid()->SetSelection(0, 1);
+  testutil::RunPostedEvents();
+  EXPECT_TRUE(window->Commands().saveSelectionAs->isEnabled());
 }
 
 TEST_F(MainWindowTest, ToolboxHidesAndComesBackOnEitherSide) {
   window->show();
   window->PlaceToolbox(ToolboxSide::Hidden);
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EXPECT_TRUE(window->NavigationPanel()->isHidden());
   EXPECT_TRUE(window->Commands().toolboxHidden->isChecked());
   window->PlaceToolbox(ToolboxSide::Left);
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EXPECT_FALSE(window->NavigationPanel()->isHidden());
   EXPECT_EQ(window->dockWidgetArea(window->NavigationPanel()), Qt::LeftDockWidgetArea);
   EXPECT_TRUE(window->Commands().toolboxLeft->isChecked());
@@ -386,36 +392,37 @@ TEST_F(MainWindowTest, SaveOfAnUntitledDocumentTakesTheChosenFile) {
   window->show();
   window->NewDocument();
   EditorWindow* editor = window->ActiveEditor();
-  editor->Hexed()->AppendBytes("fresh", 5);
+  editor->Grid()->AppendBytes("fresh", 5);
   window->AskSaveName = [] { return QString(); };
   window->Save();
   EXPECT_EQ(editor->DocumentPath(), "<new>") << "a cancelled dialog changes nothing";
-  EXPECT_TRUE(editor->Hexed()->Modified());
+  EXPECT_TRUE(editor->Grid()->Modified());
 
   const QString target = Path(dir, "fresh.bin");
   window->AskSaveName = [&] { return target; };
   window->Save();
   EXPECT_EQ(editor->DocumentPath(), target);
-  EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), target);
+  EXPECT_EQ(QString::fromStdString(editor->Grid()->FileName()), target);
   EXPECT_EQ(Captions(*window), QStringList{"fresh.bin"}) << "the window takes the file's name";
-  EXPECT_FALSE(editor->Hexed()->Modified());
+  EXPECT_FALSE(editor->Grid()->Modified());
 }
 
 TEST_F(MainWindowTest, SaveAsTakesTheNewNameSoTheNextSaveKeepsTheOriginal) {
   window->OpenFileByName(Path(dir, "a.bin"));
   EditorWindow* editor = window->ActiveEditor();
-  editor->Hexed()->AppendBytes("+", 1);
+  editor->Grid()->AppendBytes("+", 1);
   const QString copy = Path(dir, "copy.bin");
   window->AskSaveName = [&] { return copy; };
   window->SaveAs();
   EXPECT_EQ(editor->DocumentPath(), copy);
-  EXPECT_EQ(QString::fromStdString(editor->Hexed()->FileName()), copy);
+  EXPECT_EQ(QString::fromStdString(editor->Grid()->FileName()), copy);
   EXPECT_EQ(Captions(*window), QStringList{"copy.bin"});
   EXPECT_EQ(testutil::ReadFile(dir / "copy.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+'}));
 
-  editor->Hexed()->AppendBytes("!", 1);
+  editor->Grid()->AppendBytes("!", 1);
   window->Save();
-  EXPECT_EQ(testutil::ReadFile(dir / "a.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a'})) << "the original is kept";
+  EXPECT_EQ(testutil::ReadFile(dir / "a.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a'}))
+      << "the original is kept";
   EXPECT_EQ(testutil::ReadFile(dir / "copy.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+', '!'}));
   EXPECT_EQ(testutil::ReadFile(dir / "copy.bin.bak"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a', '+'}));
 }
@@ -434,7 +441,7 @@ TEST_F(MainWindowTest, AFailedOpenLeavesNothingThatCouldBeSavedOverTheFile) {
 
   // And a window that never loaded a file refuses to save over one.
   EditorWindow* editor = window->CreateEditorWindow("a.bin", Path(dir, "a.bin"), 0);
-  editor->Hexed()->AppendBytes("X", 1);
+  editor->Grid()->AppendBytes("X", 1);
   EXPECT_THROW(editor->SaveDocument(Path(dir, "a.bin")), std::exception);
   EXPECT_EQ(testutil::ReadFile(dir / "a.bin"), (std::vector<uint8_t>{'a', 'l', 'p', 'h', 'a'}));
 }
@@ -492,8 +499,8 @@ TEST_F(MainWindowTest, AForwardedOpenKeepsTheFrameMaximisedAndGivesTheGridTheKey
   EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
   EXPECT_FALSE(window->isMinimized());
   ASSERT_NE(window->ActiveEditor(), nullptr);
-  EXPECT_TRUE(window->ActiveEditor()->Hexed()->hasFocus() ||
-              QApplication::focusWidget() == window->ActiveEditor()->Hexed());
+  EXPECT_TRUE(window->ActiveEditor()->Grid()->hasFocus() ||
+              QApplication::focusWidget() == window->ActiveEditor()->Grid());
 }
 
 TEST_F(MainWindowTest, DocumentKeysCloseAndSwitch) {
@@ -503,7 +510,7 @@ TEST_F(MainWindowTest, DocumentKeysCloseAndSwitch) {
   const MainCommands& c = window->Commands();
   EXPECT_EQ(c.closeDocument->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
   EXPECT_EQ(c.nextDocument->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EditorWindow* before = window->ActiveEditor();
   ASSERT_NE(before, nullptr);
   c.nextDocument->trigger();
@@ -517,9 +524,9 @@ TEST_F(MainWindowTest, DocumentKeysCloseAndSwitch) {
 
 TEST_F(MainWindowTest, AFirstRunFitsTheScreen) {
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_TRUE(available.contains(window->geometry())) << available.width() << "x" << available.height() << " "
-                                                     << window->x() << "," << window->y() << " " << window->width()
-                                                     << "x" << window->height();
+  EXPECT_TRUE(available.contains(window->geometry()))
+      << available.width() << "x" << available.height() << " " << window->x() << "," << window->y() << " "
+      << window->width() << "x" << window->height();
 }
 
 TEST_F(MainWindowTest, EveryFileCommandHasItsOwnAcceleratorLetter) {
@@ -531,8 +538,8 @@ TEST_F(MainWindowTest, EveryFileCommandHasItsOwnAcceleratorLetter) {
     text.remove(QStringLiteral("&&"));
     ASSERT_EQ(text.count(QLatin1Char('&')), 1) << action->text().toStdString();
     const QChar letter = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
-    EXPECT_FALSE(taken.contains(letter)) << action->text().toStdString() << " and "
-                                         << taken.value(letter).toStdString() << " share " << letter.toLatin1();
+    EXPECT_FALSE(taken.contains(letter)) << action->text().toStdString() << " and " << taken.value(letter).toStdString()
+                                         << " share " << letter.toLatin1();
     taken.insert(letter, action->text());
   }
 }

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -237,9 +237,8 @@ TEST_F(PrintPreview, CancelAbortsTheJob) {
   Fill(64 * 1024);
   shell::PrintProgressDialog dialog(grid, printer, 1, 50);
   // Cancel as soon as the first page is under way.
-  QTimer::singleShot(0, &dialog, [&] {
-    QTimer::singleShot(0, &dialog, [&] { dialog.findChild<QPushButton*>("Button2")->click(); });
-  });
+  QTimer::singleShot(
+      0, &dialog, [&] { QTimer::singleShot(0, &dialog, [&] { dialog.findChild<QPushButton*>("Button2")->click(); }); });
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_TRUE(dialog.Cancelled());
   EXPECT_EQ(dialog.findChild<QLabel*>("lbPrinting")->text().left(13), "Printing page");
@@ -255,7 +254,7 @@ TEST(PrintCommand, OpensThePreviewOfTheActiveEditor) {
   QAction* print = window.Commands().print;
   EXPECT_FALSE(print->isVisible());
   window.OpenFileByName(QString::fromStdString((dir / "a.bin").string()));
-  window.UpdateCommandStates();
+  testutil::RunPostedEvents();
   ASSERT_TRUE(print->isVisible());
   EXPECT_TRUE(print->isEnabled());
   EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));

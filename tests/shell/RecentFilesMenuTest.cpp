@@ -47,7 +47,8 @@ class RecentFilesMenuTest : public ::testing::Test {
   void SetUp() override {
     testutil::EnsureApplication();
     editor::AppSettings().clear();
-    for (const char* name : {"1.bin", "2.bin", "3.bin", "4.bin", "5.bin", "6.bin"}) testutil::WriteFile(dir / name, std::string("x"));
+    for (const char* name : {"1.bin", "2.bin", "3.bin", "4.bin", "5.bin", "6.bin"})
+      testutil::WriteFile(dir / name, std::string("x"));
     window = std::make_unique<MainWindow>(shell::StartupFlags{});
   }
   QString Path(const char* name) const { return QString::fromStdString((dir / name).string()); }
@@ -110,16 +111,17 @@ TEST_F(RecentFilesMenuTest, AHandWrittenFileWithHostileValuesLoadsWhatIsSane) {
   QDir().mkpath(QFileInfo(file).absolutePath());
   QFile out(file);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  out.write("[3.x]\n"
-            "wnd_hex_Main\\MRUHistory\\COUNT=2\n"
-            "wnd_hex_Main\\MRUHistory\\MaxFiles=18446744073709551616\n"
-            "wnd_hex_Main\\MRUHistory\\H0=/tmp/one\\x8\n"
-            "wnd_hex_Main\\MRUHistory\\H10=/tmp/eleven\\x8|3\n"
-            "wnd_hex_Main\\MRUHistory\\H2=/tmp/two\\x8\n"
-            "wnd_hex_Main\\MRUHistory\\H3=/tmp/bell\\x7\\x8\n"
-            "wnd_hex_Main\\MRUHistory\\H5=/tmp/a&b|c\\x8\n"
-            "wnd_hex_Main\\MRUHistory\\Default=ignored\n"
-            "wnd_hex_Main\\MRUHistory\\H4=\"unterminated\n");
+  out.write(
+      "[3.x]\n"
+      "wnd_hex_Main\\MRUHistory\\COUNT=2\n"
+      "wnd_hex_Main\\MRUHistory\\MaxFiles=18446744073709551616\n"
+      "wnd_hex_Main\\MRUHistory\\H0=/tmp/one\\x8\n"
+      "wnd_hex_Main\\MRUHistory\\H10=/tmp/eleven\\x8|3\n"
+      "wnd_hex_Main\\MRUHistory\\H2=/tmp/two\\x8\n"
+      "wnd_hex_Main\\MRUHistory\\H3=/tmp/bell\\x7\\x8\n"
+      "wnd_hex_Main\\MRUHistory\\H5=/tmp/a&b|c\\x8\n"
+      "wnd_hex_Main\\MRUHistory\\Default=ignored\n"
+      "wnd_hex_Main\\MRUHistory\\H4=\"unterminated\n");
   out.close();
   Restart();
   EXPECT_EQ(window->RecentFiles()->List().MaxItems(), 10);
@@ -153,7 +155,7 @@ TEST_F(RecentFilesMenuTest, ANameThatIsNotUtf8SurvivesARestart) {
   window->RecentFiles()->Items()[0]->trigger();
   EXPECT_TRUE(answers.seen().empty());
   ASSERT_EQ(window->EditorWindows().size(), 1);
-  EXPECT_EQ(window->EditorWindows()[0]->Hexed()->DataSize(), 5);
+  EXPECT_EQ(window->EditorWindows()[0]->Grid()->DataSize(), 5);
   window->OpenFileByName(shell::NameText(name));
   EXPECT_EQ(window->RecentFiles()->List().Entries().size(), 1u);
 }

@@ -66,7 +66,7 @@ class WindowButtonBarTest : public ::testing::Test {
 };
 
 TEST_F(WindowButtonBarTest, OneButtonPerWindowSelectedWithTheActiveOneAndHiddenWithoutWindows) {
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(ButtonCaptions(*bar), (QStringList{"a.bin", "b.bin", "c.bin", "d.bin"}));
   EXPECT_EQ(bar->SelectedIndex(), 3);
@@ -83,7 +83,7 @@ TEST_F(WindowButtonBarTest, OneButtonPerWindowSelectedWithTheActiveOneAndHiddenW
 
   window->MdiArea()->closeAllSubWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   EXPECT_EQ(bar->ButtonCount(), 0);
   EXPECT_EQ(bar->SelectedIndex(), -1);
   EXPECT_FALSE(bar->isVisible());
@@ -100,11 +100,11 @@ TEST_F(WindowButtonBarTest, AButtonRestoresAMinimisedWindowAndGivesItsGridTheKey
   EXPECT_EQ(window->MdiArea()->activeSubWindow(), Sub(0));
   EXPECT_EQ(bar->SelectedIndex(), 0);
   auto* editor = qobject_cast<editor::EditorWindow*>(Sub(0)->widget());
-  EXPECT_EQ(QApplication::focusWidget(), editor->Hexed());
+  EXPECT_EQ(QApplication::focusWidget(), editor->Grid());
 }
 
 TEST_F(WindowButtonBarTest, TheContextMenuActsOnTheButtonPressedLast) {
-  window->UpdateCommandStates();
+  testutil::RunPostedEvents();
   const QPoint empty(bar->width() - 5, 5);
   ASSERT_EQ(bar->ButtonAt(empty), -1);
   EXPECT_EQ(RightClick(empty, window->BarCommands().close), "<none>");
@@ -150,7 +150,7 @@ TEST_F(WindowButtonBarTest, ALongCaptionEndsInAnEllipsisWithinTheButton) {
 
 namespace {
 
-QWidget* GridOf(QMdiSubWindow* sub) { return qobject_cast<editor::EditorWindow*>(sub->widget())->Hexed(); }
+QWidget* GridOf(QMdiSubWindow* sub) { return qobject_cast<editor::EditorWindow*>(sub->widget())->Grid(); }
 
 }  // namespace
 
@@ -181,8 +181,8 @@ TEST_F(WindowButtonBarTest, TheKeyboardFollowsTheDocumentInView) {
   ASSERT_TRUE(Sub(2)->isMaximized());
   inView(Sub(2), "minimising another document");
   QTest::keyClicks(window->focusWidget(), "41");
-  EXPECT_TRUE(qobject_cast<editor::EditorWindow*>(Sub(2)->widget())->Hexed()->Modified());
-  EXPECT_FALSE(qobject_cast<editor::EditorWindow*>(Sub(0)->widget())->Hexed()->Modified());
+  EXPECT_TRUE(qobject_cast<editor::EditorWindow*>(Sub(2)->widget())->Grid()->Modified());
+  EXPECT_FALSE(qobject_cast<editor::EditorWindow*>(Sub(0)->widget())->Grid()->Modified());
 
   // Minimise the active one: the keyboard goes to the one now on top.
   RightClick(bar->ButtonRect(2).center(), window->BarCommands().minimize);
@@ -220,7 +220,7 @@ TEST_F(WindowButtonBarTest, TheKeyboardFollowsTheDocumentInView) {
 }
 
 TEST_F(WindowButtonBarTest, CloseAllTakesEachButtonAwayAsItsWindowCloses) {
-  for (editor::EditorWindow* editor : window->EditorWindows()) editor->Hexed()->AppendBytes("!", 1);
+  for (editor::EditorWindow* editor : window->EditorWindows()) editor->Grid()->AppendBytes("!", 1);
   // d.bin is not saved; at the prompt for c.bin its button is gone already; Cancel stops there.
   QStringList buttonsAtPrompt;
   int prompts = 0;

@@ -26,32 +26,29 @@ void ExerciseCommandLine(const uint8_t* data, size_t size) {
 
   using Kind = txdview::HeadlessCommand::Kind;
   const txdview::HeadlessCommand command = txdview::ParseHeadlessCommand(args);
-  Require((command.What == Kind::Viewer) == !txdview::IsHeadlessCommand(args));
-  switch (command.What) {
+  Require((command.what == Kind::Viewer) == !txdview::IsHeadlessCommand(args));
+  switch (command.what) {
     case Kind::Viewer:
-    case Kind::Help:
-      break;
+    case Kind::Help: break;
     case Kind::List:
-      Require(!command.Files.empty() && command.Files == std::vector<std::string>(args.begin() + 1, args.end()));
-      for (const std::string& file : command.Files) Require(file.rfind("--", 0) != 0);
+      Require(!command.files.empty() && command.files == std::vector<std::string>(args.begin() + 1, args.end()));
+      for (const std::string& file : command.files) Require(file.rfind("--", 0) != 0);
       break;
     case Kind::Extract: {
-      Require(!command.Files.empty());
-      const std::string& dir = command.Settings.ExportDir;
+      Require(!command.files.empty());
+      const std::string& dir = command.settings.exportDir;
       Require(!dir.empty() && dir.back() == '/' && dir == txdview::NormalizeExportDir(args[1]));
-      for (const std::string& file : command.Files) Require(file.rfind("--", 0) != 0);
+      for (const std::string& file : command.files) Require(file.rfind("--", 0) != 0);
       break;
     }
-    case Kind::BadArguments:
-      Require(!command.Error.empty() && command.Error.back() == '\n');
-      break;
+    case Kind::BadArguments: Require(!command.error.empty() && command.error.back() == '\n'); break;
   }
   // Commands that need no file run here too and must agree with the parse.
-  if (command.What == Kind::Help || command.What == Kind::BadArguments) {
+  if (command.what == Kind::Help || command.what == Kind::BadArguments) {
     std::ostringstream out, err;
     const auto code = txdview::RunCommandLine(args, out, err);
-    Require(code == (command.What == Kind::Help ? 0 : 2));
-    Require(command.What == Kind::Help ? !out.str().empty() : err.str() == command.Error);
+    Require(code == (command.what == Kind::Help ? 0 : 2));
+    Require(command.what == Kind::Help ? !out.str().empty() : err.str() == command.error);
   }
   // Arguments are echoed in messages: shown as text, they must be valid UTF-8.
   for (const std::string& arg : args) {

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <sstream>
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 
-#include "tests/txdview/TxdFixtures.h"
 #include "tests/common/TempDir.h"
+#include "tests/txdview/TxdFixtures.h"
 #include "txdview/core/CommandLine.h"
 #include "txdview/core/HeadlessCommand.h"
 #include "txdview/tools/PcSampleDictionary.h"
@@ -38,9 +38,7 @@ CliRun Texpeek(const std::vector<std::string>& args) {
 }
 
 struct CliFixture {
-  CliFixture() {
-    testutil::WriteFile(Dict("gta.v1.txd"), sample::BuildDictionary({Flat("a", "am"), Flat("b", "")}));
-  }
+  CliFixture() { testutil::WriteFile(Dict("gta.v1.txd"), sample::BuildDictionary({Flat("a", "am"), Flat("b", "")})); }
   std::string Dict(const std::string& name) const { return (temp.path() / name).string(); }
   testutil::TempDir temp;
 };
@@ -87,13 +85,18 @@ TEST(CommandLine, ExtractOptionsSwitchDefaultsOff) {
 
 TEST(CommandLine, FailuresExitNonZeroWithAMessage) {
   CliFixture f;
-  testutil::WriteFile(f.Dict("deep.txd"), sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("d", "", 4, 4, 16, {}, {})}));
+  testutil::WriteFile(f.Dict("deep.txd"),
+                      sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("d", "", 4, 4, 16, {}, {})}));
   testutil::WriteFile(f.Dict("blocker"), std::string("a file where a folder should go"));
   auto broken = sample::BuildDictionary({Flat("a", "")});
   broken.resize(broken.size() - 40);  // into the raster chunk
   testutil::WriteFile(f.Dict("broken.txd"), broken);
 
-  struct Case { std::vector<std::string> args; int code; std::string message; };
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
   const Case cases[] = {
       {.args = {"--list", f.Dict("missing.txd")}, .code = 1, .message = "Cannot open file"},
       {.args = {"--list", f.Dict("broken.txd")}, .code = 1, .message = "Can't jump to position"},
@@ -132,7 +135,11 @@ TEST(CommandLine, ExtractWritesWhatCanBeHadAndExitsOneForTheRest) {
   testutil::WriteFile(f.Dict("mixed.txd"),
                       sample::BuildDictionary({Flat("c", ""), txdtest::Raw("odd", "", 4, 4, 16, {}, {}),
                                                sample::StorePlain("menu", "", sample::DirectColourPicture(8, 4))}));
-  struct Case { std::string file; std::vector<std::string> written; std::string summary, message; };
+  struct Case {
+    std::string file;
+    std::vector<std::string> written;
+    std::string summary, message;
+  };
   const Case cases[] = {
       {.file = "short.txd",
        .written = {"a.tga"},
@@ -176,11 +183,11 @@ TEST(CommandLine, PcDictionariesListAndExtractLikePs2Ones) {
   CliFixture f;
   using sample::NoisePcTexture;
   auto dxt2 = NoisePcTexture(TexturePlatform::Direct3D8, "old", PcFormat::Dxt1, 8, 8, 2);
-  dxt2.Compression = 2;
-  testutil::WriteFile(f.Dict("pc.txd"),
-                      sample::BuildPcDictionary({NoisePcTexture(TexturePlatform::Direct3D8, "road", PcFormat::Dxt1, 8, 4, 1),
-                                                 dxt2,
-                                                 NoisePcTexture(TexturePlatform::Direct3D8, "sky", PcFormat::Pal8, 4, 4, 3)}));
+  dxt2.compression = 2;
+  testutil::WriteFile(
+      f.Dict("pc.txd"),
+      sample::BuildPcDictionary({NoisePcTexture(TexturePlatform::Direct3D8, "road", PcFormat::Dxt1, 8, 4, 1), dxt2,
+                                 NoisePcTexture(TexturePlatform::Direct3D8, "sky", PcFormat::Pal8, 4, 4, 3)}));
   const CliRun list = Texpeek({"--list", f.Dict("pc.txd")});
   EXPECT_EQ(list.code, 0) << list.err;
   EXPECT_EQ(list.out, "1. road  |  8 x 4 (D3D8 DXT1)\n2. old  |  8 x 8 (D3D8 DXT2)\n3. sky  |  4 x 4 (D3D8 PAL8)\n");
@@ -210,7 +217,8 @@ TEST(CommandLine, ListSaysWhenADictionaryIsEmptyAndShowsNamesAsTheViewerDoes) {
   EXPECT_EQ(r.out, QString::fromUtf8(r.out.data(), static_cast<qsizetype>(r.out.size())).toStdString());
   EXPECT_NE(r.err.find(": texture 2 of 2 \"ok\xC3\xA4\": Can't jump"), std::string::npos) << r.err;
 
-  testutil::WriteFile(f.Dict("bad.txd"), sample::BuildDictionary({Flat("x", ""), txdtest::Raw("\xFF", "", 2, 2, 24, {}, {})}));
+  testutil::WriteFile(f.Dict("bad.txd"),
+                      sample::BuildDictionary({Flat("x", ""), txdtest::Raw("\xFF", "", 2, 2, 24, {}, {})}));
   const CliRun skip = Texpeek({"--extract", (f.temp.path() / "o").string(), f.Dict("bad.txd")});
   EXPECT_NE(skip.err.find("texture 2 \"\xEF\xBF\xBD\" skipped: depth 24 is not supported"), std::string::npos)
       << skip.err;
@@ -223,7 +231,10 @@ TEST(CommandLine, AnOptionAnywhereMeansTheCommandLineAndMisplacedOnesAreRefused)
   CliFixture f;
   const std::string dict = f.Dict("gta.v1.txd");
   const std::string out = (f.temp.path() / "o").string();
-  struct Case { std::vector<std::string> args; std::string message; };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
   const Case cases[] = {
       {.args = {"--format", "png", "--extract", out, dict}, .message = "texpeek: --extract must come first\n"},
       {.args = {dict, "--list"}, .message = "texpeek: --list must come first\n"},
@@ -275,13 +286,13 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
   CliFixture f;
   const auto picture = txdtest::Picture(32, 32, 4, [](uint32_t x, uint32_t y) { return (x + 2 * y) % 16; });
   auto mip = txdtest::Raw("mip", "", 32, 32, 4, txdtest::StoredImage(picture), txdtest::StoredPalette(picture));
-  mip.Mips = {std::vector<uint8_t>(128), std::vector<uint8_t>(32)};
+  mip.mips = {std::vector<uint8_t>(128), std::vector<uint8_t>(32)};
   auto bad = mip;
-  bad.Name = "bad";
-  bad.Mips.clear();
-  bad.DeclaredSizeOverride = 1296;
+  bad.name = "bad";
+  bad.mips.clear();
+  bad.declaredSizeOverride = 1296;
   auto far = Flat("far", "");
-  far.RasterSizeOverride = 100000;
+  far.rasterSizeOverride = 100000;
   auto shortEnd = sample::BuildDictionary({Flat("a", ""), Flat("b", "")});
   shortEnd.resize(shortEnd.size() - 16);
   auto xbox = sample::BuildDictionary({Flat("a", "")});
@@ -312,8 +323,8 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
   const std::string eofLine = at("eof.txd") +
                               "texture 2 of 3: The texture name runs into the end of the file, file size is only " +
                               std::to_string(eof.size()) + "!\n";
-  const std::string xboxLine = at("xbox.txd") +
-                               "This is neither a PlayStation 2 nor a PC texture dictionary. It is an Xbox dictionary.\n";
+  const std::string xboxLine =
+      at("xbox.txd") + "This is neither a PlayStation 2 nor a PC texture dictionary. It is an Xbox dictionary.\n";
 
   std::vector<std::string> list = {"--list"};
   list.insert(list.end(), files.begin(), files.end());
@@ -331,14 +342,14 @@ TEST(CommandLine, OneLinePerProblemOverAFolderOfDictionaries) {
             at("bad.txd") + "texture 2 \"bad\" skipped: declared 1296 bytes, the layout needs 592\n" + at("dup.txd") +
                 "texture 2 \"x\" written as x_2.bmp: this run already wrote a file named x.bmp\n" + at("dup.txd") +
                 "texture 2 \"x\" written as x_alpha_2.bmp: this run already wrote a file named x_alpha.bmp\n" +
-                at("zero.txd") + "texture 1 \"flat\" skipped: Texture size 0 x 4 has no pixels to export\n" +
-                jumpLine + eofLine + xboxLine);
+                at("zero.txd") + "texture 1 \"flat\" skipped: Texture size 0 x 4 has no pixels to export\n" + jumpLine +
+                eofLine + xboxLine);
   // one summary per dictionary that gave something, in a folder named by its whole stem
   std::vector<std::string> summaries;
   std::istringstream lines(extracted.out);
   for (std::string line; std::getline(lines, line);) summaries.push_back(line.substr(0, line.find(" texture(s)")));
-  EXPECT_EQ(summaries, (std::vector<std::string>{"2 of 2", "1 of 1", "1 of 2", "2 of 2", "2 of 2", "0 of 1",
-                                                 "2 of 2", "1 of 1"}));
+  EXPECT_EQ(summaries,
+            (std::vector<std::string>{"2 of 2", "1 of 1", "1 of 2", "2 of 2", "2 of 2", "0 of 1", "2 of 2", "1 of 1"}));
   EXPECT_NE(extracted.out.find(" seconds to " + out + "/gta.v1/.\n"), std::string::npos) << extracted.out;
   for (const char* file : {"gta.v1/a.bmp", "mip/mip.bmp", "short/b.bmp", "dup/x.bmp", "dup/x_2.bmp"}) {
     EXPECT_TRUE(fs::exists(out + "/" + file)) << file;
@@ -398,7 +409,9 @@ TEST(CommandLine, ListRefusesPipesDevicesAndFoldersAtOnce) {
   CliFixture f;
   const std::string fifo = f.Dict("pipe.txd");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  struct Case { std::string path, reason; };
+  struct Case {
+    std::string path, reason;
+  };
   const Case cases[] = {
       {.path = fifo, .reason = "Not a regular file (a named pipe)"},
       {.path = "/dev/null", .reason = "Not a regular file (a device)"},
@@ -431,8 +444,8 @@ TEST(CommandLine, QtSeesNoneOfTheViewersArguments) {
   if (pid == 0) {
     dup2(errPipe[1], 2);
     close(errPipe[0]);
-    execle(TEXPEEK_EXE, TEXPEEK_EXE, "-platform", "nosuch", "-style", "nosuch", "-reverse", "-name", "x", "-title",
-           "y", dict.c_str(), static_cast<char*>(nullptr), envp.data());
+    execle(TEXPEEK_EXE, TEXPEEK_EXE, "-platform", "nosuch", "-style", "nosuch", "-reverse", "-name", "x", "-title", "y",
+           dict.c_str(), static_cast<char*>(nullptr), envp.data());
     _exit(127);
   }
   close(errPipe[1]);

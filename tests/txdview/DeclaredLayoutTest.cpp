@@ -20,41 +20,43 @@ namespace {
 // Different in every 16 x 8 block and every row, so a misplaced block or row shows.
 CurrentTexture Pattern(uint32_t w, uint32_t h, uint32_t depth) {
   const uint32_t colours = depth == 4 ? 16 : 256;
-  return txdtest::Picture(w, h, depth, [colours](uint32_t x, uint32_t y) { return (x * 7 + y * 13 + x / 16 * 5) % colours; });
+  return txdtest::Picture(w, h, depth,
+                          [colours](uint32_t x, uint32_t y) { return (x * 7 + y * 13 + x / 16 * 5) % colours; });
 }
 
 // A picture stored in the console's order, optionally with smaller levels behind it.
 sample::StoredTexture Store(const CurrentTexture& p, std::vector<std::vector<uint8_t>> mips = {}, bool padded = false) {
-  auto t = Raw("t", "", p.Width, p.Height, p.Depth, StoredImage(p, padded), StoredPalette(p));
-  t.Mips = std::move(mips);
+  auto t = Raw("t", "", p.width, p.height, p.depth, StoredImage(p, padded), StoredPalette(p));
+  t.mips = std::move(mips);
   return t;
 }
 
 struct Decoded {
-  CurrentTexture Texture;
-  DecodeOffsets Offsets;
-  uint64_t P = 0;  // raster header offset
-  std::optional<std::string> Problem;
+  CurrentTexture texture;
+  DecodeOffsets offsets;
+  uint64_t p = 0;  // raster header offset
+  std::optional<std::string> problem;
 };
 
 // Decodes the last texture of the dictionary, which ends the file.
 Decoded DecodeLast(const std::vector<uint8_t>& bytes) {
   MemorySource source(bytes);
   const auto listing = LoadDictionary(source);
-  EXPECT_EQ(listing.Error, "");
+  EXPECT_EQ(listing.error, "");
   Decoded d;
-  const TextureEntry& entry = listing.Entries.back();
-  d.P = static_cast<uint64_t>(entry.RasterOffset);
-  d.Problem = TextureProblem(source, entry);
-  d.Offsets = DecodeTexture(source, entry, true, d.Texture);
+  const TextureEntry& entry = listing.entries.back();
+  d.p = static_cast<uint64_t>(entry.rasterOffset);
+  d.problem = TextureProblem(source, entry);
+  d.offsets = DecodeTexture(source, entry, true, d.texture);
   return d;
 }
 
 void ExpectPicture(const CurrentTexture& decoded, const CurrentTexture& expected, const std::string& what) {
-  ASSERT_EQ(decoded.Width, expected.Width) << what;
-  ASSERT_EQ(decoded.Height, expected.Height) << what;
-  EXPECT_EQ(decoded.Pixels, expected.Pixels) << what;
-  for (size_t i = 0; i < (expected.Depth == 4 ? 16u : 256u); ++i) ASSERT_EQ(decoded.Palette[i], expected.Palette[i]) << what << " entry " << i;
+  ASSERT_EQ(decoded.width, expected.width) << what;
+  ASSERT_EQ(decoded.height, expected.height) << what;
+  EXPECT_EQ(decoded.pixels, expected.pixels) << what;
+  for (size_t i = 0; i < (expected.depth == 4 ? 16u : 256u); ++i)
+    ASSERT_EQ(decoded.palette[i], expected.palette[i]) << what << " entry " << i;
 }
 
 }  // namespace
@@ -62,23 +64,34 @@ void ExpectPicture(const CurrentTexture& decoded, const CurrentTexture& expected
 TEST(DeclaredLayout, HeadersThatAgreeOrDeclareNothingKeepTheFixedLayout) {
   const auto eight = Pattern(32, 32, 8);
   const auto sixteen = Pattern(32, 16, 4);
-  struct Case { std::string what; sample::StoredTexture texture; CurrentTexture expected; uint64_t paletteAfterP; };
+  struct Case {
+    std::string what;
+    sample::StoredTexture texture;
+    CurrentTexture expected;
+    uint64_t paletteAfterP;
+  };
   auto silent = Store(eight);
-  silent.DeclaredSizeOverride = 0;
+  silent.declaredSizeOverride = 0;
   auto levelsWithoutData = Store(eight);
-  levelsWithoutData.LevelCountOverride = 4;  // the declared size still agrees: one level is stored
+  levelsWithoutData.levelCountOverride = 4;  // the declared size still agrees: one level is stored
   const Case cases[] = {
       {.what = "agreeing 8-bit", .texture = Store(eight), .expected = eight, .paletteAfterP = 236 + 1024},
       {.what = "declares nothing", .texture = silent, .expected = eight, .paletteAfterP = 236 + 1024},
-      {.what = "level count without levels", .texture = levelsWithoutData, .expected = eight, .paletteAfterP = 236 + 1024},
-      {.what = "height 16 with padding", .texture = Store(sixteen, {}, true), .expected = sixteen, .paletteAfterP = 236 + 32 * 16},
+      {.what = "level count without levels",
+       .texture = levelsWithoutData,
+       .expected = eight,
+       .paletteAfterP = 236 + 1024},
+      {.what = "height 16 with padding",
+       .texture = Store(sixteen, {}, true),
+       .expected = sixteen,
+       .paletteAfterP = 236 + 32 * 16},
   };
   for (const Case& c : cases) {
     const Decoded d = DecodeLast(sample::BuildDictionary({c.texture}));
-    ExpectPicture(d.Texture, c.expected, c.what);
-    EXPECT_EQ(d.Offsets.PaletteOffset, d.P + c.paletteAfterP) << c.what;
-    EXPECT_EQ(d.Offsets.ImageOffset, d.P + 156) << c.what;
-    EXPECT_EQ(d.Problem, std::nullopt) << c.what;
+    ExpectPicture(d.texture, c.expected, c.what);
+    EXPECT_EQ(d.offsets.paletteOffset, d.p + c.paletteAfterP) << c.what;
+    EXPECT_EQ(d.offsets.imageOffset, d.p + 156) << c.what;
+    EXPECT_EQ(d.problem, std::nullopt) << c.what;
   }
 }
 
@@ -86,9 +99,17 @@ TEST(DeclaredLayout, HeadersThatAgreeOrDeclareNothingKeepTheFixedLayout) {
 // does, the palette after the whole declared block of levels.
 TEST(DeclaredLayout, MipmappedTexturesShowTheirFirstLevelWithThePaletteAfterTheDeclaredBlock) {
   const auto level = [](size_t bytes) { return std::vector<uint8_t>(bytes, 0xA5); };
-  struct Case { std::string what; CurrentTexture picture; std::vector<std::vector<uint8_t>> mips; uint64_t declared; };
+  struct Case {
+    std::string what;
+    CurrentTexture picture;
+    std::vector<std::vector<uint8_t>> mips;
+    uint64_t declared;
+  };
   const Case cases[] = {
-      {.what = "4-bit 32x32, 3 levels", .picture = Pattern(32, 32, 4), .mips = {level(128), level(32)}, .declared = 592 + 208 + 112},
+      {.what = "4-bit 32x32, 3 levels",
+       .picture = Pattern(32, 32, 4),
+       .mips = {level(128), level(32)},
+       .declared = 592 + 208 + 112},
       {.what = "8-bit 64x32, 2 levels", .picture = Pattern(64, 32, 8), .mips = {level(512)}, .declared = 2128 + 592},
       // small levels stored padded to a whole block: more than the levels need
       {.what = "8-bit 32x32, 4 padded levels",
@@ -100,9 +121,9 @@ TEST(DeclaredLayout, MipmappedTexturesShowTheirFirstLevelWithThePaletteAfterTheD
   };
   for (const Case& c : cases) {
     const Decoded d = DecodeLast(sample::BuildDictionary({txdtest::Flat("before", ""), Store(c.picture, c.mips)}));
-    ExpectPicture(d.Texture, c.picture, c.what);
-    EXPECT_EQ(d.Offsets.PaletteOffset, d.P + 156 + c.declared) << c.what;
-    EXPECT_EQ(d.Problem, std::nullopt) << c.what;
+    ExpectPicture(d.texture, c.picture, c.what);
+    EXPECT_EQ(d.offsets.paletteOffset, d.p + 156 + c.declared) << c.what;
+    EXPECT_EQ(d.problem, std::nullopt) << c.what;
   }
 }
 
@@ -112,30 +133,34 @@ TEST(DeclaredLayout, Height16TexturesStoredWithoutPaddingDecodeAndAreNotCalledCu
   const auto picture = Pattern(32, 16, 4);
   const auto bytes = sample::BuildDictionary({txdtest::Flat("before", ""), Store(picture)});
   const Decoded d = DecodeLast(bytes);
-  ExpectPicture(d.Texture, picture, "32x16");
-  EXPECT_EQ(d.Offsets.PaletteOffset, d.P + 156 + 80 + 256);
-  EXPECT_GT(d.P + 236 + 32 * 16 + 64, bytes.size());  // where the fixed layout would look
-  EXPECT_EQ(d.Problem, std::nullopt);
+  ExpectPicture(d.texture, picture, "32x16");
+  EXPECT_EQ(d.offsets.paletteOffset, d.p + 156 + 80 + 256);
+  EXPECT_GT(d.p + 236 + 32 * 16 + 64, bytes.size());  // where the fixed layout would look
+  EXPECT_EQ(d.problem, std::nullopt);
 }
 
 TEST(DeclaredLayout, ThirtyTwoBitTexturesWithMipLevelsShowTheirFirstLevel) {
   const auto picture = sample::DirectColourPicture(8, 4);
   auto stored = sample::StorePlain("t", "", picture);
-  stored.Mips = {std::vector<uint8_t>(32, 0x55)};
+  stored.mips = {std::vector<uint8_t>(32, 0x55)};
   const Decoded d = DecodeLast(sample::BuildDictionary({stored}));
-  EXPECT_EQ(d.Texture.Colours, picture.Colours);
+  EXPECT_EQ(d.texture.colours, picture.colours);
 }
 
 // Never noise: a header that fits neither the layout nor its own level
 // count is refused with the mismatch, and the texture stays empty.
 TEST(DeclaredLayout, HeadersThatFitNothingAreRefusedWithTheMismatch) {
   const auto declaring = [](sample::StoredTexture t, uint32_t declared, uint32_t levels = 1) {
-    t.DeclaredSizeOverride = declared;
-    t.LevelCountOverride = levels;
+    t.declaredSizeOverride = declared;
+    t.levelCountOverride = levels;
     return t;
   };
   const auto level = [](size_t bytes) { return std::vector<uint8_t>(bytes, 0x5A); };
-  struct Case { std::string what; sample::StoredTexture texture; std::string reason; };
+  struct Case {
+    std::string what;
+    sample::StoredTexture texture;
+    std::string reason;
+  };
   const Case cases[] = {
       {.what = "one level, more declared",
        .texture = declaring(Store(Pattern(32, 32, 4)), 1296),
@@ -165,12 +190,12 @@ TEST(DeclaredLayout, HeadersThatFitNothingAreRefusedWithTheMismatch) {
     const auto bytes = sample::BuildDictionary({c.texture});
     MemorySource source(bytes);
     const auto listing = LoadDictionary(source);
-    ASSERT_EQ(listing.Error, "") << c.what;
+    ASSERT_EQ(listing.error, "") << c.what;
     CurrentTexture texture;
-    const std::string error = testutil::ErrorOf<ETextureLayoutMismatch>(
-        [&] { DecodeTexture(source, listing.Entries.at(0), true, texture); });
+    const std::string error =
+        testutil::ErrorOf<ETextureLayoutMismatch>([&] { DecodeTexture(source, listing.entries.at(0), true, texture); });
     EXPECT_EQ(error, c.reason) << c.what;
-    EXPECT_TRUE(texture.Width == 0 && texture.Pixels.empty()) << c.what;
-    EXPECT_EQ(TextureProblem(source, listing.Entries[0]), c.reason) << c.what;
+    EXPECT_TRUE(texture.width == 0 && texture.pixels.empty()) << c.what;
+    EXPECT_EQ(TextureProblem(source, listing.entries[0]), c.reason) << c.what;
   }
 }

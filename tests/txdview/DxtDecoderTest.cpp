@@ -30,8 +30,8 @@ PcFormat FormatOf(DxtKind kind) {
 std::vector<uint8_t> ColourBlock(uint16_t c0, uint16_t c1, const std::array<int, 16>& codes) {
   uint32_t bits = 0;
   for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(codes[static_cast<size_t>(i)]) << (2 * i);
-  return {static_cast<uint8_t>(c0), static_cast<uint8_t>(c0 >> 8), static_cast<uint8_t>(c1),
-          static_cast<uint8_t>(c1 >> 8), static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+  return {static_cast<uint8_t>(c0),         static_cast<uint8_t>(c0 >> 8),   static_cast<uint8_t>(c1),
+          static_cast<uint8_t>(c1 >> 8),    static_cast<uint8_t>(bits),      static_cast<uint8_t>(bits >> 8),
           static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
 }
 
@@ -50,23 +50,38 @@ TEST(DxtDecoder, ColourBlocksFollowTheirModes) {
   };
   const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
   const Case cases[] = {
-      {.what = "DXT1, colour 0 above colour 1: four colours", .kind = DxtKind::Dxt1, .c0 = 0xF800, .c1 = 0x001F,
+      {.what = "DXT1, colour 0 above colour 1: four colours",
+       .kind = DxtKind::Dxt1,
+       .c0 = 0xF800,
+       .c1 = 0x001F,
        .colours = {red, blue, Rgba{170, 0, 85, 255}, Rgba{85, 0, 170, 255}}},
-      {.what = "DXT1, colour 0 below: half way and transparent black", .kind = DxtKind::Dxt1, .c0 = 0x001F,
-       .c1 = 0xF800, .colours = {blue, red, Rgba{128, 0, 128, 255}, Rgba{0, 0, 0, 0}}},
-      {.what = "DXT1, equal colours are the 1-bit alpha mode too", .kind = DxtKind::Dxt1, .c0 = 0x07E0,
-       .c1 = 0x07E0, .colours = {Rgba{0, 255, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 0, 0}}},
-      {.what = "DXT3 always has four colours", .kind = DxtKind::Dxt3, .c0 = 0x001F, .c1 = 0xF800,
+      {.what = "DXT1, colour 0 below: half way and transparent black",
+       .kind = DxtKind::Dxt1,
+       .c0 = 0x001F,
+       .c1 = 0xF800,
+       .colours = {blue, red, Rgba{128, 0, 128, 255}, Rgba{0, 0, 0, 0}}},
+      {.what = "DXT1, equal colours are the 1-bit alpha mode too",
+       .kind = DxtKind::Dxt1,
+       .c0 = 0x07E0,
+       .c1 = 0x07E0,
+       .colours = {Rgba{0, 255, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 0, 0}}},
+      {.what = "DXT3 always has four colours",
+       .kind = DxtKind::Dxt3,
+       .c0 = 0x001F,
+       .c1 = 0xF800,
        .colours = {blue, red, Rgba{85, 0, 170, 255}, Rgba{170, 0, 85, 255}}},
-      {.what = "DXT5 always has four colours", .kind = DxtKind::Dxt5, .c0 = 0x001F, .c1 = 0xF800,
+      {.what = "DXT5 always has four colours",
+       .kind = DxtKind::Dxt5,
+       .c0 = 0x001F,
+       .c1 = 0xF800,
        .colours = {blue, red, Rgba{85, 0, 170, 255}, Rgba{170, 0, 85, 255}}},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> block = ColourBlock(c.c0, c.c1, kCodes0123);
     if (c.kind != DxtKind::Dxt1) {
       // opaque alpha in front: all nibbles 15, or DXT5 alpha 255 with code 0 everywhere
-      const std::vector<uint8_t> alpha = c.kind == DxtKind::Dxt3 ? std::vector<uint8_t>(8, 0xFF)
-                                                                 : std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 0, 0};
+      const std::vector<uint8_t> alpha =
+          c.kind == DxtKind::Dxt3 ? std::vector<uint8_t>(8, 0xFF) : std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 0, 0};
       block.insert(block.begin(), alpha.begin(), alpha.end());
     }
     const auto pixels = DecodeDxtBlock(c.kind, block.data());
@@ -82,14 +97,17 @@ TEST(DxtDecoder, AlphaBlocksGiveTheirDefinedValues) {
     std::array<uint8_t, 16> alphas;
   };
   const Case cases[] = {
-      {.what = "DXT3: 4-bit alphas, low nibble first", .kind = DxtKind::Dxt3,
+      {.what = "DXT3: 4-bit alphas, low nibble first",
+       .kind = DxtKind::Dxt3,
        .alphaBlock = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE},
        .alphas = {0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255}},
       // codes 0..7 in pixel order: 3 bits each, packed from the low end
-      {.what = "DXT5, alpha 0 above alpha 1: six between", .kind = DxtKind::Dxt5,
+      {.what = "DXT5, alpha 0 above alpha 1: six between",
+       .kind = DxtKind::Dxt5,
        .alphaBlock = {255, 0, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA},
        .alphas = {255, 0, 219, 182, 146, 109, 73, 36, 255, 0, 219, 182, 146, 109, 73, 36}},
-      {.what = "DXT5, alpha 0 not above: four between, then 0 and 255", .kind = DxtKind::Dxt5,
+      {.what = "DXT5, alpha 0 not above: four between, then 0 and 255",
+       .kind = DxtKind::Dxt5,
        .alphaBlock = {10, 200, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA},
        .alphas = {10, 200, 48, 86, 124, 162, 0, 255, 10, 200, 48, 86, 124, 162, 0, 255}},
   };
@@ -153,9 +171,7 @@ std::vector<uint8_t> DdsFile(const char* fourCc, uint32_t width, uint32_t height
   return out;
 }
 
-bool HaveImageMagickDds() {
-  return std::system("convert -list format 2>/dev/null | grep -q '^ *DDS' ") == 0;
-}
+bool HaveImageMagickDds() { return std::system("convert -list format 2>/dev/null | grep -q '^ *DDS' ") == 0; }
 
 }  // namespace
 
@@ -167,10 +183,10 @@ bool HaveImageMagickDds() {
 TEST(DxtDecoder, AgreesWithImageMagicksDdsReader) {
   if (!HaveImageMagickDds()) GTEST_SKIP() << "ImageMagick with DDS support is not installed";
   testutil::TempDir temp;
-  constexpr uint32_t w = 32, h = 16;
-  for (const auto& [kind, fourCc] : {std::pair{DxtKind::Dxt1, "DXT1"}, std::pair{DxtKind::Dxt3, "DXT3"},
-                                     std::pair{DxtKind::Dxt5, "DXT5"}}) {
-    auto level = RandomBytes(DxtLevelBytes(kind, w, h), 7 + static_cast<uint32_t>(kind));
+  constexpr uint32_t kWidth = 32, kHeight = 16;
+  for (const auto& [kind, fourCc] :
+       {std::pair{DxtKind::Dxt1, "DXT1"}, std::pair{DxtKind::Dxt3, "DXT3"}, std::pair{DxtKind::Dxt5, "DXT5"}}) {
+    auto level = RandomBytes(DxtLevelBytes(kind, kWidth, kHeight), 7 + static_cast<uint32_t>(kind));
     const size_t blockBytes = DxtBlockBytes(kind);
     for (size_t b = 0; b < level.size() / blockBytes; ++b) {
       // half the blocks in each colour mode and (DXT5) each alpha mode
@@ -181,16 +197,16 @@ TEST(DxtDecoder, AgreesWithImageMagicksDdsReader) {
     }
     const auto dds = temp.path() / (std::string(fourCc) + ".dds");
     const auto raw = temp.path() / (std::string(fourCc) + ".rgba");
-    testutil::WriteFile(dds, DdsFile(fourCc, w, h, level));
+    testutil::WriteFile(dds, DdsFile(fourCc, kWidth, kHeight, level));
     const std::string command = "convert '" + dds.string() + "' -depth 8 'rgba:" + raw.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto theirs = testutil::ReadFile(raw);
-    ASSERT_EQ(theirs.size(), size_t{w} * h * 4);
+    ASSERT_EQ(theirs.size(), size_t{kWidth} * kHeight * 4);
 
-    const auto ours = DecodeDxt(kind, level.data(), w, h);
-    for (uint32_t y = 0; y < h; ++y) {
-      for (uint32_t x = 0; x < w; ++x) {
-        const uint8_t* block = &level[((y / 4) * (w / 4) + x / 4) * blockBytes];
+    const auto ours = DecodeDxt(kind, level.data(), kWidth, kHeight);
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      for (uint32_t x = 0; x < kWidth; ++x) {
+        const uint8_t* block = &level[((y / 4) * (kWidth / 4) + x / 4) * blockBytes];
         const uint8_t* colour = kind == DxtKind::Dxt1 ? block : block + 8;
         const uint32_t i = (y % 4) * 4 + x % 4;
         const uint32_t code = (colour[4 + i / 4] >> (2 * (i % 4))) & 3;
@@ -203,16 +219,15 @@ TEST(DxtDecoder, AgreesWithImageMagicksDdsReader) {
           const uint32_t a = (bits >> (3 * i)) & 7;
           alphaExact = a < 2 || (block[0] <= block[1] && a >= 6);
         }
-        const Rgba& mine = ours[y * w + x];
-        const uint8_t* other = &theirs[(y * w + x) * 4];
+        const Rgba& mine = ours[y * kWidth + x];
+        const uint8_t* other = &theirs[(y * kWidth + x) * 4];
         const bool transparent = mine[3] == 0 && kind == DxtKind::Dxt1;
         for (int ch = 0; ch < 4; ++ch) {
           // a reader may keep any colour under a fully transparent DXT1 pixel
           if (transparent && ch < 3) continue;
           const bool exact = ch < 3 ? colourExact : alphaExact;
           const int diff = std::abs(int{mine[static_cast<size_t>(ch)]} - int{other[ch]});
-          EXPECT_LE(diff, exact ? 0 : 1) << fourCc << " at " << x << "," << y << " channel " << ch << " code "
-                                         << code;
+          EXPECT_LE(diff, exact ? 0 : 1) << fourCc << " at " << x << "," << y << " channel " << ch << " code " << code;
         }
       }
     }

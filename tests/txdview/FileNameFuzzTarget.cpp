@@ -44,15 +44,15 @@ void ExerciseFileNames(const uint8_t* data, size_t size) {
   // Fields as the listing fills them: texts of at most 255 bytes, the alpha
   // name derived from the name when there is no mask.
   txdview::TextureEntry entry;
-  entry.Name = Cut255(rest.substr(0, split));
-  entry.Mask = split == std::string::npos ? std::string() : Cut255(rest.substr(split + 1));
-  entry.AlphaName = entry.Mask.empty() ? Cut255(entry.Name + "_alpha") : entry.Mask;
+  entry.name = Cut255(rest.substr(0, split));
+  entry.mask = split == std::string::npos ? std::string() : Cut255(rest.substr(split + 1));
+  entry.alphaName = entry.mask.empty() ? Cut255(entry.name + "_alpha") : entry.mask;
 
   for (const size_t reserved : {size_t{0}, size_t{4}, size_t{10}}) {
-    const std::string safe = txdview::SanitizeFileName(entry.Name, reserved);
+    const std::string safe = txdview::SanitizeFileName(entry.name, reserved);
     Require(safe.size() <= txdview::kMaxFileNameBytes - reserved);
     if (!safe.empty()) RequireSafeComponent(safe);
-    Require(!IsValidUtf8(entry.Name) || IsValidUtf8(safe));
+    Require(!IsValidUtf8(entry.name) || IsValidUtf8(safe));
   }
 
   const std::string extension = txdview::FormatExtension(format);
@@ -62,9 +62,9 @@ void ExerciseFileNames(const uint8_t* data, size_t size) {
   RequireSafeComponent(alpha);
   Require(EndsWith(colour, extension) && EndsWith(alpha, extension));
   Require(colour != alpha);
-  if (entry.Mask.empty()) Require(EndsWith(alpha, "_alpha" + extension));
-  if (IsValidUtf8(entry.Name)) Require(IsValidUtf8(colour));
-  if (IsValidUtf8(entry.AlphaName) && IsValidUtf8(entry.Name)) Require(IsValidUtf8(alpha));
+  if (entry.mask.empty()) Require(EndsWith(alpha, "_alpha" + extension));
+  if (IsValidUtf8(entry.name)) Require(IsValidUtf8(colour));
+  if (IsValidUtf8(entry.alphaName) && IsValidUtf8(entry.name)) Require(IsValidUtf8(alpha));
 }
 
 }  // namespace txdtest

@@ -17,7 +17,7 @@ void ExerciseDictionary(const uint8_t* data, size_t size) {
   txdview::CurrentTexture texture;
   // a small pixel cap keeps each run fast; the error path is the same
   constexpr uint64_t kFuzzMaxPixels = uint64_t{1} << 16;
-  for (const txdview::TextureEntry& entry : listing.Entries) {
+  for (const txdview::TextureEntry& entry : listing.entries) {
     for (const bool unswizzle : {true, false}) {
       try {
         txdview::DecodeTexture(source, entry, unswizzle, texture, kFuzzMaxPixels);

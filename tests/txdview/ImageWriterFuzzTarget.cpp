@@ -47,24 +47,24 @@ void CheckBmp(const std::vector<uint8_t>& bmp, const txdview::ShownImage& shown)
   Require(bmp.size() >= 54 && bmp[0] == 'B' && bmp[1] == 'M' && Get32(bmp, 2) == bmp.size());
   const size_t dataOffset = Get32(bmp, 10);
   if (const auto* indexed = std::get_if<txdview::IndexedImage>(&shown)) {
-    Require(Get32(bmp, 18) == indexed->Width && Get32(bmp, 22) == indexed->Height);
-    const size_t stride = (indexed->Width + 3) & ~size_t{3};
-    Require(bmp.size() == dataOffset + stride * indexed->Height);
-    for (uint32_t y = 0; y < indexed->Height; ++y) {
-      for (uint32_t x = 0; x < indexed->Width; ++x) {
-        const uint8_t stored = bmp[dataOffset + (indexed->Height - 1 - y) * stride + x];
-        Require(stored == indexed->Indices[static_cast<size_t>(y) * indexed->Width + x]);
+    Require(Get32(bmp, 18) == indexed->width && Get32(bmp, 22) == indexed->height);
+    const size_t stride = (indexed->width + 3) & ~size_t{3};
+    Require(bmp.size() == dataOffset + stride * indexed->height);
+    for (uint32_t y = 0; y < indexed->height; ++y) {
+      for (uint32_t x = 0; x < indexed->width; ++x) {
+        const uint8_t stored = bmp[dataOffset + (indexed->height - 1 - y) * stride + x];
+        Require(stored == indexed->indices[static_cast<size_t>(y) * indexed->width + x]);
       }
     }
   } else {
     const auto& rgb = std::get<txdview::RgbImage>(shown);
-    Require(Get32(bmp, 18) == rgb.Width && Get32(bmp, 22) == rgb.Height);
-    const size_t stride = (rgb.Width * 3 + 3) & ~size_t{3};
-    Require(bmp.size() == dataOffset + stride * rgb.Height);
-    for (uint32_t y = 0; y < rgb.Height; ++y) {
-      for (uint32_t x = 0; x < rgb.Width; ++x) {
-        const uint8_t* stored = &bmp[dataOffset + (rgb.Height - 1 - y) * stride + x * 3];
-        const uint8_t* pixel = &rgb.Pixels[(static_cast<size_t>(y) * rgb.Width + x) * 3];
+    Require(Get32(bmp, 18) == rgb.width && Get32(bmp, 22) == rgb.height);
+    const size_t stride = (rgb.width * 3 + 3) & ~size_t{3};
+    Require(bmp.size() == dataOffset + stride * rgb.height);
+    for (uint32_t y = 0; y < rgb.height; ++y) {
+      for (uint32_t x = 0; x < rgb.width; ++x) {
+        const uint8_t* stored = &bmp[dataOffset + (rgb.height - 1 - y) * stride + x * 3];
+        const uint8_t* pixel = &rgb.pixels[(static_cast<size_t>(y) * rgb.width + x) * 3];
         Require(stored[0] == pixel[2] && stored[1] == pixel[1] && stored[2] == pixel[0]);
       }
     }
@@ -75,7 +75,7 @@ void CheckPng(const std::vector<uint8_t>& png, const txdview::CurrentTexture& te
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   Require(png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0);
-  Require(image.width == texture.Width && image.height == texture.Height);
+  Require(image.width == texture.width && image.height == texture.height);
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   Require(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0);
@@ -87,45 +87,45 @@ void CheckPng(const std::vector<uint8_t>& png, const txdview::CurrentTexture& te
 void ExerciseImageWriters(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   txdview::CurrentTexture texture;
-  texture.Depth = std::array<uint32_t, 3>{4, 8, 32}[in.Next() % 3];
+  texture.depth = std::array<uint32_t, 3>{4, 8, 32}[in.Next() % 3];
   const uint8_t flags = in.Next();
   const bool brighten = flags & 1, alphaView = flags & 2;
-  texture.Width = in.Next16();
-  texture.Height = in.Next16();
+  texture.width = in.Next16();
+  texture.height = in.Next16();
   // Small pictures keep runs fast; one row or column past what Targa can
   // hold, and empty ones of any size, stay possible.
   if ((flags & 0xF8) == 0x08) {
-    texture.Width |= 0x10000;
-    texture.Height %= 2;
-  } else if (uint64_t{texture.Width} * texture.Height > 4096) {
-    texture.Width %= 64;
-    texture.Height %= 64;
+    texture.width |= 0x10000;
+    texture.height %= 2;
+  } else if (uint64_t{texture.width} * texture.height > 4096) {
+    texture.width %= 64;
+    texture.height %= 64;
   }
-  const size_t cells = static_cast<size_t>(texture.Width) * texture.Height;
+  const size_t cells = static_cast<size_t>(texture.width) * texture.height;
   // Sometimes no grid at all, as after a failed decode.
   const bool decoded = (flags & 4) == 0;
-  for (auto& entry : texture.Palette) {
+  for (auto& entry : texture.palette) {
     for (uint8_t& b : entry) b = in.Next();
   }
   if (decoded && texture.DirectColour()) {
-    texture.Colours.resize(cells);
-    for (auto& colour : texture.Colours) {
+    texture.colours.resize(cells);
+    for (auto& colour : texture.colours) {
       for (uint8_t& b : colour) b = in.Next();
     }
   } else if (decoded) {
-    texture.Pixels.resize(cells);
-    for (uint8_t& p : texture.Pixels) p = in.Next();
+    texture.pixels.resize(cells);
+    for (uint8_t& p : texture.pixels) p = in.Next();
   }
 
   const txdview::ShownImage shown = txdview::MakeShownImage(texture, alphaView, brighten);
   CheckBmp(txdview::EncodeBmp(shown), shown);
 
   const bool empty = cells == 0;
-  const bool tgaFits = empty || (texture.Width <= 0xFFFF && texture.Height <= 0xFFFF);
+  const bool tgaFits = empty || (texture.width <= 0xFFFF && texture.height <= 0xFFFF);
   try {
     const auto tga = txdview::EncodeTga(texture, brighten);
     Require(tgaFits && tga.size() == 18 + cells * 4);
-    Require(empty || (tga[12] | (tga[13] << 8)) == static_cast<int>(texture.Width));
+    Require(empty || (tga[12] | (tga[13] << 8)) == static_cast<int>(texture.width));
     Require(std::equal(tga.begin() + 18, tga.end(), txdview::MakeBgraPixels(texture, brighten).begin()));
   } catch (const txdview::EImageWrite&) {
     Require(!tgaFits);
@@ -134,14 +134,14 @@ void ExerciseImageWriters(const uint8_t* data, size_t size) {
     CheckPng(txdview::EncodePng(texture, brighten), texture, brighten);
     Require(!empty);
   } catch (const txdview::EImageWrite&) {
-    Require(empty || texture.Width > 1000000 || texture.Height > 1000000);  // libpng's own limit
+    Require(empty || texture.width > 1000000 || texture.height > 1000000);  // libpng's own limit
   }
   try {
     const auto jpeg = txdview::EncodeJpeg(shown);
     Require(!empty && jpeg.size() > 4 && jpeg[0] == 0xFF && jpeg[1] == 0xD8);
     Require(jpeg[jpeg.size() - 2] == 0xFF && jpeg.back() == 0xD9);
   } catch (const txdview::EImageWrite&) {
-    Require(empty || texture.Width > 65500 || texture.Height > 65500);  // JPEG's own limit
+    Require(empty || texture.width > 65500 || texture.height > 65500);  // JPEG's own limit
   }
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 bool HasOwnAlpha(txdview::PcFormat f) {
   using F = txdview::PcFormat;
-  return f == F::Dxt1 || f == F::Dxt3 || f == F::Dxt5 || f == F::Argb8888 || f == F::Argb1555 ||
-         f == F::Argb4444 || f == F::Pal8 || f == F::Pal4;
+  return f == F::Dxt1 || f == F::Dxt3 || f == F::Dxt5 || f == F::Argb8888 || f == F::Argb1555 || f == F::Argb4444 ||
+         f == F::Pal8 || f == F::Pal4;
 }
 
 }  // namespace
@@ -28,36 +28,36 @@ void ExercisePcTexture(const uint8_t* data, size_t size) {
   const uint16_t width = data[1] % 40;
   const uint16_t height = data[2] % 40;
   txdview::sample::StoredPcTexture t = txdview::sample::PcTexture(platform, "fuzz", format, width, height);
-  if (data[3] & 1) t.Depth = 24;  // 888 of three bytes, or a depth that disagrees
+  if (data[3] & 1) t.depth = 24;  // 888 of three bytes, or a depth that disagrees
   size_t at = 4;
-  const size_t paletteBytes = format == txdview::PcFormat::Pal8 ? 1024
+  const size_t paletteBytes = format == txdview::PcFormat::Pal8   ? 1024
                               : format == txdview::PcFormat::Pal4 ? (data[3] & 2 ? 128 : 64)
                                                                   : 0;
-  t.Palette.assign(data + at, data + std::min(size, at + paletteBytes));
+  t.palette.assign(data + at, data + std::min(size, at + paletteBytes));
   at = std::min(size, at + paletteBytes);
-  t.Levels.emplace_back(data + at, data + size);
+  t.levels.emplace_back(data + at, data + size);
   const std::vector<uint8_t> bytes = txdview::sample::BuildPcDictionary({t});
 
   txdview::MemorySource source(bytes);
   const auto listing = txdview::LoadDictionary(source);
-  Require(listing.Error.empty() && listing.Entries.size() == 1);
+  Require(listing.error.empty() && listing.entries.size() == 1);
   txdview::CurrentTexture texture;
   bool decoded = true;
   try {
-    txdview::DecodeTexture(source, listing.Entries[0], true, texture, uint64_t{1} << 16);
+    txdview::DecodeTexture(source, listing.entries[0], true, texture, uint64_t{1} << 16);
   } catch (const txdview::ETxdError&) {
     decoded = false;
-    Require(texture.Colours.empty());
+    Require(texture.colours.empty());
   }
   if (decoded) {
     // a level is read only when it has exactly the bytes the format needs
     // (a PAL4 palette's length is found from the sizes, so it is not known here)
     if (format != txdview::PcFormat::Pal4) {
-      Require(t.Levels[0].size() == txdview::PcLevelBytes(format, width, height, t.Depth));
+      Require(t.levels[0].size() == txdview::PcLevelBytes(format, width, height, t.depth));
     }
-    Require(!txdview::TextureProblem(source, listing.Entries[0]));
-    Require(texture.Colours.size() == size_t{width} * height);
-    for (const auto& c : texture.Colours) {
+    Require(!txdview::TextureProblem(source, listing.entries[0]));
+    Require(texture.colours.size() == size_t{width} * height);
+    for (const auto& c : texture.colours) {
       if (!HasOwnAlpha(format)) Require(c[3] == 255);
       if (format == txdview::PcFormat::Dxt1) Require(c[3] == 255 || (c[3] == 0 && c[0] == 0 && c[1] == 0 && c[2] == 0));
     }

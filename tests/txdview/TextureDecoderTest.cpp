@@ -28,18 +28,18 @@ std::vector<uint8_t> MarkedPalette(size_t entries) {
 }
 
 struct Decoded {
-  CurrentTexture Texture;
-  DecodeOffsets Offsets;
-  int64_t RasterOffset = 0;
+  CurrentTexture texture;
+  DecodeOffsets offsets;
+  int64_t rasterOffset = 0;
 };
 
 Decoded DecodeFirst(const std::vector<uint8_t>& bytes, bool unswizzle) {
   MemorySource source(bytes);
   const auto listing = LoadDictionary(source);
-  EXPECT_FALSE(listing.Entries.empty());
+  EXPECT_FALSE(listing.entries.empty());
   Decoded d;
-  d.RasterOffset = listing.Entries.at(0).RasterOffset;
-  d.Offsets = DecodeTexture(source, listing.Entries[0], unswizzle, d.Texture);
+  d.rasterOffset = listing.entries.at(0).rasterOffset;
+  d.offsets = DecodeTexture(source, listing.entries[0], unswizzle, d.texture);
   return d;
 }
 
@@ -48,27 +48,27 @@ Decoded DecodeFirst(const std::vector<uint8_t>& bytes, bool unswizzle) {
 TEST(TextureDecoder, EightBitWithoutFilterTakesRowsAndPaletteInFileOrder) {
   const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 4, 3, 8, Iota(12), MarkedPalette(256))}), false);
   for (uint32_t y = 0; y < 3; ++y)
-    for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(d.Texture.At(x, y), y * 4 + x);
-  for (size_t i = 0; i < 256; ++i) EXPECT_EQ(d.Texture.Palette[i][0], i);
-  EXPECT_EQ(d.Offsets.ImageOffset, static_cast<uint64_t>(d.RasterOffset) + 156);
-  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + 12);
+    for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(d.texture.At(x, y), y * 4 + x);
+  for (size_t i = 0; i < 256; ++i) EXPECT_EQ(d.texture.palette[i][0], i);
+  EXPECT_EQ(d.offsets.imageOffset, static_cast<uint64_t>(d.rasterOffset) + 156);
+  EXPECT_EQ(d.offsets.paletteOffset, static_cast<uint64_t>(d.rasterOffset) + 236 + 12);
 }
 
 TEST(TextureDecoder, FilterTradesPaletteEntries8To15With16To23InEveryGroupOf32) {
   const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 2, 2, 8, Iota(4), MarkedPalette(256))}), true);
   for (size_t g = 0; g < 8; ++g) {
     for (size_t j = 0; j < 8; ++j) {
-      EXPECT_EQ(d.Texture.Palette[32 * g + j][0], 32 * g + j);
-      EXPECT_EQ(d.Texture.Palette[32 * g + 8 + j][0], 32 * g + 16 + j);
-      EXPECT_EQ(d.Texture.Palette[32 * g + 16 + j][0], 32 * g + 8 + j);
-      EXPECT_EQ(d.Texture.Palette[32 * g + 24 + j][0], 32 * g + 24 + j);
+      EXPECT_EQ(d.texture.palette[32 * g + j][0], 32 * g + j);
+      EXPECT_EQ(d.texture.palette[32 * g + 8 + j][0], 32 * g + 16 + j);
+      EXPECT_EQ(d.texture.palette[32 * g + 16 + j][0], 32 * g + 8 + j);
+      EXPECT_EQ(d.texture.palette[32 * g + 24 + j][0], 32 * g + 24 + j);
     }
   }
   // 2 x 2 is read as one row pair, column by column, and not reordered further
-  EXPECT_EQ(d.Texture.At(0, 0), 0);
-  EXPECT_EQ(d.Texture.At(0, 1), 1);
-  EXPECT_EQ(d.Texture.At(1, 0), 2);
-  EXPECT_EQ(d.Texture.At(1, 1), 3);
+  EXPECT_EQ(d.texture.At(0, 0), 0);
+  EXPECT_EQ(d.texture.At(0, 1), 1);
+  EXPECT_EQ(d.texture.At(1, 0), 2);
+  EXPECT_EQ(d.texture.At(1, 1), 3);
 }
 
 // The three steps as index maps, written independently of the in-place
@@ -85,19 +85,19 @@ TEST(TextureDecoder, FilterAppliesRowSwapHalfSwapAndColumnSortIn16By8Blocks) {
   };
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x)
-      ASSERT_EQ(d.Texture.At(x, y), read(halfSwap(sort(x), y), rowSwap(y))) << x << "," << y;
-  EXPECT_EQ(d.Texture.At(1, 2), read(10, 1));  // 21: sort 1 -> 2, half swap -> 10, row 2 -> 1
-  EXPECT_EQ(d.Texture.At(1, 2), 21);
+      ASSERT_EQ(d.texture.At(x, y), read(halfSwap(sort(x), y), rowSwap(y))) << x << "," << y;
+  EXPECT_EQ(d.texture.At(1, 2), read(10, 1));  // 21: sort 1 -> 2, half swap -> 10, row 2 -> 1
+  EXPECT_EQ(d.texture.At(1, 2), 21);
 }
 
 TEST(TextureDecoder, NarrowTexturesGetTheRowSwapOnly) {
   const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 8, 4, 8, Iota(32), MarkedPalette(256))}), true);
   const auto read = [](uint32_t x, uint32_t y) { return (y / 2) * 16 + x * 2 + y % 2; };
   for (uint32_t x = 0; x < 8; ++x) {
-    EXPECT_EQ(d.Texture.At(x, 0), read(x, 0));
-    EXPECT_EQ(d.Texture.At(x, 1), read(x, 2));
-    EXPECT_EQ(d.Texture.At(x, 2), read(x, 1));
-    EXPECT_EQ(d.Texture.At(x, 3), read(x, 3));
+    EXPECT_EQ(d.texture.At(x, 0), read(x, 0));
+    EXPECT_EQ(d.texture.At(x, 1), read(x, 2));
+    EXPECT_EQ(d.texture.At(x, 2), read(x, 1));
+    EXPECT_EQ(d.texture.At(x, 3), read(x, 3));
   }
 }
 
@@ -110,10 +110,10 @@ TEST(TextureDecoder, FourBitHeight16DropsAPaddingRowAfterEachPair) {
     image.insert(image.end(), w, 0xFF);
   }
   const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", w, 16, 4, image, MarkedPalette(16))}), true);
-  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + w * 16);
+  EXPECT_EQ(d.offsets.paletteOffset, static_cast<uint64_t>(d.rasterOffset) + 236 + w * 16);
   for (uint32_t y = 0; y < 16; ++y)
-    for (uint32_t x = 0; x < w; ++x) ASSERT_NE(d.Texture.At(x, y), 15) << x << "," << y;
-  EXPECT_EQ(d.Texture.Palette[15][0], 15);
+    for (uint32_t x = 0; x < w; ++x) ASSERT_NE(d.texture.At(x, y), 15) << x << "," << y;
+  EXPECT_EQ(d.texture.palette[15][0], 15);
 }
 
 TEST(TextureDecoder, FourBitHeight32ReadsEveryByte) {
@@ -121,9 +121,9 @@ TEST(TextureDecoder, FourBitHeight32ReadsEveryByte) {
   std::vector<uint8_t> image(w * 16, 0x21);
   image.back() = 0xF1;  // the last byte's high nibble must arrive in the grid
   const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", w, 32, 4, image, MarkedPalette(16))}), true);
-  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + w * 16);
+  EXPECT_EQ(d.offsets.paletteOffset, static_cast<uint64_t>(d.rasterOffset) + 236 + w * 16);
   int fifteen = 0;
-  for (uint8_t v : d.Texture.Pixels) fifteen += v == 15;
+  for (uint8_t v : d.texture.pixels) fifteen += v == 15;
   EXPECT_EQ(fifteen, 1);
 }
 
@@ -133,15 +133,17 @@ TEST(TextureDecoder, FourBitWithoutFilterTakesLowNibbleFirstAndDropsNothing) {
   image[0] = 0xBA;
   image[2] = 0xDC;  // row 1
   const auto d = DecodeFirst(sample::BuildDictionary({Raw("t", "", 4, 16, 4, image, MarkedPalette(16))}), false);
-  EXPECT_EQ(d.Texture.At(0, 0), 0xA);
-  EXPECT_EQ(d.Texture.At(1, 0), 0xB);
-  EXPECT_EQ(d.Texture.At(0, 1), 0xC);
-  EXPECT_EQ(d.Texture.At(1, 1), 0xD);
-  EXPECT_EQ(d.Offsets.PaletteOffset, static_cast<uint64_t>(d.RasterOffset) + 236 + 64);
+  EXPECT_EQ(d.texture.At(0, 0), 0xA);
+  EXPECT_EQ(d.texture.At(1, 0), 0xB);
+  EXPECT_EQ(d.texture.At(0, 1), 0xC);
+  EXPECT_EQ(d.texture.At(1, 1), 0xD);
+  EXPECT_EQ(d.offsets.paletteOffset, static_cast<uint64_t>(d.rasterOffset) + 236 + 64);
 }
 
 TEST(TextureDecoder, StoredPicturesComeBackWithTheFilter) {
-  struct Case { uint32_t w, h, depth; };
+  struct Case {
+    uint32_t w, h, depth;
+  };
   const Case cases[] = {
       {.w = 64, .h = 32, .depth = 8}, {.w = 48, .h = 24, .depth = 8}, {.w = 32, .h = 16, .depth = 4},
       {.w = 32, .h = 64, .depth = 4}, {.w = 8, .h = 8, .depth = 4},   {.w = 16, .h = 12, .depth = 8},
@@ -149,19 +151,19 @@ TEST(TextureDecoder, StoredPicturesComeBackWithTheFilter) {
   for (const Case& c : cases) {
     const auto picture = sample::PatternPicture(c.w, c.h, c.depth, 7);
     const auto d = DecodeFirst(sample::BuildDictionary({sample::StoreSwizzled("p", "", picture)}), true);
-    EXPECT_EQ(d.Texture.Pixels, picture.Pixels) << c.w << "x" << c.h << "@" << c.depth;
-    for (size_t i = 0; i < (c.depth == 4 ? 16u : 256u); ++i) ASSERT_EQ(d.Texture.Palette[i], picture.Palette[i]);
+    EXPECT_EQ(d.texture.pixels, picture.pixels) << c.w << "x" << c.h << "@" << c.depth;
+    for (size_t i = 0; i < (c.depth == 4 ? 16u : 256u); ++i) ASSERT_EQ(d.texture.palette[i], picture.palette[i]);
   }
 }
 
 TEST(TextureDecoder, FourBitDecodeKeepsPaletteEntriesAbove15) {
   CurrentTexture texture;
-  texture.Palette[200] = {1, 2, 3, 4};
+  texture.palette[200] = {1, 2, 3, 4};
   const auto bytes = sample::BuildDictionary({Raw("t", "", 2, 2, 4, {0x10, 0x32}, MarkedPalette(16))});
   MemorySource source(bytes);
-  DecodeTexture(source, LoadDictionary(source).Entries.at(0), false, texture);
-  EXPECT_EQ(texture.Palette[200], (PaletteEntry{1, 2, 3, 4}));
-  EXPECT_EQ(texture.Palette[3][0], 3);
+  DecodeTexture(source, LoadDictionary(source).entries.at(0), false, texture);
+  EXPECT_EQ(texture.palette[200], (PaletteEntry{1, 2, 3, 4}));
+  EXPECT_EQ(texture.palette[3][0], 3);
 }
 
 // Image and palette must lie within the file; the cut happens at each edge.
@@ -169,9 +171,13 @@ TEST(TextureDecoder, DataPastTheEndOfTheFileIsRefused) {
   const auto bytes =
       sample::BuildDictionary({Raw("t", "", 16, 16, 8, std::vector<uint8_t>(256, 0x77), MarkedPalette(256))});
   MemorySource full(bytes);
-  const TextureEntry entry = LoadDictionary(full).Entries.at(0);
-  const uint64_t paletteEnd = static_cast<uint64_t>(entry.RasterOffset) + 236 + 256 + 1024;
-  struct Case { std::string what; uint64_t fileSize; bool refused; };
+  const TextureEntry entry = LoadDictionary(full).entries.at(0);
+  const uint64_t paletteEnd = static_cast<uint64_t>(entry.rasterOffset) + 236 + 256 + 1024;
+  struct Case {
+    std::string what;
+    uint64_t fileSize;
+    bool refused;
+  };
   const Case cases[] = {
       {.what = "image cut", .fileSize = paletteEnd - 1024 - 80 - 156, .refused = true},
       {.what = "palette one byte short", .fileSize = paletteEnd - 1, .refused = true},
@@ -186,7 +192,7 @@ TEST(TextureDecoder, DataPastTheEndOfTheFileIsRefused) {
     EXPECT_EQ(error, c.refused ? "Texture data runs past the end of the file" : "") << c.what;
     EXPECT_EQ(TextureProblem(source, entry).has_value(), c.refused) << c.what;
     if (c.refused) {
-      EXPECT_TRUE(texture.Width == 0 && texture.Pixels.empty()) << c.what;
+      EXPECT_TRUE(texture.width == 0 && texture.pixels.empty()) << c.what;
     }
   }
 }
@@ -208,7 +214,7 @@ TEST(TextureDecoder, HugeClaimsInASmallFileReadNothingBig) {
     const auto bytes = sample::BuildDictionary({txdtest::DeclaringLayout(Raw("big", "", 8192, 4096, depth, {}, {}))});
     ASSERT_LT(bytes.size(), 400u);
     ReadSpy source(bytes);
-    const TextureEntry entry = LoadDictionary(source).Entries.at(0);
+    const TextureEntry entry = LoadDictionary(source).entries.at(0);
     EXPECT_EQ(TextureProblem(source, entry), "Texture data runs past the end of the file");
     CurrentTexture texture;
     EXPECT_THROW(DecodeTexture(source, entry, true, texture), ETextureDataPastEnd) << depth;
@@ -216,7 +222,7 @@ TEST(TextureDecoder, HugeClaimsInASmallFileReadNothingBig) {
   }
   // sizes whose byte count does not fit 64 bits do not wrap round to "fits"
   MemorySource nothing(nullptr, 0);
-  EXPECT_EQ(PlaceTexture(nothing, 100, 0xFFFFFFFF, 0xFFFFFFFF, 32).DataEnd, UINT64_MAX);
+  EXPECT_EQ(PlaceTexture(nothing, 100, 0xFFFFFFFF, 0xFFFFFFFF, 32).dataEnd, UINT64_MAX);
   EXPECT_THROW(PlaceTexture(nothing, 100, 4, 4, 24), EUnknownDepth);
 }
 
@@ -225,10 +231,10 @@ TEST(TextureDecoder, UnsupportedDepthsRaiseTheDepthMessage) {
     const auto bytes = sample::BuildDictionary({Raw("t", "", 4, 4, depth, {}, {})});
     MemorySource source(bytes);
     const auto listing = LoadDictionary(source);
-    ASSERT_EQ(listing.Entries.size(), 1u);
+    ASSERT_EQ(listing.entries.size(), 1u);
     CurrentTexture texture;
     try {
-      DecodeTexture(source, listing.Entries[0], true, texture);
+      DecodeTexture(source, listing.entries[0], true, texture);
       ADD_FAILURE() << depth;
     } catch (const EUnknownDepth& e) {
       EXPECT_EQ(std::string(e.what()), "Unknown palette size detected!!! (" + std::to_string(depth) + ")");
@@ -250,42 +256,42 @@ TEST(TextureDecoder, ThirtyTwoBitRastersAreReadInFileOrderWithOrWithoutTheFilter
   const auto bytes = sample::BuildDictionary({Raw("shirt", "", w, h, 32, image, {}), txdtest::Flat("after", "")});
   MemorySource source(bytes);
   const auto listing = LoadDictionary(source);
-  ASSERT_EQ(listing.Error, "");  // the record's size covers its colours: the next record lists
-  ASSERT_EQ(listing.Entries.size(), 2u);
-  EXPECT_EQ(listing.Entries[0].ListLine, "1. shirt  |  33 x 17 (32bit)");
+  ASSERT_EQ(listing.error, "");  // the record's size covers its colours: the next record lists
+  ASSERT_EQ(listing.entries.size(), 2u);
+  EXPECT_EQ(listing.entries[0].listLine, "1. shirt  |  33 x 17 (32bit)");
   for (const bool filter : {true, false}) {
     CurrentTexture texture;
-    texture.Palette[7] = {1, 2, 3, 4};
-    const auto offsets = DecodeTexture(source, listing.Entries[0], filter, texture);
-    EXPECT_FALSE(offsets.PaletteOffset.has_value());
-    EXPECT_EQ(offsets.ImageOffset, static_cast<uint64_t>(listing.Entries[0].RasterOffset) + 156);
+    texture.palette[7] = {1, 2, 3, 4};
+    const auto offsets = DecodeTexture(source, listing.entries[0], filter, texture);
+    EXPECT_FALSE(offsets.paletteOffset.has_value());
+    EXPECT_EQ(offsets.imageOffset, static_cast<uint64_t>(listing.entries[0].rasterOffset) + 156);
     EXPECT_TRUE(texture.DirectColour());
-    EXPECT_TRUE(texture.Pixels.empty());
-    EXPECT_EQ(texture.Palette[7], (PaletteEntry{1, 2, 3, 4}));  // untouched
-    ASSERT_EQ(texture.Colours.size(), size_t{w} * h);
+    EXPECT_TRUE(texture.pixels.empty());
+    EXPECT_EQ(texture.palette[7], (PaletteEntry{1, 2, 3, 4}));  // untouched
+    ASSERT_EQ(texture.colours.size(), size_t{w} * h);
     for (uint32_t y = 0; y < h; ++y) {
       for (uint32_t x = 0; x < w; ++x) {
-        ASSERT_EQ(texture.ColourAt(x, y), (PaletteEntry{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                                                        static_cast<uint8_t>(x ^ y),
-                                                        static_cast<uint8_t>((x + y) % 129)}))
+        ASSERT_EQ(texture.ColourAt(x, y),
+                  (PaletteEntry{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y),
+                                static_cast<uint8_t>((x + y) % 129)}))
             << x << "," << y << " filter " << filter;
       }
     }
     EXPECT_EQ(TextureLoadedStatus(0, "0.01", offsets),
               "Texture 1 loaded within 0.01 seconds. 32bit direct colour; Image offset: " +
-                  std::to_string(offsets.ImageOffset));
+                  std::to_string(offsets.imageOffset));
   }
   // a paletted texture names its palette offset
   CurrentTexture texture;
-  const auto offsets = DecodeTexture(source, listing.Entries[1], true, texture);
+  const auto offsets = DecodeTexture(source, listing.entries[1], true, texture);
   EXPECT_EQ(TextureLoadedStatus(1, "0.00", offsets),
-            "Texture 2 loaded within 0.00 seconds. Palette offset: " + std::to_string(*offsets.PaletteOffset) +
-                "; Image offset: " + std::to_string(offsets.ImageOffset));
+            "Texture 2 loaded within 0.00 seconds. Palette offset: " + std::to_string(*offsets.paletteOffset) +
+                "; Image offset: " + std::to_string(offsets.imageOffset));
   // colours cut by the end of the file are refused like a cut palette
-  const uint64_t coloursEnd = static_cast<uint64_t>(listing.Entries[0].RasterOffset) + 156 + w * h * 4;
+  const uint64_t coloursEnd = static_cast<uint64_t>(listing.entries[0].rasterOffset) + 156 + w * h * 4;
   const auto cut = std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(coloursEnd - 1));
   MemorySource cutSource(cut);
-  EXPECT_THROW(DecodeTexture(cutSource, listing.Entries[0], true, texture), ETextureDataPastEnd);
+  EXPECT_THROW(DecodeTexture(cutSource, listing.entries[0], true, texture), ETextureDataPastEnd);
 }
 
 TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
@@ -296,24 +302,24 @@ TEST(TextureDecoder, AbsurdSizesGiveAClearErrorAndZeroWidthsDecodeEmpty) {
     EXPECT_THROW(
         {
           try {
-            DecodeTexture(source, LoadDictionary(source).Entries.at(0), true, texture);
+            DecodeTexture(source, LoadDictionary(source).entries.at(0), true, texture);
           } catch (const ETextureTooLarge& e) {
             EXPECT_EQ(std::string(e.what()), "Texture size 4294967295 x 4294967295 is too large to decode!");
             throw;
           }
         },
         ETextureTooLarge);
-    EXPECT_EQ(texture.Width, 0u);  // nothing left for a caller to walk
+    EXPECT_EQ(texture.width, 0u);  // nothing left for a caller to walk
   }
 
   // width 0 with an enormous height has no pixels: it must not loop over the rows
   CurrentTexture texture;
   for (const uint32_t depth : {4u, 32u}) {
-    const auto empty =
-        sample::BuildDictionary({Raw("t", "", 0, 0xFFFFFFFF, depth, {}, depth == 4 ? MarkedPalette(16) : std::vector<uint8_t>{})});
+    const auto empty = sample::BuildDictionary(
+        {Raw("t", "", 0, 0xFFFFFFFF, depth, {}, depth == 4 ? MarkedPalette(16) : std::vector<uint8_t>{})});
     MemorySource emptySource(empty);
-    DecodeTexture(emptySource, LoadDictionary(emptySource).Entries.at(0), true, texture);
-    EXPECT_TRUE(texture.Pixels.empty());
-    EXPECT_TRUE(texture.Colours.empty());
+    DecodeTexture(emptySource, LoadDictionary(emptySource).entries.at(0), true, texture);
+    EXPECT_TRUE(texture.pixels.empty());
+    EXPECT_TRUE(texture.colours.empty());
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -7,25 +8,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 #include <functional>
 
+#include "tests/common/TempDir.h"
 #include "tests/txdview/PcReference.h"
 #include "tests/txdview/TxdFixtures.h"
-#include "tests/common/TempDir.h"
 #include "txdview/core/ColourRules.h"
-#include "txdview/ui/ImageView.h"
 #include "txdview/tools/PcSampleDictionary.h"
-#include "txdview/ui/ViewerWindow.h"
 #include "txdview/ui/ExportDialog.h"
+#include "txdview/ui/ImageView.h"
+#include "txdview/ui/ViewerWindow.h"
 
 using namespace txdview;
 using txdtest::Flat;
@@ -106,12 +106,12 @@ struct ViewerFixture : ::testing::Test {
     OnNextModal([&](QWidget* w) {
       auto* dialog = qobject_cast<ExportDialog*>(w);
       ASSERT_NE(dialog, nullptr);
-      dialog->destinationEdit()->setText(QString::fromStdString(out));
-      dialog->subDirBox()->setChecked(false);
+      dialog->DestinationEdit()->setText(QString::fromStdString(out));
+      dialog->SubDirBox()->setChecked(false);
       fs::create_directories(out);
-      dialog->exportButton()->click();
+      dialog->ExportButton()->click();
     });
-    window.actions().exportTextures->trigger();
+    window.Actions().exportTextures->trigger();
   }
   testutil::TempDir temp;
 };
@@ -120,52 +120,53 @@ struct ViewerFixture : ::testing::Test {
 
 TEST_F(ViewerFixture, StartUpOpensTheFirstExistingFileAndShowsTextureOne) {
   ViewerWindow window(Args({"missing.txd", "a.txd", "b.txd"}));
-  EXPECT_TRUE(window.currentFile().ends_with("/a.txd"));
+  EXPECT_TRUE(window.CurrentFile().ends_with("/a.txd"));
   EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - a.txd - 2 texture(s)");
-  ASSERT_EQ(window.textureList()->count(), 2);
-  EXPECT_EQ(window.textureList()->item(0)->text(), "1. first / firstm  |  16 x 8 (8bit)");
-  EXPECT_EQ(window.textureList()->currentRow(), 0);
-  EXPECT_TRUE(window.statusText().startsWith("Texture 1 loaded within ")) << window.statusText().toStdString();
-  EXPECT_TRUE(window.statusText().contains(" seconds. Palette offset: ")) << window.statusText().toStdString();
-  EXPECT_EQ(window.imageView()->image().size(), QSize(16, 8));
-  EXPECT_FALSE(window.paletteStrip()->pixmap().isNull());
-  EXPECT_TRUE(window.actions().filter->isChecked());
-  EXPECT_TRUE(window.actions().brightenAlphas->isChecked());
-  EXPECT_TRUE(window.actions().showPalette->isChecked());
-  EXPECT_FALSE(window.actions().stretch->isChecked());
-  EXPECT_FALSE(window.alphaViewBox()->isChecked());
+  ASSERT_EQ(window.TextureList()->count(), 2);
+  EXPECT_EQ(window.TextureList()->item(0)->text(), "1. first / firstm  |  16 x 8 (8bit)");
+  EXPECT_EQ(window.TextureList()->currentRow(), 0);
+  EXPECT_TRUE(window.StatusText().startsWith("Texture 1 loaded within ")) << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().contains(" seconds. Palette offset: ")) << window.StatusText().toStdString();
+  EXPECT_EQ(window.Picture()->Image().size(), QSize(16, 8));
+  EXPECT_FALSE(window.PaletteStrip()->pixmap().isNull());
+  EXPECT_TRUE(window.Actions().filter->isChecked());
+  EXPECT_TRUE(window.Actions().brightenAlphas->isChecked());
+  EXPECT_TRUE(window.Actions().showPalette->isChecked());
+  EXPECT_FALSE(window.Actions().stretch->isChecked());
+  EXPECT_FALSE(window.AlphaViewBox()->isChecked());
 }
 
 TEST_F(ViewerFixture, WithoutAFileTheCaptionIsPlain) {
   ViewerWindow window(Args({"missing.txd"}));
   EXPECT_EQ(window.windowTitle(), "Texpeek 1.2");
-  EXPECT_EQ(window.statusText(), "Texpeek started and ready...");
+  EXPECT_EQ(window.StatusText(), "Texpeek started and ready...");
 }
 
 TEST_F(ViewerFixture, AlphaViewShowsGreyAndThePaletteCanBeHidden) {
   ViewerWindow window(Args({"a.txd"}));
-  window.alphaViewBox()->click();
-  const QImage shown = window.imageView()->image();
+  window.AlphaViewBox()->click();
+  const QImage shown = window.Picture()->Image();
   for (const QRgb c : shown.colorTable()) ASSERT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
-  const QImage strip = window.paletteStrip()->pixmap().toImage();
+  const QImage strip = window.PaletteStrip()->pixmap().toImage();
   EXPECT_EQ(strip.size(), QSize(256, 10));
 
-  window.actions().showPalette->trigger();
-  EXPECT_TRUE(window.palettePanel()->isHidden());
-  window.actions().reload->trigger();
-  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());  // left empty while hidden
+  window.Actions().showPalette->trigger();
+  EXPECT_TRUE(window.PalettePanel()->isHidden());
+  window.Actions().reload->trigger();
+  EXPECT_TRUE(window.PaletteStrip()->pixmap().isNull());  // left empty while hidden
 }
 
 TEST_F(ViewerFixture, UnsupportedDepthLeavesTheViewEmpty) {
-  testutil::WriteFile(temp / "c.txd", sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {})}));
+  testutil::WriteFile(temp / "c.txd",
+                      sample::BuildDictionary({Flat("ok", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {})}));
   ViewerWindow window(Args({"c.txd"}));
   QString message;
   AnswerNextBox(&message);
-  window.textureList()->setCurrentRow(1);
+  window.TextureList()->setCurrentRow(1);
   EXPECT_EQ(message, "Texpeek|Unknown palette size detected!!! (16)");
-  EXPECT_TRUE(window.imageView()->image().isNull());
-  EXPECT_FALSE(window.alphaViewBox()->isEnabled());
-  EXPECT_EQ(window.statusText(), "");
+  EXPECT_TRUE(window.Picture()->Image().isNull());
+  EXPECT_FALSE(window.AlphaViewBox()->isEnabled());
+  EXPECT_EQ(window.StatusText(), "");
 }
 
 TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
@@ -176,53 +177,54 @@ TEST_F(ViewerFixture, ListingErrorsAndEmptyDictionaries) {
   AnswerNextBox(&message);
   ViewerWindow window(Args({"broken.txd"}));
   EXPECT_TRUE(message.contains("Can't jump to position")) << message.toStdString();
-  EXPECT_EQ(window.statusText(), "ERROR!");
-  EXPECT_EQ(window.textureList()->count(), 2);
-  EXPECT_EQ(window.textureList()->currentRow(), -1);
+  EXPECT_EQ(window.StatusText(), "ERROR!");
+  EXPECT_EQ(window.TextureList()->count(), 2);
+  EXPECT_EQ(window.TextureList()->currentRow(), -1);
 
   testutil::WriteFile(temp / "empty.txd", sample::BuildDictionary({}));
   ViewerWindow empty(Args({"empty.txd"}));
   EXPECT_EQ(empty.windowTitle(), "Texpeek 1.2 - empty.txd - 0 texture(s)");
-  EXPECT_EQ(empty.statusText(), "empty.txd is empty!");
+  EXPECT_EQ(empty.StatusText(), "empty.txd is empty!");
 }
 
 TEST_F(ViewerFixture, MassExportDialogChecksItsDestination) {
   EnsureApp();
   ExportDialog dialog({"1. a", "2. b"}, (temp / "a.b.txd").string(), nullptr);
-  EXPECT_EQ(dialog.subDirBox()->text(), "Create sub directory \"/a.b/\"");
-  EXPECT_EQ(dialog.destinationEdit()->text().toStdString(), temp.path().string());
-  dialog.invertButton()->click();
-  EXPECT_EQ(dialog.checkedFlags(), (std::vector<uint8_t>{0, 0}));
-  dialog.checkAllButton()->click();
-  EXPECT_EQ(dialog.checkedFlags(), (std::vector<uint8_t>{1, 1}));
+  EXPECT_EQ(dialog.SubDirBox()->text(), "Create sub directory \"/a.b/\"");
+  EXPECT_EQ(dialog.DestinationEdit()->text().toStdString(), temp.path().string());
+  dialog.InvertButton()->click();
+  EXPECT_EQ(dialog.CheckedFlags(), (std::vector<uint8_t>{0, 0}));
+  dialog.CheckAllButton()->click();
+  EXPECT_EQ(dialog.CheckedFlags(), (std::vector<uint8_t>{1, 1}));
 
-  dialog.destinationEdit()->setText("  ");
+  dialog.DestinationEdit()->setText("  ");
   QString message;
   AnswerNextBox(&message);
-  dialog.exportButton()->click();
+  dialog.ExportButton()->click();
   EXPECT_EQ(message, "Texpeek|Please choose a destination directory!");
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 
-  dialog.destinationEdit()->setText(QString::fromStdString((temp / "new").string()));
+  dialog.DestinationEdit()->setText(QString::fromStdString((temp / "new").string()));
   AnswerNextBox(&message, QMessageBox::Yes);
-  dialog.exportButton()->click();
+  dialog.ExportButton()->click();
   EXPECT_TRUE(message.startsWith("Create Directory|" + QString::fromStdString((temp / "new").string()) +
                                  "/a.b/\ndoes not exist."));
   EXPECT_TRUE(fs::is_directory(temp / "new" / "a.b"));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.exportSettings().ExportDir, (temp / "new").string() + "/a.b/");
+  EXPECT_EQ(dialog.Settings().exportDir, (temp / "new").string() + "/a.b/");
 }
 
 TEST_F(ViewerFixture, MassExportWritesFilesAndShowsTheSummary) {
   ViewerWindow window(Args({"a.txd"}));
   const std::string out = (temp / "out").string();
   ExportAllTo(window, out);
-  EXPECT_TRUE(window.statusText().startsWith("2 of 2 texture(s) exported within ")) << window.statusText().toStdString();
-  EXPECT_TRUE(window.statusText().endsWith(" seconds to " + QString::fromStdString(out) + "/."));
+  EXPECT_TRUE(window.StatusText().startsWith("2 of 2 texture(s) exported within "))
+      << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().endsWith(" seconds to " + QString::fromStdString(out) + "/."));
   EXPECT_TRUE(fs::exists(out + "/first.bmp"));
   EXPECT_TRUE(fs::exists(out + "/firstm.bmp"));
   EXPECT_TRUE(fs::exists(out + "/second_alpha.bmp"));
-  EXPECT_FALSE(window.imageView()->image().isNull());  // the selected texture is shown again
+  EXPECT_FALSE(window.Picture()->Image().isNull());  // the selected texture is shown again
 }
 
 TEST_F(ViewerFixture, AFileOfAnotherPlatformListsNothingAndClaimsNoCount) {
@@ -233,11 +235,10 @@ TEST_F(ViewerFixture, AFileOfAnotherPlatformListsNothingAndClaimsNoCount) {
   QString message;
   AnswerNextBox(&message);
   ViewerWindow window(Args({"xbox.txd"}));
-  EXPECT_EQ(message,
-            "Texpeek|This is neither a PlayStation 2 nor a PC texture dictionary.\nIt is an Xbox dictionary.");
+  EXPECT_EQ(message, "Texpeek|This is neither a PlayStation 2 nor a PC texture dictionary.\nIt is an Xbox dictionary.");
   EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - xbox.txd");
-  EXPECT_EQ(window.textureList()->count(), 0);
-  EXPECT_EQ(window.statusText(), "ERROR!");
+  EXPECT_EQ(window.TextureList()->count(), 0);
+  EXPECT_EQ(window.StatusText(), "ERROR!");
 }
 
 TEST_F(ViewerFixture, TheListIsWideEnoughForTheSizeAndDepthAtStart) {
@@ -246,7 +247,7 @@ TEST_F(ViewerFixture, TheListIsWideEnoughForTheSizeAndDepthAtStart) {
   ViewerWindow window(Args({"long.txd"}));
   window.show();
   QApplication::processEvents();
-  QListWidget* list = window.textureList();
+  QListWidget* list = window.TextureList();
   const int needed = list->fontMetrics().horizontalAdvance(list->item(1)->text());
   EXPECT_GE(list->viewport()->width(), needed);
   EXPECT_LT(list->width(), window.width() / 2 + 1);  // the picture keeps most of the window
@@ -263,7 +264,7 @@ TEST_F(ViewerFixture, TheSaveDialogRemembersTheLastChosenType) {
     dialog->selectFile(target);
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  window.actions().saveImage->trigger();
+  window.Actions().saveImage->trigger();
   const auto saved = testutil::ReadFile(temp / "saved.tga");
   ASSERT_EQ(saved.size(), 18u + 16u * 8u * 4u);
   EXPECT_EQ(saved[16], 32);
@@ -275,7 +276,7 @@ TEST_F(ViewerFixture, TheSaveDialogRemembersTheLastChosenType) {
     offered = dialog->selectedNameFilter();
     dialog->reject();
   });
-  window.actions().saveImage->trigger();
+  window.Actions().saveImage->trigger();
   EXPECT_EQ(offered.toStdString(), tga.toStdString());
 }
 
@@ -293,69 +294,72 @@ TEST_F(ViewerFixture, ATextureWithoutPixelsIsNotSaved) {
     AnswerNextBox(&message);
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  window.actions().saveImage->trigger();
+  window.Actions().saveImage->trigger();
   EXPECT_EQ(message.toStdString(), "Texpeek|Texture size 0 x 4 has no pixels to export, so no file was written.");
   EXPECT_FALSE(fs::exists(temp / "flat.bmp"));
 }
 
 TEST_F(ViewerFixture, ThirtyTwoBitTexturesShowTheirOwnColoursAndNoPalette) {
   const auto picture = sample::DirectColourPicture(12, 6);
-  testutil::WriteFile(temp / "d.txd", sample::BuildDictionary({Flat("first", ""), sample::StorePlain("menu", "", picture)}));
+  testutil::WriteFile(temp / "d.txd",
+                      sample::BuildDictionary({Flat("first", ""), sample::StorePlain("menu", "", picture)}));
   ViewerWindow window(Args({"d.txd"}));
-  ASSERT_FALSE(window.paletteStrip()->pixmap().isNull());
-  window.textureList()->setCurrentRow(1);
-  EXPECT_EQ(window.textureList()->item(1)->text(), "2. menu  |  12 x 6 (32bit)");
-  const auto& c = picture.Colours[3 * 12 + 7];  // pixel (7, 3)
-  EXPECT_EQ(window.imageView()->image().size(), QSize(12, 6));
-  EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(c[0], c[1], c[2]));
-  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
-  EXPECT_TRUE(window.statusText().startsWith("Texture 2 loaded within ")) << window.statusText().toStdString();
-  EXPECT_TRUE(window.statusText().contains(" seconds. 32bit direct colour; Image offset: ")) << window.statusText().toStdString();
-  EXPECT_TRUE(window.alphaViewBox()->isEnabled());
+  ASSERT_FALSE(window.PaletteStrip()->pixmap().isNull());
+  window.TextureList()->setCurrentRow(1);
+  EXPECT_EQ(window.TextureList()->item(1)->text(), "2. menu  |  12 x 6 (32bit)");
+  const auto& c = picture.colours[3 * 12 + 7];  // pixel (7, 3)
+  EXPECT_EQ(window.Picture()->Image().size(), QSize(12, 6));
+  EXPECT_EQ(window.Picture()->Image().pixel(7, 3), qRgb(c[0], c[1], c[2]));
+  EXPECT_TRUE(window.PaletteStrip()->pixmap().isNull());
+  EXPECT_TRUE(window.StatusText().startsWith("Texture 2 loaded within ")) << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().contains(" seconds. 32bit direct colour; Image offset: "))
+      << window.StatusText().toStdString();
+  EXPECT_TRUE(window.AlphaViewBox()->isEnabled());
 
-  window.alphaViewBox()->click();
+  window.AlphaViewBox()->click();
   const int a = BrightenAlpha(c[3]);
-  EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(a, a, a));
-  window.actions().brightenAlphas->trigger();
-  EXPECT_EQ(window.imageView()->image().pixel(7, 3), qRgb(c[3], c[3], c[3]));
-  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
+  EXPECT_EQ(window.Picture()->Image().pixel(7, 3), qRgb(a, a, a));
+  window.Actions().brightenAlphas->trigger();
+  EXPECT_EQ(window.Picture()->Image().pixel(7, 3), qRgb(c[3], c[3], c[3]));
+  EXPECT_TRUE(window.PaletteStrip()->pixmap().isNull());
 }
 
 TEST_F(ViewerFixture, PcTexturesShowTheirColoursAndFullRangeAlphas) {
   auto dxt1 = sample::NoisePcTexture(TexturePlatform::Direct3D9, "glass", PcFormat::Dxt1, 8, 8, 4);
   auto dxt2 = dxt1;
-  dxt2.Name = "old";
-  dxt2.FormatWord = 0x32545844;  // "DXT2"
+  dxt2.name = "old";
+  dxt2.formatWord = 0x32545844;  // "DXT2"
   testutil::WriteFile(temp / "pc.txd", sample::BuildPcDictionary({dxt1, dxt2}));
   ViewerWindow window(Args({"pc.txd"}));
   EXPECT_EQ(window.windowTitle(), "Texpeek 1.2 - pc.txd - 2 texture(s)");
-  EXPECT_EQ(window.textureList()->item(0)->text(), "1. glass  |  8 x 8 (D3D9 DXT1)");
-  const QImage shown = window.imageView()->image();
+  EXPECT_EQ(window.TextureList()->item(0)->text(), "1. glass  |  8 x 8 (D3D9 DXT1)");
+  const QImage shown = window.Picture()->Image();
   ASSERT_EQ(shown.size(), QSize(8, 8));
   std::vector<txdtest::Rgba> expected;
   for (uint32_t i = 0; i < 64; ++i) {
-    expected.push_back(txdtest::ReferenceDxtPixel(PcFormat::Dxt1, dxt1.Levels[0].data(), 8, i % 8, i / 8));
+    expected.push_back(txdtest::ReferenceDxtPixel(PcFormat::Dxt1, dxt1.levels[0].data(), 8, i % 8, i / 8));
     const auto& c = expected.back();
     EXPECT_EQ(shown.pixel(static_cast<int>(i % 8), static_cast<int>(i / 8)), qRgb(c[0], c[1], c[2])) << i;
   }
-  EXPECT_TRUE(window.paletteStrip()->pixmap().isNull());
-  EXPECT_TRUE(window.statusText().contains(" seconds. Format DXT1; Image offset: ")) << window.statusText().toStdString();
+  EXPECT_TRUE(window.PaletteStrip()->pixmap().isNull());
+  EXPECT_TRUE(window.StatusText().contains(" seconds. Format DXT1; Image offset: "))
+      << window.StatusText().toStdString();
   // the alpha view shows the alphas as stored, with or without brightening
-  window.alphaViewBox()->click();
+  window.AlphaViewBox()->click();
   for (const bool brighten : {true, false}) {
-    EXPECT_EQ(window.actions().brightenAlphas->isChecked(), brighten);
+    EXPECT_EQ(window.Actions().brightenAlphas->isChecked(), brighten);
     for (uint32_t i = 0; i < 64; ++i) {
       const int a = expected[i][3];
-      EXPECT_EQ(window.imageView()->image().pixel(static_cast<int>(i % 8), static_cast<int>(i / 8)), qRgb(a, a, a));
+      EXPECT_EQ(window.Picture()->Image().pixel(static_cast<int>(i % 8), static_cast<int>(i / 8)), qRgb(a, a, a));
     }
-    window.actions().brightenAlphas->trigger();
+    window.Actions().brightenAlphas->trigger();
   }
 
   QString message;
   AnswerNextBox(&message);
-  window.textureList()->setCurrentRow(1);
+  window.TextureList()->setCurrentRow(1);
   EXPECT_EQ(message, "Texpeek|Texture format DXT2 is not supported (PC Direct3D 9)");
-  EXPECT_TRUE(window.imageView()->image().isNull());
+  EXPECT_TRUE(window.Picture()->Image().isNull());
 }
 
 TEST_F(ViewerFixture, ZoomEnlargesByWholeFactorsWithSharpPixels) {
@@ -364,10 +368,10 @@ TEST_F(ViewerFixture, ZoomEnlargesByWholeFactorsWithSharpPixels) {
   ViewerWindow window(Args({"checker.txd"}));
   window.show();
   QApplication::processEvents();
-  ImageView* view = window.imageView();
-  EXPECT_EQ(view->zoom(), 1);
-  EXPECT_TRUE(window.actions().zoomIn->shortcuts().contains(QKeySequence("Ctrl++")));
-  EXPECT_TRUE(window.actions().zoomOut->shortcuts().contains(QKeySequence("Ctrl+-")));
+  ImageView* view = window.Picture();
+  EXPECT_EQ(view->Zoom(), 1);
+  EXPECT_TRUE(window.Actions().zoomIn->shortcuts().contains(QKeySequence("Ctrl++")));
+  EXPECT_TRUE(window.Actions().zoomOut->shortcuts().contains(QKeySequence("Ctrl+-")));
 
   const auto wheel = [view](int delta, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -375,58 +379,60 @@ TEST_F(ViewerFixture, ZoomEnlargesByWholeFactorsWithSharpPixels) {
     QApplication::sendEvent(view, &event);
   };
   wheel(120, Qt::NoModifier);  // plain wheel scrolls, never zooms
-  EXPECT_EQ(view->zoom(), 1);
+  EXPECT_EQ(view->Zoom(), 1);
   wheel(240, Qt::ControlModifier);
-  EXPECT_EQ(view->zoom(), 3);
+  EXPECT_EQ(view->Zoom(), 3);
   EXPECT_EQ(view->minimumSize(), QSize(48, 24));
-  EXPECT_EQ(window.zoomLabel()->text(), QString("Zoom 3\u00d7"));
+  EXPECT_EQ(window.ZoomLabel()->text(), QString("Zoom 3\u00d7"));
 
   // every source pixel becomes a 3 x 3 square of its own colour
   const QImage shot = view->grab().toImage();
-  const QRect at = view->pictureRect();
+  const QRect at = view->PictureRect();
   ASSERT_EQ(at.size(), QSize(48, 24));
-  const QImage& image = view->image();
+  const QImage& image = view->Image();
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 48; ++x) {
       ASSERT_EQ(shot.pixel(at.x() + x, at.y() + y), image.pixel(x / 3, y / 3)) << x << "," << y;
     }
   }
 
-  for (int i = 0; i < 10; ++i) window.actions().zoomIn->trigger();
-  EXPECT_EQ(view->zoom(), 8);
-  window.actions().zoomOut->trigger();
-  EXPECT_EQ(view->zoom(), 7);
-  window.actions().actualSize->trigger();
-  EXPECT_EQ(view->zoom(), 1);
+  for (int i = 0; i < 10; ++i) window.Actions().zoomIn->trigger();
+  EXPECT_EQ(view->Zoom(), 8);
+  window.Actions().zoomOut->trigger();
+  EXPECT_EQ(view->Zoom(), 7);
+  window.Actions().actualSize->trigger();
+  EXPECT_EQ(view->Zoom(), 1);
   wheel(-120, Qt::ControlModifier);
-  EXPECT_EQ(view->zoom(), 1);
+  EXPECT_EQ(view->Zoom(), 1);
 }
 
 TEST_F(ViewerFixture, StretchFillsTheViewKeepingProportionsAndZoomEndsIt) {
   ViewerWindow window(Args({"a.txd"}));  // 16 x 8
-  ImageView* view = window.imageView();
-  window.actions().stretch->trigger();
+  ImageView* view = window.Picture();
+  window.Actions().stretch->trigger();
   view->resize(400, 100);
-  EXPECT_EQ(view->pictureRect(), QRect(100, 0, 200, 100));
+  EXPECT_EQ(view->PictureRect(), QRect(100, 0, 200, 100));
   view->resize(100, 400);
-  EXPECT_EQ(view->pictureRect(), QRect(0, 175, 100, 50));
-  EXPECT_EQ(window.zoomLabel()->text(), "Stretched");
+  EXPECT_EQ(view->PictureRect(), QRect(0, 175, 100, 50));
+  EXPECT_EQ(window.ZoomLabel()->text(), "Stretched");
 
-  window.actions().zoomIn->trigger();
-  EXPECT_FALSE(window.actions().stretch->isChecked());
-  EXPECT_FALSE(view->stretch());
-  EXPECT_EQ(view->zoom(), 2);
+  window.Actions().zoomIn->trigger();
+  EXPECT_FALSE(window.Actions().stretch->isChecked());
+  EXPECT_FALSE(view->Stretched());
+  EXPECT_EQ(view->Zoom(), 2);
 }
 
 TEST_F(ViewerFixture, MassExportNamesWhatItSkippedAndWritesTheRest) {
-  testutil::WriteFile(temp / "m.txd", sample::BuildDictionary({Flat("first", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {}),
-                                                              Flat("second", "")}));
+  testutil::WriteFile(
+      temp / "m.txd",
+      sample::BuildDictionary({Flat("first", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {}), Flat("second", "")}));
   ViewerWindow window(Args({"m.txd"}));
   const std::string out = (temp / "out").string();
   ExportAllTo(window, out);
-  EXPECT_TRUE(window.statusText().startsWith("2 of 3 texture(s) exported within ")) << window.statusText().toStdString();
-  EXPECT_TRUE(window.statusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."))
-      << window.statusText().toStdString();
+  EXPECT_TRUE(window.StatusText().startsWith("2 of 3 texture(s) exported within "))
+      << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."))
+      << window.StatusText().toStdString();
   EXPECT_TRUE(fs::exists(out + "/first.bmp"));
   EXPECT_TRUE(fs::exists(out + "/second.bmp"));
 }
@@ -439,26 +445,26 @@ TEST_F(ViewerFixture, NamesThatAreNotValidTextOpenAndExport) {
   fs::create_directory(temp / latin1);  // the sub folder the export proposes
   ViewerWindow window({(temp / (latin1 + ".txd")).string()});
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Texpeek 1.2 - caf\uFFFD.txd - 2 texture(s)"));
-  EXPECT_EQ(window.textureList()->count(), 2);
-  EXPECT_TRUE(window.statusText().startsWith("Texture 1 loaded within ")) << window.statusText().toStdString();
+  EXPECT_EQ(window.TextureList()->count(), 2);
+  EXPECT_TRUE(window.StatusText().startsWith("Texture 1 loaded within ")) << window.StatusText().toStdString();
 
   OnNextModal([](QWidget* w) {
     auto* dialog = qobject_cast<ExportDialog*>(w);
     ASSERT_NE(dialog, nullptr);
-    dialog->exportButton()->click();  // the dictionary's folder and sub folder, as proposed
+    dialog->ExportButton()->click();  // the dictionary's folder and sub folder, as proposed
   });
-  window.actions().exportTextures->trigger();
-  EXPECT_TRUE(fs::exists(temp / latin1 / "first.bmp")) << window.statusText().toStdString();
+  window.Actions().exportTextures->trigger();
+  EXPECT_TRUE(fs::exists(temp / latin1 / "first.bmp")) << window.StatusText().toStdString();
   EXPECT_TRUE(fs::exists(temp / latin1 / "second_alpha.bmp"));
 }
 
 TEST_F(ViewerFixture, TexturesThatCannotBeReadAreShownLikeListingErrors) {
   auto bad = txdtest::Raw("bad", "", 32, 32, 4, std::vector<uint8_t>(512), std::vector<uint8_t>(64));
-  bad.DeclaredSizeOverride = 1296;
-  testutil::WriteFile(temp / "claims.txd",
-                      sample::BuildDictionary(
-                          {Flat("ok", ""), txdtest::DeclaringLayout(txdtest::Raw("claims", "cm", 8192, 4096, 8, {}, {})),
-                           bad}));
+  bad.declaredSizeOverride = 1296;
+  testutil::WriteFile(
+      temp / "claims.txd",
+      sample::BuildDictionary(
+          {Flat("ok", ""), txdtest::DeclaringLayout(txdtest::Raw("claims", "cm", 8192, 4096, 8, {}, {})), bad}));
   ViewerWindow window(Args({"claims.txd"}));
   const std::pair<int, std::string> cases[] = {
       {1, "Texpeek|Texture 2 of 3\nclaims / cm\n\n-<[  ERROR!  ]>-\n\nTexture data runs past the end of the file"},
@@ -467,10 +473,10 @@ TEST_F(ViewerFixture, TexturesThatCannotBeReadAreShownLikeListingErrors) {
   for (const auto& [row, expected] : cases) {
     QString message;
     AnswerNextBox(&message);
-    window.textureList()->setCurrentRow(row);
+    window.TextureList()->setCurrentRow(row);
     EXPECT_EQ(message.toStdString(), expected);
-    EXPECT_EQ(window.statusText(), "ERROR!");
-    EXPECT_TRUE(window.imageView()->image().isNull());
+    EXPECT_EQ(window.StatusText(), "ERROR!");
+    EXPECT_TRUE(window.Picture()->Image().isNull());
   }
 }
 
@@ -482,9 +488,9 @@ TEST_F(ViewerFixture, ADictionaryEndingInsideItsLastClosingChunkOpensAsUsual) {
   MessageBoxWatch watch;
   ViewerWindow window(Args({"short.txd"}));
   EXPECT_TRUE(watch.texts.isEmpty()) << watch.texts.join("|").toStdString();
-  EXPECT_EQ(window.textureList()->count(), 2);
-  EXPECT_EQ(window.textureList()->currentRow(), 0);
-  EXPECT_TRUE(window.statusText().startsWith("Texture 1 loaded within ")) << window.statusText().toStdString();
+  EXPECT_EQ(window.TextureList()->count(), 2);
+  EXPECT_EQ(window.TextureList()->currentRow(), 0);
+  EXPECT_TRUE(window.StatusText().startsWith("Texture 1 loaded within ")) << window.StatusText().toStdString();
 }
 
 // Another look at the same texture once jumped back to its top left corner.
@@ -498,7 +504,7 @@ TEST_F(ViewerFixture, AnotherLookAtTheSameTextureKeepsTheScrollPosition) {
   QApplication::processEvents();
   window.SetZoom(8);
   QApplication::processEvents();
-  auto* scroll = qobject_cast<QScrollArea*>(window.imageView()->parentWidget()->parentWidget());
+  auto* scroll = qobject_cast<QScrollArea*>(window.Picture()->parentWidget()->parentWidget());
   ASSERT_NE(scroll, nullptr);
   QScrollBar* h = scroll->horizontalScrollBar();
   QScrollBar* v = scroll->verticalScrollBar();
@@ -507,10 +513,10 @@ TEST_F(ViewerFixture, AnotherLookAtTheSameTextureKeepsTheScrollPosition) {
   h->setValue(300);
   v->setValue(250);
   const std::pair<std::string, std::function<void()>> looks[] = {
-      {"alpha view on", [&] { window.alphaViewBox()->click(); }},
-      {"alpha view off", [&] { window.alphaViewBox()->click(); }},
-      {"filter", [&] { window.actions().filter->trigger(); }},
-      {"reload", [&] { window.actions().reload->trigger(); }},
+      {"alpha view on", [&] { window.AlphaViewBox()->click(); }},
+      {"alpha view off", [&] { window.AlphaViewBox()->click(); }},
+      {"filter", [&] { window.Actions().filter->trigger(); }},
+      {"reload", [&] { window.Actions().reload->trigger(); }},
   };
   for (const auto& [what, look] : looks) {
     look();
@@ -518,7 +524,7 @@ TEST_F(ViewerFixture, AnotherLookAtTheSameTextureKeepsTheScrollPosition) {
     EXPECT_EQ(h->value(), 300) << what;
     EXPECT_EQ(v->value(), 250) << what;
   }
-  window.textureList()->setCurrentRow(1);  // another texture starts at its corner
+  window.TextureList()->setCurrentRow(1);  // another texture starts at its corner
   QApplication::processEvents();
   EXPECT_EQ(h->value(), 0);
 }
@@ -530,24 +536,25 @@ TEST_F(ViewerFixture, AMassExportAsksNothingAboutTheSelectedTextureAfterwards) {
                       sample::BuildDictionary({Flat("first", ""), txdtest::Raw("deep", "", 4, 4, 16, {}, {})}));
   ViewerWindow window(Args({"m.txd"}));
   AnswerNextBox(nullptr);
-  window.textureList()->setCurrentRow(1);
+  window.TextureList()->setCurrentRow(1);
   MessageBoxWatch watch;
   ExportAllTo(window, (temp / "out").string());
   EXPECT_TRUE(watch.texts.isEmpty()) << watch.texts.join("|").toStdString();
-  EXPECT_TRUE(window.statusText().startsWith("1 of 2 texture(s) exported within "))
-      << window.statusText().toStdString();
-  EXPECT_TRUE(window.statusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."));
+  EXPECT_TRUE(window.StatusText().startsWith("1 of 2 texture(s) exported within "))
+      << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().endsWith(" Skipped 1: 2. deep (depth 16 is not supported)."));
 }
 
 TEST_F(ViewerFixture, TheMassExportDialogShowsWholeLinesAndOnlyACloseButton) {
   const std::vector<std::string> lines = {
-      "1. a  |  16 x 8 (8bit)", "2. vehicle_generic_wheel_chrome_front / vehicle_generic_wheel_mask  |  64 x 64 (8bit)"};
+      "1. a  |  16 x 8 (8bit)",
+      "2. vehicle_generic_wheel_chrome_front / vehicle_generic_wheel_mask  |  64 x 64 (8bit)"};
   ExportDialog dialog(lines, (temp / "a.txd").string(), nullptr);
   dialog.show();
   QApplication::processEvents();
-  QListWidget* list = dialog.textureList();
+  QListWidget* list = dialog.TextureList();
   ASSERT_GT(list->visualItemRect(list->item(1)).width(), 420);  // wider than the dialog used to be
-  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);  // nothing hidden to the right
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);         // nothing hidden to the right
   EXPECT_LE(list->visualItemRect(list->item(1)).right(), list->viewport()->width());
   const Qt::WindowFlags flags = dialog.windowFlags();
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -563,5 +570,5 @@ TEST_F(ViewerFixture, APipeNamedAtStartUpIsRefusedAtOnce) {
   AnswerNextBox(&message);
   ViewerWindow window({fifo});
   EXPECT_EQ(message.toStdString(), "Texpeek|Cannot open file \"" + fifo + "\". Not a regular file (a named pipe)");
-  EXPECT_EQ(window.textureList()->count(), 0);
+  EXPECT_EQ(window.TextureList()->count(), 0);
 }

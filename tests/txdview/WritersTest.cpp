@@ -35,7 +35,8 @@ TEST(TgaWriter, WritesTheHeaderAndTopDownBgraPixels) {
   EXPECT_EQ(header, (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2C, 0x01, 0x14, 0x00, 32, 0x28}));
   // pixel (5, 1): index 22, palette (22, 233, 11, 22) -> B G R and alpha 2*22-1
   const size_t at = 18 + (1 * 300 + 5) * 4;
-  EXPECT_EQ(std::vector<uint8_t>(tga.begin() + static_cast<std::ptrdiff_t>(at), tga.begin() + static_cast<std::ptrdiff_t>(at) + 4),
+  EXPECT_EQ(std::vector<uint8_t>(tga.begin() + static_cast<std::ptrdiff_t>(at),
+                                 tga.begin() + static_cast<std::ptrdiff_t>(at) + 4),
             (std::vector<uint8_t>{11, 233, 22, 43}));
   EXPECT_EQ(EncodeTga(t, false)[at + 3], 22);
 }
@@ -55,8 +56,8 @@ TEST(BmpWriter, ReadsBackAsAn8BitPalettedBitmap) {
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 3; ++x) {
       EXPECT_EQ(read.pixelIndex(x, y), t.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
-      const Rgb c = image.Palette[t.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))];
-      EXPECT_EQ(read.pixel(x, y), qRgb(c.R, c.G, c.B));
+      const Rgb c = image.palette[t.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))];
+      EXPECT_EQ(read.pixel(x, y), qRgb(c.r, c.g, c.b));
     }
   }
 }
@@ -100,21 +101,21 @@ TEST(ImageEncoders, RefuseEmptyImagesWithAClearError) {
 // Targa stores its sizes in 16 bits: a wider picture would be read back sheared.
 TEST(ImageEncoders, TargaRefusesPicturesItsHeaderCannotHold) {
   CurrentTexture wide;
-  wide.Width = 65536;
-  wide.Height = 2;
-  wide.Depth = 8;
-  wide.Pixels.assign(size_t{65536} * 2, 1);
+  wide.width = 65536;
+  wide.height = 2;
+  wide.depth = 8;
+  wide.pixels.assign(size_t{65536} * 2, 1);
   EXPECT_EQ(testutil::ErrorOf<EImageWrite>([&] { EncodeTga(wide, true); }),
             "Targa error: 65536 x 2 is larger than the format's 65535 x 65535");
-  wide.Width = 65535;
-  wide.Pixels.resize(size_t{65535} * 2);
+  wide.width = 65535;
+  wide.pixels.resize(size_t{65535} * 2);
   EXPECT_EQ(EncodeTga(wide, true).size(), 18u + 65535u * 2 * 4);
 }
 
 TEST(ImageEncoders, ZeroWidthWithAHugeHeightCostsNothing) {
   CurrentTexture tall;
-  tall.Width = 0;
-  tall.Height = 4000000000u;  // nothing to draw, however many rows the header claims
+  tall.width = 0;
+  tall.height = 4000000000u;  // nothing to draw, however many rows the header claims
   EXPECT_EQ(EncodeTga(tall, true).size(), 18u);
   EXPECT_EQ(EncodeBmp(MakeIndexedImage(tall, false, true)).size(), 14u + 40u + 1024u);
   EXPECT_THROW(EncodePng(tall, true), EImageWrite);
@@ -127,14 +128,14 @@ namespace {
 
 CurrentTexture DirectTexture() {
   CurrentTexture t;
-  t.Width = 5;
-  t.Height = 3;
-  t.Depth = 32;
+  t.width = 5;
+  t.height = 3;
+  t.depth = 32;
   const uint8_t alphas[5] = {0, 1, 64, 128, 200};
   for (uint32_t y = 0; y < 3; ++y) {
     for (uint32_t x = 0; x < 5; ++x) {
-      t.Colours.push_back({static_cast<uint8_t>(40 * x), static_cast<uint8_t>(80 * y), static_cast<uint8_t>(200 - x),
-                           alphas[x]});
+      t.colours.push_back(
+          {static_cast<uint8_t>(40 * x), static_cast<uint8_t>(80 * y), static_cast<uint8_t>(200 - x), alphas[x]});
     }
   }
   return t;
@@ -191,11 +192,11 @@ TEST(DirectColourOutputs, JpegMatchesThePalettedPathForTheSameColours) {
   // The same 15 colours through a palette: the encoder must see identical rows.
   const CurrentTexture direct = DirectTexture();
   IndexedImage indexed;
-  indexed.Width = 5;
-  indexed.Height = 3;
+  indexed.width = 5;
+  indexed.height = 3;
   for (uint8_t i = 0; i < 15; ++i) {
-    indexed.Palette[i] = {direct.Colours[i][0], direct.Colours[i][1], direct.Colours[i][2]};
-    indexed.Indices.push_back(i);
+    indexed.palette[i] = {direct.colours[i][0], direct.colours[i][1], direct.colours[i][2]};
+    indexed.indices.push_back(i);
   }
   EXPECT_EQ(EncodeJpeg(MakeShownImage(direct, false, true)), EncodeJpeg(indexed));
 }

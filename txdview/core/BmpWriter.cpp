@@ -43,36 +43,36 @@ size_t Stride(uint32_t width, size_t bytesPerPixel) { return (width * bytesPerPi
 }  // namespace
 
 std::vector<uint8_t> EncodeBmp(const IndexedImage& image) {
-  const size_t stride = Stride(image.Width, 1);
-  const size_t pixelBytes = stride * image.Height;
+  const size_t stride = Stride(image.width, 1);
+  const size_t pixelBytes = stride * image.height;
   const size_t dataOffset = kFileHeader + kInfoHeader + kColourTable;
-  std::vector<uint8_t> out = Headers(image.Width, image.Height, 8, dataOffset, pixelBytes, 256);
+  std::vector<uint8_t> out = Headers(image.width, image.height, 8, dataOffset, pixelBytes, 256);
 
   for (size_t i = 0; i < 256; ++i) {
     uint8_t* q = &out[kFileHeader + kInfoHeader + i * 4];
-    q[0] = image.Palette[i].B;
-    q[1] = image.Palette[i].G;
-    q[2] = image.Palette[i].R;
+    q[0] = image.palette[i].b;
+    q[1] = image.palette[i].g;
+    q[2] = image.palette[i].r;
   }
   if (pixelBytes == 0) return out;  // no rows to copy, however tall the header says it is
-  for (uint32_t y = 0; y < image.Height; ++y) {
-    const uint8_t* src = image.Indices.data() + static_cast<size_t>(y) * image.Width;
-    uint8_t* dst = &out[dataOffset + (image.Height - 1 - y) * stride];
-    std::memcpy(dst, src, image.Width);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    const uint8_t* src = image.indices.data() + static_cast<size_t>(y) * image.width;
+    uint8_t* dst = &out[dataOffset + (image.height - 1 - y) * stride];
+    std::memcpy(dst, src, image.width);
   }
   return out;
 }
 
 std::vector<uint8_t> EncodeBmp(const RgbImage& image) {
-  const size_t stride = Stride(image.Width, 3);
-  const size_t pixelBytes = stride * image.Height;
+  const size_t stride = Stride(image.width, 3);
+  const size_t pixelBytes = stride * image.height;
   const size_t dataOffset = kFileHeader + kInfoHeader;
-  std::vector<uint8_t> out = Headers(image.Width, image.Height, 24, dataOffset, pixelBytes, 0);
+  std::vector<uint8_t> out = Headers(image.width, image.height, 24, dataOffset, pixelBytes, 0);
   if (pixelBytes == 0) return out;
-  for (uint32_t y = 0; y < image.Height; ++y) {
-    const uint8_t* src = image.Pixels.data() + static_cast<size_t>(y) * image.Width * 3;
-    uint8_t* dst = &out[dataOffset + (image.Height - 1 - y) * stride];
-    for (uint32_t x = 0; x < image.Width; ++x) {  // stored blue, green, red
+  for (uint32_t y = 0; y < image.height; ++y) {
+    const uint8_t* src = image.pixels.data() + static_cast<size_t>(y) * image.width * 3;
+    uint8_t* dst = &out[dataOffset + (image.height - 1 - y) * stride];
+    for (uint32_t x = 0; x < image.width; ++x) {  // stored blue, green, red
       dst[x * 3] = src[x * 3 + 2];
       dst[x * 3 + 1] = src[x * 3 + 1];
       dst[x * 3 + 2] = src[x * 3];

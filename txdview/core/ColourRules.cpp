@@ -18,7 +18,7 @@ Rgb PaletteColor(const PaletteEntry& entry, bool alphaView, bool brighten) {
 
 IndexPalette BuildIndexPalette(const CurrentTexture& texture, bool alphaView, bool brighten) {
   IndexPalette palette;
-  for (size_t i = 0; i < palette.size(); ++i) palette[i] = PaletteColor(texture.Palette[i], alphaView, brighten);
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = PaletteColor(texture.palette[i], alphaView, brighten);
   return palette;
 }
 

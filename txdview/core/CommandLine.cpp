@@ -26,20 +26,20 @@ int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ost
     try {
       FileSource source(file);
       const DictionaryListing listing = LoadDictionary(source);
-      for (const TextureEntry& entry : listing.Entries) out << ValidUtf8(entry.ListLine) << "\n";
-      if (listing.Count == 0 && listing.Error.empty()) {
+      for (const TextureEntry& entry : listing.entries) out << ValidUtf8(entry.listLine) << "\n";
+      if (listing.count == 0 && listing.error.empty()) {
         out << ValidUtf8(EmptyDictionaryStatus(std::filesystem::path(file).filename().string())) << "\n";
       }
       // Textures that could never be decoded are named now, in the listing's words.
-      for (size_t i = 0; i < listing.Entries.size(); ++i) {
-        const TextureEntry& entry = listing.Entries[i];
+      for (size_t i = 0; i < listing.entries.size(); ++i) {
+        const TextureEntry& entry = listing.entries[i];
         const auto problem = TextureProblem(source, entry);
         if (!problem) continue;
-        ReportError(err, file, TextureErrorLine(i, listing.Count, DisplayName(entry), *problem));
+        ReportError(err, file, TextureErrorLine(i, listing.count, DisplayName(entry), *problem));
         status = 1;
       }
-      if (!listing.Error.empty()) {
-        ReportError(err, file, listing.ErrorLine);
+      if (!listing.error.empty()) {
+        ReportError(err, file, listing.errorLine);
         status = 1;
       }
     } catch (const std::exception& e) {
@@ -53,36 +53,36 @@ int ListFiles(const std::vector<std::string>& files, std::ostream& out, std::ost
 // Exports what can be had from one dictionary: the textures listed before a
 // listing error, and every texture but those that cannot be decoded. True
 // when nothing fell short.
-bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, std::ostream& out,
-                 std::ostream& err) {
+bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, std::ostream& out, std::ostream& err) {
   try {
     FileSource source(file);
     const DictionaryListing listing = LoadDictionary(source);
-    if (!listing.Error.empty()) {
-      ReportError(err, file, listing.ErrorLine);
-      if (listing.Entries.empty()) return false;  // no folder for a file that gives nothing
+    if (!listing.error.empty()) {
+      ReportError(err, file, listing.errorLine);
+      if (listing.entries.empty()) return false;  // no folder for a file that gives nothing
     }
-    if (subdir) settings.ExportDir += SubDirName(file) + "/";
+    if (subdir) settings.exportDir += SubDirName(file) + "/";
     std::error_code ec;
-    std::filesystem::create_directories(settings.ExportDir, ec);
-    if (ec || !std::filesystem::is_directory(settings.ExportDir)) {
-      ReportError(err, file, "Directory cannot be created! (" + settings.ExportDir +
-                                 (ec ? ": " + ec.message() : std::string()) + ")");
+    std::filesystem::create_directories(settings.exportDir, ec);
+    if (ec || !std::filesystem::is_directory(settings.exportDir)) {
+      ReportError(
+          err, file,
+          "Directory cannot be created! (" + settings.exportDir + (ec ? ": " + ec.message() : std::string()) + ")");
       return false;
     }
-    const std::vector<uint8_t> checked(listing.Entries.size(), 1);
+    const std::vector<uint8_t> checked(listing.entries.size(), 1);
     const auto skip = [&](const std::string& path) {
       err << "texpeek: " << file << ": skipped, " << path << " already exists\n";
       return false;
     };
     CurrentTexture texture;
-    const ExportResult result = ExportTextures(source, listing.Entries, checked, settings, skip, texture);
-    for (const SkippedTexture& skipped : result.Skipped) ReportError(err, file, SkippedLine(skipped));
-    for (const RenamedFile& renamed : result.Renamed) ReportError(err, file, RenamedLine(renamed));
+    const ExportResult result = ExportTextures(source, listing.entries, checked, settings, skip, texture);
+    for (const SkippedTexture& skipped : result.skipped) ReportError(err, file, SkippedLine(skipped));
+    for (const RenamedFile& renamed : result.renamed) ReportError(err, file, RenamedLine(renamed));
     // What was done is said even when a write error ended the dictionary early.
-    out << ExportSummaryLine(result.Exported, listing.Entries.size(), result.ElapsedMs, settings.ExportDir) << "\n";
-    if (!result.WriteError.empty()) ReportError(err, file, result.WriteError);
-    return listing.Error.empty() && result.Skipped.empty() && result.WriteError.empty();
+    out << ExportSummaryLine(result.exported, listing.entries.size(), result.elapsedMs, settings.exportDir) << "\n";
+    if (!result.writeError.empty()) ReportError(err, file, result.writeError);
+    return listing.error.empty() && result.skipped.empty() && result.writeError.empty();
   } catch (const std::exception& e) {
     ReportError(err, file, e.what());
     return false;
@@ -93,21 +93,15 @@ bool ExtractFile(const std::string& file, ExportSettings settings, bool subdir, 
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const HeadlessCommand command = ParseHeadlessCommand(args);
-  switch (command.What) {
-    case HeadlessCommand::Kind::Viewer:
-      return std::nullopt;
-    case HeadlessCommand::Kind::Help:
-      out << HeadlessUsage();
-      return 0;
-    case HeadlessCommand::Kind::BadArguments:
-      err << command.Error;
-      return 2;
-    case HeadlessCommand::Kind::List:
-      return ListFiles(command.Files, out, err);
+  switch (command.what) {
+    case HeadlessCommand::Kind::Viewer: return std::nullopt;
+    case HeadlessCommand::Kind::Help: out << HeadlessUsage(); return 0;
+    case HeadlessCommand::Kind::BadArguments: err << command.error; return 2;
+    case HeadlessCommand::Kind::List: return ListFiles(command.files, out, err);
     case HeadlessCommand::Kind::Extract: {
       bool ok = true;
-      for (const std::string& file : command.Files) {
-        ok = ExtractFile(file, command.Settings, command.SubDir, out, err) && ok;
+      for (const std::string& file : command.files) {
+        ok = ExtractFile(file, command.settings, command.subDir, out, err) && ok;
       }
       return ok ? 0 : 1;
     }

@@ -28,8 +28,8 @@ bool Exists(const std::string& path) {
 }
 
 struct EncodedTexture {
-  std::vector<uint8_t> Colour;
-  std::vector<uint8_t> Alpha;  // empty when no alpha file is written
+  std::vector<uint8_t> colour;
+  std::vector<uint8_t> alpha;  // empty when no alpha file is written
 };
 
 // Encodes the texture in the chosen format; the alpha image only for the
@@ -37,22 +37,18 @@ struct EncodedTexture {
 // anything is written, so a refused image leaves no half-exported texture.
 EncodedTexture EncodeTexture(const CurrentTexture& texture, const ExportSettings& s, bool withAlpha) {
   EncodedTexture encoded;
-  switch (s.Format) {
+  switch (s.format) {
     case ExportFormat::Bmp:
     case ExportFormat::Jpeg: {
       const auto encode = [&s](const ShownImage& image) {
-        return s.Format == ExportFormat::Bmp ? EncodeBmp(image) : EncodeJpeg(image);
+        return s.format == ExportFormat::Bmp ? EncodeBmp(image) : EncodeJpeg(image);
       };
-      encoded.Colour = encode(MakeShownImage(texture, false, s.ExportBrighten));
-      if (withAlpha) encoded.Alpha = encode(MakeShownImage(texture, true, s.ExportBrighten));
+      encoded.colour = encode(MakeShownImage(texture, false, s.exportBrighten));
+      if (withAlpha) encoded.alpha = encode(MakeShownImage(texture, true, s.exportBrighten));
       break;
     }
-    case ExportFormat::Tga:
-      encoded.Colour = EncodeTga(texture, s.ExportBrighten);
-      break;
-    case ExportFormat::Png:
-      encoded.Colour = EncodePng(texture, s.ExportBrighten);
-      break;
+    case ExportFormat::Tga: encoded.colour = EncodeTga(texture, s.exportBrighten); break;
+    case ExportFormat::Png: encoded.colour = EncodePng(texture, s.exportBrighten); break;
   }
   return encoded;
 }
@@ -100,7 +96,7 @@ class RunFileNames {
 
 std::string SkipReason(const std::exception& e) {
   if (const auto* depth = dynamic_cast<const EUnknownDepth*>(&e)) {
-    return "depth " + std::to_string(depth->depth()) + " is not supported";
+    return "depth " + std::to_string(depth->Depth()) + " is not supported";
   }
   return e.what();
 }
@@ -108,7 +104,7 @@ std::string SkipReason(const std::exception& e) {
 }  // namespace
 
 std::string ColourFileName(const TextureEntry& entry, size_t index, ExportFormat format) {
-  return ExportFileName(entry.Name, index, "", FormatExtension(format));
+  return ExportFileName(entry.name, index, "", FormatExtension(format));
 }
 
 // The alpha file must never take the colour file's name: cutting a long name
@@ -118,12 +114,12 @@ std::string AlphaFileName(const TextureEntry& entry, size_t index, ExportFormat 
   const std::string extension = FormatExtension(format);
   const std::string colour = ColourFileName(entry, index, format);
   std::string alpha;
-  if (entry.Mask.empty()) {
-    alpha = ExportFileName(entry.Name, index, kAlphaMark, extension);  // the name is cut, not the mark
+  if (entry.mask.empty()) {
+    alpha = ExportFileName(entry.name, index, kAlphaMark, extension);  // the name is cut, not the mark
   } else {
-    const std::string mask = SanitizeFileName(entry.AlphaName, extension.size());
-    alpha = mask.empty() || mask + extension == colour ? ExportFileName(entry.AlphaName, index, kAlphaMark, extension)
-                                                      : mask + extension;
+    const std::string mask = SanitizeFileName(entry.alphaName, extension.size());
+    alpha = mask.empty() || mask + extension == colour ? ExportFileName(entry.alphaName, index, kAlphaMark, extension)
+                                                       : mask + extension;
   }
   // A name whose cut ends in "_alpha" can still meet the colour file.
   if (alpha == colour) alpha = "texture_" + std::to_string(index + 1) + kAlphaMark + extension;
@@ -135,77 +131,77 @@ ExportResult ExportTextures(ByteSource& source, const std::vector<TextureEntry>&
                             const ConfirmOverwrite& confirmOverwrite, CurrentTexture& texture) {
   const auto start = std::chrono::steady_clock::now();
   ExportResult result;
-  const std::string extension = FormatExtension(settings.Format);
+  const std::string extension = FormatExtension(settings.format);
   RunFileNames names;
   for (size_t i = 0; i < entries.size() && i < checked.size(); ++i) {
     if (!checked[i]) continue;
     const TextureEntry& entry = entries[i];
-    const bool withAlpha = settings.ExportAlphas && !entry.AlphaName.empty();
+    const bool withAlpha = settings.exportAlphas && !entry.alphaName.empty();
     // One texture the run cannot handle must not cost the user the others.
     // Only the decode may fail before the questions; an encoder refusal is
     // known only afterwards.
     try {
-      DecodeTexture(source, entry, settings.ExportFilter, texture);
+      DecodeTexture(source, entry, settings.exportFilter, texture);
     } catch (const ETextureError& e) {
-      result.Skipped.push_back({i, entry.Name, SkipReason(e)});
+      result.skipped.push_back({i, entry.name, SkipReason(e)});
       continue;
     }
     if (const auto reason = NothingToExport(texture)) {
-      result.Skipped.push_back({i, entry.Name, *reason});
+      result.skipped.push_back({i, entry.name, *reason});
       continue;
     }
 
-    const std::string colourWanted = ColourFileName(entry, i, settings.Format);
+    const std::string colourWanted = ColourFileName(entry, i, settings.format);
     const std::string colourName = names.Free(colourWanted, extension);
-    const std::string alphaWanted = AlphaFileName(entry, i, settings.Format);
+    const std::string alphaWanted = AlphaFileName(entry, i, settings.format);
     const std::string alphaName = names.Free(alphaWanted, extension, colourName);
-    const std::string colourPath = settings.ExportDir + colourName;
-    const std::string alphaPath = settings.ExportDir + alphaName;
-    if (!settings.OverwriteFiles) {
+    const std::string colourPath = settings.exportDir + colourName;
+    const std::string alphaPath = settings.exportDir + alphaName;
+    if (!settings.overwriteFiles) {
       // The alpha file is asked about even for 32-bit formats, which write none.
       if (Exists(colourPath) && !confirmOverwrite(colourPath)) continue;
       if (withAlpha && Exists(alphaPath) && !confirmOverwrite(alphaPath)) continue;
     }
     EncodedTexture encoded;
     try {
-      encoded = EncodeTexture(texture, settings, withAlpha && WritesAlphaFile(settings.Format));
+      encoded = EncodeTexture(texture, settings, withAlpha && WritesAlphaFile(settings.format));
     } catch (const ETextureError& e) {
-      result.Skipped.push_back({i, entry.Name, SkipReason(e)});
+      result.skipped.push_back({i, entry.name, SkipReason(e)});
       continue;
     }
     try {
-      WriteFileBytes(colourPath, encoded.Colour);
+      WriteFileBytes(colourPath, encoded.colour);
       names.Written(colourName);
-      if (colourName != colourWanted) result.Renamed.push_back({i, entry.Name, colourWanted, colourName});
-      if (!encoded.Alpha.empty()) {
-        WriteFileBytes(alphaPath, encoded.Alpha);
+      if (colourName != colourWanted) result.renamed.push_back({i, entry.name, colourWanted, colourName});
+      if (!encoded.alpha.empty()) {
+        WriteFileBytes(alphaPath, encoded.alpha);
         names.Written(alphaName);
-        if (alphaName != alphaWanted) result.Renamed.push_back({i, entry.Name, alphaWanted, alphaName});
+        if (alphaName != alphaWanted) result.renamed.push_back({i, entry.name, alphaWanted, alphaName});
       }
     } catch (const EFCreateError& e) {
-      result.WriteError = e.what();
+      result.writeError = e.what();
       break;
     }
-    ++result.Exported;
+    ++result.exported;
   }
-  result.ElapsedMs =
+  result.elapsedMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   return result;
 }
 
 std::optional<std::string> NothingToExport(const CurrentTexture& texture) {
-  if (texture.Width != 0 && texture.Height != 0) return std::nullopt;
-  return "Texture size " + std::to_string(texture.Width) + " x " + std::to_string(texture.Height) +
+  if (texture.width != 0 && texture.height != 0) return std::nullopt;
+  return "Texture size " + std::to_string(texture.width) + " x " + std::to_string(texture.height) +
          " has no pixels to export";
 }
 
 std::string SkippedLine(const SkippedTexture& skipped) {
-  return "texture " + std::to_string(skipped.Index + 1) + " \"" + skipped.Name + "\" skipped: " + skipped.Reason;
+  return "texture " + std::to_string(skipped.index + 1) + " \"" + skipped.name + "\" skipped: " + skipped.reason;
 }
 
 std::string RenamedLine(const RenamedFile& renamed) {
-  return "texture " + std::to_string(renamed.Index + 1) + " \"" + renamed.Name + "\" written as " + renamed.Written +
-         ": this run already wrote a file named " + renamed.Wanted;
+  return "texture " + std::to_string(renamed.index + 1) + " \"" + renamed.name + "\" written as " + renamed.written +
+         ": this run already wrote a file named " + renamed.wanted;
 }
 
 std::string RenamedNote(const std::vector<RenamedFile>& renamed) {
@@ -214,7 +210,7 @@ std::string RenamedNote(const std::vector<RenamedFile>& renamed) {
   std::string note = " Renamed " + std::to_string(renamed.size()) + ": ";
   for (size_t i = 0; i < renamed.size() && i < kNamed; ++i) {
     if (i > 0) note += ", ";
-    note += renamed[i].Written;
+    note += renamed[i].written;
   }
   if (renamed.size() > kNamed) note += " and " + std::to_string(renamed.size() - kNamed) + " more";
   return note + ".";
@@ -226,7 +222,7 @@ std::string SkippedNote(const std::vector<SkippedTexture>& skipped) {
   std::string note = " Skipped " + std::to_string(skipped.size()) + ": ";
   for (size_t i = 0; i < skipped.size() && i < kNamed; ++i) {
     if (i > 0) note += ", ";
-    note += std::to_string(skipped[i].Index + 1) + ". " + skipped[i].Name + " (" + skipped[i].Reason + ")";
+    note += std::to_string(skipped[i].index + 1) + ". " + skipped[i].name + " (" + skipped[i].reason + ")";
   }
   if (skipped.size() > kNamed) note += " and " + std::to_string(skipped.size() - kNamed) + " more";
   return note + ".";

@@ -14,12 +14,12 @@
 namespace txdview {
 
 struct ExportSettings {
-  bool ExportAlphas = true;    // also write alpha images
-  bool OverwriteFiles = true;  // replace existing files without asking
-  bool ExportFilter = true;    // unswizzle while decoding
-  bool ExportBrighten = true;  // brighten alphas
-  ExportFormat Format = ExportFormat::Bmp;
-  std::string ExportDir;  // destination folder, always ending in "/"
+  bool exportAlphas = true;    // also write alpha images
+  bool overwriteFiles = true;  // replace existing files without asking
+  bool exportFilter = true;    // unswizzle while decoding
+  bool exportBrighten = true;  // brighten alphas
+  ExportFormat format = ExportFormat::Bmp;
+  std::string exportDir;  // destination folder, always ending in "/"
 };
 
 // Asked, when OverwriteFiles is off, for every target file that exists;
@@ -28,30 +28,30 @@ using ConfirmOverwrite = std::function<bool(const std::string& path)>;
 
 // A ticked texture the run could not decode or encode, and why.
 struct SkippedTexture {
-  size_t Index = 0;  // in the listing
-  std::string Name;
-  std::string Reason;  // "depth 16 is not supported", or the decoder's or encoder's message
+  size_t index = 0;  // in the listing
+  std::string name;
+  std::string reason;  // "depth 16 is not supported", or the decoder's or encoder's message
 };
 
 // A file written under another name than its texture's, because the run
 // had already written a file of that name.
 struct RenamedFile {
-  size_t Index = 0;     // in the listing
-  std::string Name;     // the texture's name
-  std::string Wanted;   // file names, without folder
-  std::string Written;  // Wanted with "_2", "_3", ... before the extension
+  size_t index = 0;     // in the listing
+  std::string name;     // the texture's name
+  std::string wanted;   // file names, without folder
+  std::string written;  // wanted with "_2", "_3", ... before the extension
 };
 
 struct ExportResult {
-  size_t Exported = 0;  // textures, not files
-  int64_t ElapsedMs = 0;
-  std::vector<SkippedTexture> Skipped;
-  std::vector<RenamedFile> Renamed;
-  std::string WriteError;  // the error that ended the run early; empty when it ran to the end
+  size_t exported = 0;  // textures, not files
+  int64_t elapsedMs = 0;
+  std::vector<SkippedTexture> skipped;
+  std::vector<RenamedFile> renamed;
+  std::string writeError;  // the error that ended the run early; empty when it ran to the end
 };
 
 // Decodes every entry whose checked flag is set and writes it to
-// settings.ExportDir. Names are sanitised (SafeFileName.h). A texture that
+// settings.exportDir. Names are sanitised (SafeFileName.h). A texture that
 // cannot be decoded or encoded (unsupported depth, too large, a header that
 // disagrees with the layout, no pixels, an image the format refuses) is
 // skipped and reported in the result; the run goes on. A run never replaces
@@ -92,8 +92,6 @@ std::string RenamedNote(const std::vector<RenamedFile>& renamed);
 // Why a decoded texture cannot be exported in any format (it has no
 // pixels), or nothing.
 std::optional<std::string> NothingToExport(const CurrentTexture& texture);
-
-
 
 // Export file name (without folder) of an entry, and of its alpha image.
 std::string ColourFileName(const TextureEntry& entry, size_t index, ExportFormat format);

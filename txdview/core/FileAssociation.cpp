@@ -126,10 +126,10 @@ std::string WithDefaultHandler(const std::string& mimeappsList) {
 
 std::vector<std::vector<std::string>> InstallFileAssociation(const AssociationFolders& folders,
                                                              const std::string& executablePath) {
-  const fs::path data(folders.DataHome);
+  const fs::path data(folders.dataHome);
   const fs::path mimeDir = data / "mime";
   const fs::path appsDir = data / "applications";
-  const fs::path mimeapps = fs::path(folders.ConfigHome) / "mimeapps.list";
+  const fs::path mimeapps = fs::path(folders.configHome) / "mimeapps.list";
   WriteText(mimeDir / "packages" / "texpeek-txd.xml", MimePackageXml());
   WriteText(appsDir / kDesktopFileName, DesktopEntry(executablePath));
   WriteText(mimeapps, WithDefaultHandler(ReadText(mimeapps)));

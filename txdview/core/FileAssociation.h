@@ -12,8 +12,8 @@ inline constexpr const char* kTxdMimeType = "application/x-gta-txd";
 inline constexpr const char* kDesktopFileName = "texpeek.desktop";
 
 struct AssociationFolders {
-  std::string DataHome;    // $XDG_DATA_HOME, default ~/.local/share
-  std::string ConfigHome;  // $XDG_CONFIG_HOME, default ~/.config
+  std::string dataHome;    // $XDG_DATA_HOME, default ~/.local/share
+  std::string configHome;  // $XDG_CONFIG_HOME, default ~/.config
 };
 
 AssociationFolders DefaultAssociationFolders();

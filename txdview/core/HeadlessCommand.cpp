@@ -15,8 +15,8 @@ bool IsCommand(const std::string& arg) { return arg == "--list" || arg == "--ext
 
 HeadlessCommand Bad(std::string error) {
   HeadlessCommand command;
-  command.What = HeadlessCommand::Kind::BadArguments;
-  command.Error = std::move(error);
+  command.what = HeadlessCommand::Kind::BadArguments;
+  command.error = std::move(error);
   return command;
 }
 
@@ -28,35 +28,35 @@ HeadlessCommand ParseExtract(const std::vector<std::string>& args) {
   if (args.size() < 2) return Bad(HeadlessUsage());
   if (IsOption(args[1])) return BadOption("--extract takes the destination folder first, not " + args[1]);
   HeadlessCommand command;
-  command.What = HeadlessCommand::Kind::Extract;
-  command.Settings.ExportDir = NormalizeExportDir(args[1]);
-  if (command.Settings.ExportDir.empty()) return Bad("texpeek: the destination folder is empty\n");
+  command.what = HeadlessCommand::Kind::Extract;
+  command.settings.exportDir = NormalizeExportDir(args[1]);
+  if (command.settings.exportDir.empty()) return Bad("texpeek: the destination folder is empty\n");
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--format") {
       const auto format = i + 1 < args.size() ? FormatFromName(args[i + 1]) : std::nullopt;
       if (!format) return Bad("texpeek: --format takes bmp, jpg, tga or png\n");
-      command.Settings.Format = *format;
+      command.settings.format = *format;
       ++i;
     } else if (a == "--no-alphas") {
-      command.Settings.ExportAlphas = false;
+      command.settings.exportAlphas = false;
     } else if (a == "--no-overwrite") {
-      command.Settings.OverwriteFiles = false;
+      command.settings.overwriteFiles = false;
     } else if (a == "--no-filter") {
-      command.Settings.ExportFilter = false;
+      command.settings.exportFilter = false;
     } else if (a == "--no-brighten") {
-      command.Settings.ExportBrighten = false;
+      command.settings.exportBrighten = false;
     } else if (a == "--subdir") {
-      command.SubDir = true;
+      command.subDir = true;
     } else if (IsCommand(a)) {
       return BadOption(a + " must come first");
     } else if (IsOption(a)) {
       return BadOption("unknown option " + a);
     } else {
-      command.Files.push_back(a);
+      command.files.push_back(a);
     }
   }
-  if (command.Files.empty()) return Bad(std::string("texpeek: no dictionary given\n") + HeadlessUsage());
+  if (command.files.empty()) return Bad(std::string("texpeek: no dictionary given\n") + HeadlessUsage());
   return command;
 }
 
@@ -69,9 +69,7 @@ const char* HeadlessUsage() {
          "                             [--no-filter] [--no-brighten] [--subdir] FILE...\n";
 }
 
-bool IsHeadlessCommand(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), IsOption);
-}
+bool IsHeadlessCommand(const std::vector<std::string>& args) { return std::any_of(args.begin(), args.end(), IsOption); }
 
 HeadlessCommand ParseHeadlessCommand(const std::vector<std::string>& args) {
   HeadlessCommand command;
@@ -84,7 +82,7 @@ HeadlessCommand ParseHeadlessCommand(const std::vector<std::string>& args) {
     return BadOption(IsExtractOption(*option) ? *option + " belongs after --extract DIR" : "unknown option " + *option);
   }
   if (args[0] == "--help") {
-    command.What = HeadlessCommand::Kind::Help;
+    command.what = HeadlessCommand::Kind::Help;
     return command;
   }
   if (args[0] == "--list") {
@@ -93,8 +91,8 @@ HeadlessCommand ParseHeadlessCommand(const std::vector<std::string>& args) {
       if (IsCommand(args[i])) return BadOption(args[i] + " must come first");
       if (IsOption(args[i])) return BadOption("--list takes no option " + args[i]);
     }
-    command.What = HeadlessCommand::Kind::List;
-    command.Files.assign(args.begin() + 1, args.end());
+    command.what = HeadlessCommand::Kind::List;
+    command.files.assign(args.begin() + 1, args.end());
     return command;
   }
   return ParseExtract(args);

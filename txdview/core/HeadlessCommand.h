@@ -10,11 +10,11 @@ namespace txdview {
 // What the command line asks for, read without touching any file.
 struct HeadlessCommand {
   enum class Kind { Viewer, Help, List, Extract, BadArguments };
-  Kind What = Kind::Viewer;
-  std::vector<std::string> Files;  // dictionaries to list or extract, as given
-  ExportSettings Settings;         // --extract: destination and options
-  bool SubDir = false;             // --extract --subdir
-  std::string Error;               // BadArguments: the text for stderr, usage included where it helps
+  Kind what = Kind::Viewer;
+  std::vector<std::string> files;  // dictionaries to list or extract, as given
+  ExportSettings settings;         // --extract: destination and options
+  bool subDir = false;             // --extract --subdir
+  std::string error;               // BadArguments: the text for stderr, usage included where it helps
 };
 
 // The usage text of the headless commands.

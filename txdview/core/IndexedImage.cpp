@@ -15,22 +15,22 @@ FourBytes Rgba(const PaletteEntry& colour, bool brighten) {
 template <typename Convert>
 std::vector<uint8_t> MakeFourByteRows(const CurrentTexture& t, bool brighten, Convert convert) {
   brighten = brighten && t.ConsoleAlpha();  // PC alphas already use the full range
-  const size_t cells = static_cast<size_t>(t.Width) * t.Height;
+  const size_t cells = static_cast<size_t>(t.width) * t.height;
   std::vector<uint8_t> out(cells * 4);
   if (out.empty()) return out;  // a zero width must not walk billions of empty rows
   size_t k = 0;
   if (t.DirectColour()) {
-    if (t.Colours.size() != cells) return out;
-    for (const PaletteEntry& colour : t.Colours) {
+    if (t.colours.size() != cells) return out;
+    for (const PaletteEntry& colour : t.colours) {
       for (uint8_t b : convert(colour, brighten)) out[k++] = b;
     }
     return out;
   }
-  if (t.Pixels.size() != cells) return out;
+  if (t.pixels.size() != cells) return out;
   std::array<FourBytes, 256> table;
-  for (size_t i = 0; i < 256; ++i) table[i] = convert(t.Palette[i], brighten);
-  for (uint32_t y = 0; y < t.Height; ++y) {
-    for (uint32_t x = 0; x < t.Width; ++x) {
+  for (size_t i = 0; i < 256; ++i) table[i] = convert(t.palette[i], brighten);
+  for (uint32_t y = 0; y < t.height; ++y) {
+    for (uint32_t x = 0; x < t.width; ++x) {
       for (uint8_t b : table[t.At(x, y)]) out[k++] = b;
     }
   }
@@ -41,15 +41,15 @@ std::vector<uint8_t> MakeFourByteRows(const CurrentTexture& t, bool brighten, Co
 
 IndexedImage MakeIndexedImage(const CurrentTexture& texture, bool alphaView, bool brighten) {
   IndexedImage image;
-  image.Width = texture.Width;
-  image.Height = texture.Height;
-  image.Palette = BuildIndexPalette(texture, alphaView, brighten);
-  image.Indices.resize(static_cast<size_t>(texture.Width) * texture.Height);
-  if (image.Indices.empty()) return image;  // a zero width must not walk billions of empty rows
-  if (texture.Pixels.size() != image.Indices.size()) return image;  // no grid decoded
-  for (uint32_t y = 0; y < texture.Height; ++y) {
-    uint8_t* row = image.Indices.data() + static_cast<size_t>(y) * texture.Width;
-    for (uint32_t x = 0; x < texture.Width; ++x) row[x] = texture.At(x, y);
+  image.width = texture.width;
+  image.height = texture.height;
+  image.palette = BuildIndexPalette(texture, alphaView, brighten);
+  image.indices.resize(static_cast<size_t>(texture.width) * texture.height);
+  if (image.indices.empty()) return image;                          // a zero width must not walk billions of empty rows
+  if (texture.pixels.size() != image.indices.size()) return image;  // no grid decoded
+  for (uint32_t y = 0; y < texture.height; ++y) {
+    uint8_t* row = image.indices.data() + static_cast<size_t>(y) * texture.width;
+    for (uint32_t x = 0; x < texture.width; ++x) row[x] = texture.At(x, y);
   }
   return image;
 }

@@ -11,12 +11,12 @@ namespace txdview {
 // An 8-bit palettised picture in row order: what the viewer shows and what
 // the bitmap and JPEG exports write.
 struct IndexedImage {
-  uint32_t Width = 0;
-  uint32_t Height = 0;
-  IndexPalette Palette{};
-  std::vector<uint8_t> Indices;  // Indices[y * Width + x]
+  uint32_t width = 0;
+  uint32_t height = 0;
+  IndexPalette palette{};
+  std::vector<uint8_t> indices;  // indices[y * width + x]
 
-  bool Empty() const { return Width == 0 || Height == 0; }
+  bool Empty() const { return width == 0 || height == 0; }
 };
 
 // The picture of a paletted texture (a 32-bit one goes through

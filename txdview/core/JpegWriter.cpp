@@ -80,21 +80,21 @@ std::vector<uint8_t> Compress(uint32_t width, uint32_t height, FillRow fillRow) 
 }  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const IndexedImage& image) {
-  return Compress(image.Width, image.Height, [&image](uint32_t y, uint8_t* row) {
-    const uint8_t* src = image.Indices.data() + static_cast<size_t>(y) * image.Width;
-    for (uint32_t x = 0; x < image.Width; ++x) {
-      const Rgb& c = image.Palette[src[x]];
-      row[x * 3] = c.R;
-      row[x * 3 + 1] = c.G;
-      row[x * 3 + 2] = c.B;
+  return Compress(image.width, image.height, [&image](uint32_t y, uint8_t* row) {
+    const uint8_t* src = image.indices.data() + static_cast<size_t>(y) * image.width;
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const Rgb& c = image.palette[src[x]];
+      row[x * 3] = c.r;
+      row[x * 3 + 1] = c.g;
+      row[x * 3 + 2] = c.b;
     }
   });
 }
 
 std::vector<uint8_t> EncodeJpeg(const RgbImage& image) {
-  return Compress(image.Width, image.Height, [&image](uint32_t y, uint8_t* row) {
-    const size_t rowBytes = static_cast<size_t>(image.Width) * 3;
-    std::memcpy(row, image.Pixels.data() + y * rowBytes, rowBytes);
+  return Compress(image.width, image.height, [&image](uint32_t y, uint8_t* row) {
+    const size_t rowBytes = static_cast<size_t>(image.width) * 3;
+    std::memcpy(row, image.pixels.data() + y * rowBytes, rowBytes);
   });
 }
 

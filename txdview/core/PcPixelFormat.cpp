@@ -64,18 +64,18 @@ PcFormatChoice FromRasterFormat(uint32_t rasterFormat) {
 }  // namespace
 
 PcFormatChoice IdentifyPcFormat(const PcRasterHeader& header) {
-  if (header.Platform == TexturePlatform::Direct3D9) {
+  if (header.platform == TexturePlatform::Direct3D9) {
     // The D3DFORMAT tells a compressed raster; its raster format bits only
     // say what it was made from.
-    if (const auto fourCc = FourCc(header.FormatWord)) return Dxt(*fourCc);
-    if (header.Compression & kCompressedFlag) {
-      return {std::nullopt, "compressed D3DFORMAT " + std::to_string(header.FormatWord)};
+    if (const auto fourCc = FourCc(header.formatWord)) return Dxt(*fourCc);
+    if (header.compression & kCompressedFlag) {
+      return {std::nullopt, "compressed D3DFORMAT " + std::to_string(header.formatWord)};
     }
-    return FromRasterFormat(header.RasterFormat);
+    return FromRasterFormat(header.rasterFormat);
   }
-  if (header.Compression == 0) return FromRasterFormat(header.RasterFormat);
-  if (header.Compression <= 5) return Dxt("DXT" + std::to_string(header.Compression));
-  return {std::nullopt, "DXT compression " + std::to_string(header.Compression)};
+  if (header.compression == 0) return FromRasterFormat(header.rasterFormat);
+  if (header.compression <= 5) return Dxt("DXT" + std::to_string(header.compression));
+  return {std::nullopt, "DXT compression " + std::to_string(header.compression)};
 }
 
 uint64_t PcLevelBytes(PcFormat format, uint32_t width, uint32_t height, uint32_t depth) {

@@ -16,22 +16,22 @@ enum class PcFormat { Dxt1, Dxt3, Dxt5, Argb8888, Rgb888, Argb1555, Rgb565, Argb
 // The fields of a PC raster header (the structure body of a texture record)
 // that say what its pixels are.
 struct PcRasterHeader {
-  TexturePlatform Platform = TexturePlatform::Direct3D9;
-  uint32_t RasterFormat = 0;  // pixel format in bits 8 to 11, PAL8 0x2000, PAL4 0x4000, mip levels 0x8000
-  uint32_t FormatWord = 0;    // Direct3D 9: the D3DFORMAT (a FOURCC or a number); Direct3D 8: "has alpha"
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Depth = 0;
-  uint8_t Levels = 0;
-  uint8_t RasterType = 0;
-  uint8_t Compression = 0;  // Direct3D 9: flags, bit 3 compressed; Direct3D 8: 0, or 1 to 5 for DXT1 to DXT5
+  TexturePlatform platform = TexturePlatform::Direct3D9;
+  uint32_t rasterFormat = 0;  // pixel format in bits 8 to 11, PAL8 0x2000, PAL4 0x4000, mip levels 0x8000
+  uint32_t formatWord = 0;    // Direct3D 9: the D3DFORMAT (a FOURCC or a number); Direct3D 8: "has alpha"
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t depth = 0;
+  uint8_t levels = 0;
+  uint8_t rasterType = 0;
+  uint8_t compression = 0;  // Direct3D 9: flags, bit 3 compressed; Direct3D 8: 0, or 1 to 5 for DXT1 to DXT5
 };
 
 // What a header's format is: a decodable format, or only its name.
 struct PcFormatChoice {
-  std::optional<PcFormat> Format;  // none: not decoded
-  std::string Name;                // "DXT1", "565", "PAL8", "DXT2", "raster format 0x0700", ...
-  bool OpaquePalette = false;      // PAL8 and PAL4 with 888 colours: the palette's alpha bytes mean nothing
+  std::optional<PcFormat> format;  // none: not decoded
+  std::string name;                // "DXT1", "565", "PAL8", "DXT2", "raster format 0x0700", ...
+  bool opaquePalette = false;      // PAL8 and PAL4 with 888 colours: the palette's alpha bytes mean nothing
 };
 
 PcFormatChoice IdentifyPcFormat(const PcRasterHeader& header);

@@ -37,13 +37,13 @@ std::string ReadName(ByteSource& source, uint64_t offset) {
 }
 
 void StopWalk(DictionaryListing& listing, size_t index, const std::string& displayName, const std::string& reason) {
-  listing.Error = TextureErrorText(index, listing.Count, displayName, reason);
-  listing.ErrorLine = TextureErrorLine(index, listing.Count, displayName, reason);
+  listing.error = TextureErrorText(index, listing.count, displayName, reason);
+  listing.errorLine = TextureErrorLine(index, listing.count, displayName, reason);
 }
 
 std::string FileSizeNote(uint64_t fileSize) { return ",\nfile size is only " + std::to_string(fileSize) + "!"; }
 
-std::string Size(const PcRasterHeader& h) { return std::to_string(h.Width) + " x " + std::to_string(h.Height); }
+std::string Size(const PcRasterHeader& h) { return std::to_string(h.width) + " x " + std::to_string(h.height); }
 
 // The end of the levels when the palette holds entries colours, or nothing
 // when a size field or level leaves the structure.
@@ -63,7 +63,7 @@ std::optional<uint64_t> LevelsEnd(ByteSource& source, uint64_t paletteOffset, si
 size_t Pal4Entries(ByteSource& source, const PcRasterHeader& h, uint64_t paletteOffset, uint64_t structEnd,
                    uint64_t levelBytes) {
   for (const size_t entries : {size_t{16}, size_t{32}}) {
-    if (LevelsEnd(source, paletteOffset, entries, h.Levels, structEnd) == structEnd) return entries;
+    if (LevelsEnd(source, paletteOffset, entries, h.levels, structEnd) == structEnd) return entries;
   }
   for (const size_t entries : {size_t{16}, size_t{32}}) {
     const uint64_t sizeField = paletteOffset + entries * 4;
@@ -73,9 +73,9 @@ size_t Pal4Entries(ByteSource& source, const PcRasterHeader& h, uint64_t palette
 }
 
 void MakeEmpty(CurrentTexture& texture) {
-  texture.Width = texture.Height = 0;
-  texture.Pixels.clear();
-  texture.Colours.clear();
+  texture.width = texture.height = 0;
+  texture.pixels.clear();
+  texture.colours.clear();
 }
 
 }  // namespace
@@ -96,26 +96,27 @@ PcRasterHeader ReadPcRasterHeader(ByteSource& source, uint64_t b, TexturePlatfor
            (static_cast<uint32_t>(bytes[at + 3]) << 24);
   };
   PcRasterHeader h;
-  h.Platform = platform;
-  h.RasterFormat = u32(72);
-  h.FormatWord = u32(76);
-  h.Width = static_cast<uint16_t>(bytes[80] | (bytes[81] << 8));
-  h.Height = static_cast<uint16_t>(bytes[82] | (bytes[83] << 8));
-  h.Depth = bytes[84];
-  h.Levels = bytes[85];
-  h.RasterType = bytes[86];
-  h.Compression = bytes[87];
+  h.platform = platform;
+  h.rasterFormat = u32(72);
+  h.formatWord = u32(76);
+  h.width = static_cast<uint16_t>(bytes[80] | (bytes[81] << 8));
+  h.height = static_cast<uint16_t>(bytes[82] | (bytes[83] << 8));
+  h.depth = bytes[84];
+  h.levels = bytes[85];
+  h.rasterType = bytes[86];
+  h.compression = bytes[87];
   return h;
 }
 
 void WalkPcRecords(ByteSource& source, TexturePlatform platform, DictionaryListing& listing) {
-  const uint64_t fileSize = listing.FileSize;
+  const uint64_t fileSize = listing.fileSize;
   uint64_t recordStart = 28;
-  for (uint32_t i = 0; i < listing.Count; ++i) {
+  for (uint32_t i = 0; i < listing.count; ++i) {
     const uint64_t t = recordStart;
     if (t + 2 * kChunkHeader > fileSize) {
-      StopWalk(listing, i, "", "The texture record at position " + std::to_string(t) + " runs into the end of the file" +
-                                   FileSizeNote(fileSize));
+      StopWalk(listing, i, "",
+               "The texture record at position " + std::to_string(t) + " runs into the end of the file" +
+                   FileSizeNote(fileSize));
       return;
     }
     const uint32_t type = source.ReadU32(t);
@@ -128,37 +129,38 @@ void WalkPcRecords(ByteSource& source, TexturePlatform platform, DictionaryListi
       return;
     }
     if (structType != kStructChunk || structSize < kPcRasterHeaderSize || body + structSize > next) {
-      StopWalk(listing, i, "", "The texture at position " + std::to_string(t) +
-                                   " holds no PC raster header (structure chunk of type " + Hex(structType) + ", " +
-                                   std::to_string(structSize) + " bytes, in a texture chunk of " +
-                                   std::to_string(next - t - kChunkHeader) + ")");
+      StopWalk(listing, i, "",
+               "The texture at position " + std::to_string(t) + " holds no PC raster header (structure chunk of type " +
+                   Hex(structType) + ", " + std::to_string(structSize) + " bytes, in a texture chunk of " +
+                   std::to_string(next - t - kChunkHeader) + ")");
       return;
     }
     const uint32_t recordPlatform = source.ReadU32(body);
     if (ReadablePlatform(recordPlatform) != platform) {
       const auto name = KnownPlatformName(recordPlatform);
-      StopWalk(listing, i, "", "The texture is made for " + (name ? *name : "platform " + Hex(recordPlatform)) +
-                                   ", the dictionary for " + PlatformName(platform));
+      StopWalk(listing, i, "",
+               "The texture is made for " + (name ? *name : "platform " + Hex(recordPlatform)) +
+                   ", the dictionary for " + PlatformName(platform));
       return;
     }
 
     TextureEntry entry;
-    entry.Platform = platform;
-    entry.RasterOffset = static_cast<int64_t>(body);
-    entry.Name = ReadName(source, body + 8);
-    entry.Mask = ReadName(source, body + 40);
-    entry.AlphaName = entry.Mask.empty() ? entry.Name + "_alpha" : entry.Mask;
+    entry.platform = platform;
+    entry.rasterOffset = static_cast<int64_t>(body);
+    entry.name = ReadName(source, body + 8);
+    entry.mask = ReadName(source, body + 40);
+    entry.alphaName = entry.mask.empty() ? entry.name + "_alpha" : entry.mask;
     const PcRasterHeader header = ReadPcRasterHeader(source, body, platform);
-    entry.Width = header.Width;
-    entry.Height = header.Height;
-    entry.Depth = header.Depth;
+    entry.width = header.width;
+    entry.height = header.height;
+    entry.depth = header.depth;
     const std::string display = DisplayName(entry);
-    entry.ListLine = MakePcListLine(i, display, entry.Width, entry.Height, platform, IdentifyPcFormat(header).Name);
-    listing.Entries.push_back(std::move(entry));
+    entry.listLine = MakePcListLine(i, display, entry.width, entry.height, platform, IdentifyPcFormat(header).name);
+    listing.entries.push_back(std::move(entry));
 
     // As on the PS2, the last record may stop short in its extension chunk
     // once its raster is whole.
-    const bool lastRecordWhole = i + 1 == listing.Count && body + structSize <= fileSize;
+    const bool lastRecordWhole = i + 1 == listing.count && body + structSize <= fileSize;
     if (next > fileSize && !lastRecordWhole) {
       StopWalk(listing, i, display, "Can't jump to position " + std::to_string(next) + FileSizeNote(fileSize));
       return;
@@ -168,7 +170,7 @@ void WalkPcRecords(ByteSource& source, TexturePlatform platform, DictionaryListi
 }
 
 PcTextureLayout PlacePcTexture(ByteSource& source, const TextureEntry& entry) {
-  const uint64_t b = static_cast<uint64_t>(entry.RasterOffset);
+  const uint64_t b = static_cast<uint64_t>(entry.rasterOffset);
   const uint64_t structSize = b >= 8 ? source.ReadU32(b - 8) : 0;
   const uint64_t structEnd = b + structSize;
   const std::string chunkNote = " of " + std::to_string(structSize) + " bytes";
@@ -176,47 +178,47 @@ PcTextureLayout PlacePcTexture(ByteSource& source, const TextureEntry& entry) {
     throw ETextureLayoutMismatch("the structure chunk" + chunkNote + " is too short for the PC raster header");
   }
   PcTextureLayout layout;
-  layout.Header = ReadPcRasterHeader(source, b, entry.Platform);
-  const PcRasterHeader& h = layout.Header;
+  layout.header = ReadPcRasterHeader(source, b, entry.platform);
+  const PcRasterHeader& h = layout.header;
   const PcFormatChoice choice = IdentifyPcFormat(h);
-  if (!choice.Format) {
-    throw EUnsupportedFormat("Texture format " + choice.Name + " is not supported (" + PlatformName(h.Platform) + ")");
+  if (!choice.format) {
+    throw EUnsupportedFormat("Texture format " + choice.name + " is not supported (" + PlatformName(h.platform) + ")");
   }
-  layout.Format = *choice.Format;
-  layout.FormatName = choice.Name;
-  layout.OpaquePalette = choice.OpaquePalette;
-  if (h.Levels == 0) throw ETextureLayoutMismatch("the header names no mip level");
+  layout.format = *choice.format;
+  layout.formatName = choice.name;
+  layout.opaquePalette = choice.opaquePalette;
+  if (h.levels == 0) throw ETextureLayoutMismatch("the header names no mip level");
 
-  layout.LevelBytes = PcLevelBytes(layout.Format, h.Width, h.Height, h.Depth);
-  layout.PaletteOffset = b + kPcRasterHeaderSize;
-  if (layout.Format == PcFormat::Pal8) layout.PaletteEntries = 256;
-  if (layout.Format == PcFormat::Pal4) {
-    layout.PaletteEntries = Pal4Entries(source, h, layout.PaletteOffset, structEnd, layout.LevelBytes);
+  layout.levelBytes = PcLevelBytes(layout.format, h.width, h.height, h.depth);
+  layout.paletteOffset = b + kPcRasterHeaderSize;
+  if (layout.format == PcFormat::Pal8) layout.paletteEntries = 256;
+  if (layout.format == PcFormat::Pal4) {
+    layout.paletteEntries = Pal4Entries(source, h, layout.paletteOffset, structEnd, layout.levelBytes);
   }
-  const uint64_t sizeField = layout.PaletteOffset + layout.PaletteEntries * 4;
+  const uint64_t sizeField = layout.paletteOffset + layout.paletteEntries * 4;
   if (sizeField + 4 > structEnd) {
     throw ETextureLayoutMismatch("the palette and level size run past the structure chunk" + chunkNote);
   }
   if (sizeField + 4 > source.Size()) throw ETextureDataPastEnd();
   const uint64_t stored = source.ReadU32(sizeField);
-  if (stored != layout.LevelBytes) {
-    throw ETextureLayoutMismatch("level 0 holds " + std::to_string(stored) + " bytes, " + choice.Name + " " +
-                                 Size(h) + " needs " + std::to_string(layout.LevelBytes));
+  if (stored != layout.levelBytes) {
+    throw ETextureLayoutMismatch("level 0 holds " + std::to_string(stored) + " bytes, " + choice.name + " " + Size(h) +
+                                 " needs " + std::to_string(layout.levelBytes));
   }
-  layout.LevelOffset = sizeField + 4;
-  if (Add(layout.LevelOffset, stored) > structEnd) {
+  layout.levelOffset = sizeField + 4;
+  if (Add(layout.levelOffset, stored) > structEnd) {
     throw ETextureLayoutMismatch("level 0 of " + std::to_string(stored) + " bytes runs past the structure chunk" +
                                  chunkNote);
   }
-  if (Add(layout.LevelOffset, stored) > source.Size()) throw ETextureDataPastEnd();
+  if (Add(layout.levelOffset, stored) > source.Size()) throw ETextureDataPastEnd();
   return layout;
 }
 
 DecodeOffsets DecodePcTexture(ByteSource& source, const TextureEntry& entry, CurrentTexture& texture,
                               uint64_t maxPixels) {
-  texture.Platform = entry.Platform;
-  texture.Pixels.clear();
-  texture.Colours.clear();
+  texture.platform = entry.platform;
+  texture.pixels.clear();
+  texture.colours.clear();
   PcTextureLayout layout;
   try {
     layout = PlacePcTexture(source, entry);
@@ -224,29 +226,29 @@ DecodeOffsets DecodePcTexture(ByteSource& source, const TextureEntry& entry, Cur
     MakeEmpty(texture);
     throw;
   }
-  const PcRasterHeader& h = layout.Header;
-  texture.Width = h.Width;
-  texture.Height = h.Height;
-  texture.Depth = h.Depth;
-  if (uint64_t{h.Width} * h.Height > maxPixels) {
+  const PcRasterHeader& h = layout.header;
+  texture.width = h.width;
+  texture.height = h.height;
+  texture.depth = h.depth;
+  if (uint64_t{h.width} * h.height > maxPixels) {
     const std::string size = Size(h);
     MakeEmpty(texture);
     throw ETextureTooLarge("Texture size " + size + " is too large to decode!");
   }
 
   DecodeOffsets offsets;
-  offsets.ImageOffset = layout.LevelOffset;
-  offsets.Format = layout.FormatName;
-  std::vector<PaletteEntry> palette(layout.PaletteEntries);
+  offsets.imageOffset = layout.levelOffset;
+  offsets.format = layout.formatName;
+  std::vector<PaletteEntry> palette(layout.paletteEntries);
   if (!palette.empty()) {
-    offsets.PaletteOffset = layout.PaletteOffset;
-    source.Read(layout.PaletteOffset, palette.front().data(), palette.size() * sizeof(PaletteEntry));
+    offsets.paletteOffset = layout.paletteOffset;
+    source.Read(layout.paletteOffset, palette.front().data(), palette.size() * sizeof(PaletteEntry));
   }
   try {
-    std::vector<uint8_t> level(static_cast<size_t>(layout.LevelBytes));
-    if (!level.empty()) source.Read(layout.LevelOffset, level.data(), level.size());
-    texture.Colours =
-        DecodePcLevel(layout.Format, level.data(), h.Width, h.Height, h.Depth, palette, layout.OpaquePalette);
+    std::vector<uint8_t> level(static_cast<size_t>(layout.levelBytes));
+    if (!level.empty()) source.Read(layout.levelOffset, level.data(), level.size());
+    texture.colours =
+        DecodePcLevel(layout.format, level.data(), h.width, h.height, h.depth, palette, layout.opaquePalette);
   } catch (const std::bad_alloc&) {
     const std::string size = Size(h);
     MakeEmpty(texture);

@@ -24,7 +24,7 @@ inline constexpr uint64_t kPcRasterHeaderSize = 88;
 
 // Walks the records of a PC dictionary whose header listing already holds
 // the count and file size; the records are chunks, so the walk follows
-// their sizes. Stops with listing.Error at a record that is not a texture,
+// their sizes. Stops with listing.error at a record that is not a texture,
 // whose structure is too short for the raster header, whose platform is not
 // the dictionary's, or whose chunk runs past the end of the file (the last
 // record may end inside its extension chunk when its structure is whole).
@@ -35,14 +35,14 @@ PcRasterHeader ReadPcRasterHeader(ByteSource& source, uint64_t rasterOffset, Tex
 // Where level 0 and the palette of a listed PC texture lie, every size
 // checked against the structure chunk and the file.
 struct PcTextureLayout {
-  PcRasterHeader Header;
-  PcFormat Format = PcFormat::Argb8888;
-  std::string FormatName;
-  bool OpaquePalette = false;
-  uint64_t PaletteOffset = 0;
-  size_t PaletteEntries = 0;  // 0 without a palette
-  uint64_t LevelOffset = 0;   // the first pixel byte, after the level's size field
-  uint64_t LevelBytes = 0;
+  PcRasterHeader header;
+  PcFormat format = PcFormat::Argb8888;
+  std::string formatName;
+  bool opaquePalette = false;
+  uint64_t paletteOffset = 0;
+  size_t paletteEntries = 0;  // 0 without a palette
+  uint64_t levelOffset = 0;   // the first pixel byte, after the level's size field
+  uint64_t levelBytes = 0;
 };
 
 // Throws EUnsupportedFormat for a format that is not decoded,

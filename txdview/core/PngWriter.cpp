@@ -36,11 +36,11 @@ void OnWarning(png_structp, png_const_charp) {}
 
 std::vector<uint8_t> EncodePng(const CurrentTexture& texture, bool brighten) {
   // PNG has no empty images; refuse before sizing a row table by the height alone.
-  if (texture.Width == 0 || texture.Height == 0) throw EImageWrite("PNG error: the image is empty");
+  if (texture.width == 0 || texture.height == 0) throw EImageWrite("PNG error: the image is empty");
   const std::vector<uint8_t> pixels = MakeRgbaPixels(texture, brighten);
-  std::vector<png_bytep> rows(texture.Height);
-  for (uint32_t y = 0; y < texture.Height; ++y) {
-    rows[y] = const_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * texture.Width * 4);
+  std::vector<png_bytep> rows(texture.height);
+  for (uint32_t y = 0; y < texture.height; ++y) {
+    rows[y] = const_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * texture.width * 4);
   }
 
   PngOutput output;
@@ -56,7 +56,7 @@ std::vector<uint8_t> EncodePng(const CurrentTexture& texture, bool brighten) {
   // few percent of size and saves most of the time.
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, texture.Width, texture.Height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, texture.width, texture.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows.data());

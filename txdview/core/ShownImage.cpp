@@ -9,16 +9,16 @@ namespace {
 // Index i of the ramp is grey i, so each pixel's index is its shown alpha.
 IndexedImage MakeAlphaRampImage(const CurrentTexture& texture, bool brighten) {
   IndexedImage image;
-  image.Width = texture.Width;
-  image.Height = texture.Height;
-  for (size_t i = 0; i < image.Palette.size(); ++i) {
+  image.width = texture.width;
+  image.height = texture.height;
+  for (size_t i = 0; i < image.palette.size(); ++i) {
     const auto grey = static_cast<uint8_t>(i);
-    image.Palette[i] = {grey, grey, grey};
+    image.palette[i] = {grey, grey, grey};
   }
-  const size_t cells = static_cast<size_t>(texture.Width) * texture.Height;
-  image.Indices.assign(cells, 0);
-  if (texture.Colours.size() != cells) return image;
-  for (size_t i = 0; i < cells; ++i) image.Indices[i] = ShownAlpha(texture.Colours[i][3], brighten);
+  const size_t cells = static_cast<size_t>(texture.width) * texture.height;
+  image.indices.assign(cells, 0);
+  if (texture.colours.size() != cells) return image;
+  for (size_t i = 0; i < cells; ++i) image.indices[i] = ShownAlpha(texture.colours[i][3], brighten);
   return image;
 }
 

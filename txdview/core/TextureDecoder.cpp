@@ -38,7 +38,7 @@ void ReadPalette(ByteSource& source, uint64_t offset, CurrentTexture& texture, s
   std::vector<uint8_t> bytes(entries * 4);
   source.Read(offset, bytes.data(), bytes.size());
   for (size_t i = 0; i < entries; ++i) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, texture.Palette[i].begin());
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, texture.palette[i].begin());
   }
 }
 
@@ -54,17 +54,17 @@ std::vector<uint8_t> ReadImageBytes(ByteSource& source, uint64_t offset, uint64_
 void ReadFourBit(const std::vector<uint8_t>& bytes, bool unswizzle, bool padded, CurrentTexture& t) {
   size_t k = 0;
   if (unswizzle) {
-    for (uint32_t r = 0; r < t.Height / 2; ++r) {
-      for (uint32_t x = 0; x < t.Width; ++x) {
+    for (uint32_t r = 0; r < t.height / 2; ++r) {
+      for (uint32_t x = 0; x < t.width; ++x) {
         const uint8_t b = bytes[k++];
         t.At(x, 2 * r) = b & 0x0F;
         t.At(x, 2 * r + 1) = b >> 4;
       }
-      if (padded) k += t.Width;
+      if (padded) k += t.width;
     }
   } else {
-    for (uint32_t y = 0; y < t.Height; ++y) {
-      for (uint32_t c = 0; c < t.Width / 2; ++c) {
+    for (uint32_t y = 0; y < t.height; ++y) {
+      for (uint32_t c = 0; c < t.width / 2; ++c) {
         const uint8_t b = bytes[k++];
         t.At(2 * c, y) = b & 0x0F;
         t.At(2 * c + 1, y) = b >> 4;
@@ -76,15 +76,15 @@ void ReadFourBit(const std::vector<uint8_t>& bytes, bool unswizzle, bool padded,
 void ReadEightBit(const std::vector<uint8_t>& bytes, bool unswizzle, CurrentTexture& t) {
   size_t k = 0;
   if (unswizzle) {
-    for (uint32_t r = 0; r < t.Height / 2; ++r) {
-      for (uint32_t x = 0; x < t.Width; ++x) {
+    for (uint32_t r = 0; r < t.height / 2; ++r) {
+      for (uint32_t x = 0; x < t.width; ++x) {
         t.At(x, 2 * r) = bytes[k++];
         t.At(x, 2 * r + 1) = bytes[k++];
       }
     }
   } else {
-    for (uint32_t y = 0; y < t.Height; ++y) {
-      for (uint32_t x = 0; x < t.Width; ++x) t.At(x, y) = bytes[k++];
+    for (uint32_t y = 0; y < t.height; ++y) {
+      for (uint32_t x = 0; x < t.width; ++x) t.At(x, y) = bytes[k++];
     }
   }
 }
@@ -102,22 +102,22 @@ namespace {
 
 TexturePlacement FixedLayout(uint64_t p, uint32_t width, uint32_t height, uint32_t depth) {
   TexturePlacement place;
-  place.ImageOffset = p + kImageOffset;
-  place.ImageBytes = PixelByteCount(width, height, depth);
-  place.PaddedRowPairs = depth == 4 && height == 16;
+  place.imageOffset = p + kImageOffset;
+  place.imageBytes = PixelByteCount(width, height, depth);
+  place.paddedRowPairs = depth == 4 && height == 16;
   if (depth == kDirectColourDepth) {
-    place.DataEnd = Add(place.ImageOffset, place.ImageBytes);
+    place.dataEnd = Add(place.imageOffset, place.imageBytes);
   } else {
-    place.PaletteOffset = Add(p + kPaletteBase, place.ImageBytes);
-    place.DataEnd = Add(*place.PaletteOffset, PaletteByteCount(depth));
+    place.paletteOffset = Add(p + kPaletteBase, place.imageBytes);
+    place.dataEnd = Add(*place.paletteOffset, PaletteByteCount(depth));
   }
   return place;
 }
 
 // How the first image of a 4- or 8-bit raster may be stored.
 struct FirstImage {
-  uint64_t Bytes;
-  bool Padded;  // height-16 padding after each row pair
+  uint64_t bytes;
+  bool padded;  // height-16 padding after each row pair
 };
 
 uint64_t ImageBytes(uint32_t width, uint32_t height, uint32_t depth, bool padded) {
@@ -131,11 +131,11 @@ uint64_t ImageBytes(uint32_t width, uint32_t height, uint32_t depth, bool padded
 // first (padding included); otherwise the fewest bytes the levels can take.
 uint64_t BlockSize(const FirstImage& first, uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
                    bool exact) {
-  uint64_t total = Add(kBlockHeader, first.Bytes);
+  uint64_t total = Add(kBlockHeader, first.bytes);
   for (uint32_t level = 1; level < levels; ++level) {
     const uint32_t w = std::max(1u, width >> level);
     const uint32_t h = std::max(1u, height >> level);
-    total = Add(total, Add(kBlockHeader, ImageBytes(w, h, depth, exact && first.Padded)));
+    total = Add(total, Add(kBlockHeader, ImageBytes(w, h, depth, exact && first.padded)));
   }
   return total;
 }
@@ -148,7 +148,7 @@ TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_
   const uint64_t p = rasterOffset;
   const TexturePlacement fixed = FixedLayout(p, width, height, depth);
   const uint64_t declared = source.ReadU32(p + kDeclaredSizeField);
-  const uint64_t layoutBlock = Add(fixed.ImageBytes, kBlockHeader);
+  const uint64_t layoutBlock = Add(fixed.imageBytes, kBlockHeader);
   // Writers that leave the header empty declare nothing to disagree with.
   if (declared == 0 || declared == layoutBlock) return fixed;
 
@@ -165,8 +165,8 @@ TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_
   }
 
   const uint32_t levels = ((source.ReadU32(p + kTex1Field) >> 2) & 7) + 1;
-  std::vector<FirstImage> firsts = {{fixed.ImageBytes, fixed.PaddedRowPairs}};
-  if (fixed.PaddedRowPairs) firsts.push_back({ImageBytes(width, height, depth, false), false});
+  std::vector<FirstImage> firsts = {{fixed.imageBytes, fixed.paddedRowPairs}};
+  if (fixed.paddedRowPairs) firsts.push_back({ImageBytes(width, height, depth, false), false});
   std::optional<FirstImage> chosen;
   for (const FirstImage& first : firsts) {
     if (declared == BlockSize(first, width, height, depth, levels, true)) {
@@ -196,7 +196,7 @@ TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_
     }
     std::string needs = layoutNeeds;
     if (firsts.size() > 1) {
-      needs += " (" + std::to_string(Add(firsts[1].Bytes, kBlockHeader)) + " without the height-16 padding)";
+      needs += " (" + std::to_string(Add(firsts[1].bytes, kBlockHeader)) + " without the height-16 padding)";
     }
     throw ETextureLayoutMismatch(mismatch + needs);
   }
@@ -208,23 +208,23 @@ TexturePlacement PlaceTexture(ByteSource& source, uint64_t rasterOffset, uint32_
                                  " bytes holds");
   }
   TexturePlacement place;
-  place.ImageOffset = fixed.ImageOffset;
-  place.ImageBytes = chosen->Bytes;
-  place.PaddedRowPairs = chosen->Padded;
-  place.PaletteOffset = Add(place.ImageOffset, declared);
-  place.DataEnd = Add(*place.PaletteOffset, paletteBytes);
-  place.FollowsHeader = true;
+  place.imageOffset = fixed.imageOffset;
+  place.imageBytes = chosen->bytes;
+  place.paddedRowPairs = chosen->padded;
+  place.paletteOffset = Add(place.imageOffset, declared);
+  place.dataEnd = Add(*place.paletteOffset, paletteBytes);
+  place.followsHeader = true;
   return place;
 }
 
 std::optional<std::string> TextureProblem(ByteSource& source, const TextureEntry& entry) {
-  if (entry.Platform != TexturePlatform::PlayStation2) return PcTextureProblem(source, entry);
-  const uint32_t depth = entry.Depth;
+  if (entry.platform != TexturePlatform::PlayStation2) return PcTextureProblem(source, entry);
+  const uint32_t depth = entry.depth;
   if (depth != 4 && depth != 8 && depth != kDirectColourDepth) return std::nullopt;
   try {
     const TexturePlacement place =
-        PlaceTexture(source, static_cast<uint64_t>(entry.RasterOffset), entry.Width, entry.Height, depth);
-    if (place.DataEnd > source.Size()) return ETextureDataPastEnd().what();
+        PlaceTexture(source, static_cast<uint64_t>(entry.rasterOffset), entry.width, entry.height, depth);
+    if (place.dataEnd > source.Size()) return ETextureDataPastEnd().what();
   } catch (const ETextureLayoutMismatch& e) {
     return e.what();
   }
@@ -232,14 +232,14 @@ std::optional<std::string> TextureProblem(ByteSource& source, const TextureEntry
 }
 
 void SwapRowsInQuads(CurrentTexture& t) {
-  for (uint32_t x = 0; x < t.Width; ++x) {
-    for (uint32_t q = 0; q < t.Height / 4; ++q) std::swap(t.At(x, 4 * q + 1), t.At(x, 4 * q + 2));
+  for (uint32_t x = 0; x < t.width; ++x) {
+    for (uint32_t q = 0; q < t.height / 4; ++q) std::swap(t.At(x, 4 * q + 1), t.At(x, 4 * q + 2));
   }
 }
 
 void SwapBlockHalves(CurrentTexture& t) {
-  for (uint32_t b = 0; b < t.Width / 16; ++b) {
-    for (uint32_t k = 0; k < t.Height / 8; ++k) {
+  for (uint32_t b = 0; b < t.width / 16; ++b) {
+    for (uint32_t k = 0; k < t.height / 8; ++k) {
       for (uint32_t y = 8 * k + 2; y <= 8 * k + 5; ++y) {
         for (uint32_t i = 0; i < 8; ++i) std::swap(t.At(16 * b + i, y), t.At(16 * b + 8 + i, y));
       }
@@ -249,8 +249,8 @@ void SwapBlockHalves(CurrentTexture& t) {
 
 void SortColumnSpans(CurrentTexture& t) {
   uint8_t span[16];
-  for (uint32_t y = 0; y < t.Height; ++y) {
-    for (uint32_t b = 0; b < t.Width / 16; ++b) {
+  for (uint32_t y = 0; y < t.height; ++y) {
+    for (uint32_t b = 0; b < t.width / 16; ++b) {
       for (uint32_t i = 0; i < 16; ++i) span[i] = t.At(16 * b + i, y);
       // even positions first, then the odd ones
       for (uint32_t i = 0; i < 8; ++i) {
@@ -263,7 +263,7 @@ void SortColumnSpans(CurrentTexture& t) {
 
 void ReorderPalette(CurrentTexture& t) {
   for (size_t g = 0; g < 8; ++g) {
-    for (size_t j = 0; j < 8; ++j) std::swap(t.Palette[32 * g + 8 + j], t.Palette[32 * g + 16 + j]);
+    for (size_t j = 0; j < 8; ++j) std::swap(t.palette[32 * g + 8 + j], t.palette[32 * g + 16 + j]);
   }
 }
 
@@ -272,14 +272,14 @@ namespace {
 // Leaves the texture empty, so nothing later walks a grid that was never
 // allocated.
 void MakeEmpty(CurrentTexture& texture) {
-  texture.Width = texture.Height = 0;
-  texture.Pixels.clear();
-  texture.Colours.clear();
+  texture.width = texture.height = 0;
+  texture.pixels.clear();
+  texture.colours.clear();
 }
 
 // Empties the texture and gives the error to throw.
 ETextureTooLarge TooLarge(CurrentTexture& texture) {
-  const std::string size = std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
+  const std::string size = std::to_string(texture.width) + " x " + std::to_string(texture.height);
   MakeEmpty(texture);
   return ETextureTooLarge("Texture size " + size + " is too large to decode!");
 }
@@ -287,14 +287,14 @@ ETextureTooLarge TooLarge(CurrentTexture& texture) {
 // A 32-bit raster lies in the file exactly as Colours holds it.
 DecodeOffsets DecodeDirectColour(ByteSource& source, uint64_t p, CurrentTexture& texture) {
   DecodeOffsets offsets;
-  offsets.ImageOffset = p + kImageOffset;
+  offsets.imageOffset = p + kImageOffset;
   try {
-    texture.Colours.assign(static_cast<size_t>(texture.Width) * texture.Height, PaletteEntry{});
+    texture.colours.assign(static_cast<size_t>(texture.width) * texture.height, PaletteEntry{});
   } catch (const std::bad_alloc&) {
     throw TooLarge(texture);
   }
-  if (!texture.Colours.empty()) {
-    source.Read(offsets.ImageOffset, texture.Colours.front().data(), texture.Colours.size() * sizeof(PaletteEntry));
+  if (!texture.colours.empty()) {
+    source.Read(offsets.imageOffset, texture.colours.front().data(), texture.colours.size() * sizeof(PaletteEntry));
   }
   return offsets;
 }
@@ -303,52 +303,52 @@ DecodeOffsets DecodeDirectColour(ByteSource& source, uint64_t p, CurrentTexture&
 
 DecodeOffsets DecodeTexture(ByteSource& source, const TextureEntry& entry, bool unswizzle, CurrentTexture& texture,
                             uint64_t maxPixels) {
-  if (entry.Platform != TexturePlatform::PlayStation2) return DecodePcTexture(source, entry, texture, maxPixels);
-  texture.Platform = TexturePlatform::PlayStation2;
-  const uint64_t p = static_cast<uint64_t>(entry.RasterOffset);
-  texture.Width = source.ReadU32(p);
-  texture.Height = source.ReadU32(p + 4);
-  texture.Depth = source.ReadU32(p + 8);
-  texture.Pixels.clear();
-  texture.Colours.clear();
+  if (entry.platform != TexturePlatform::PlayStation2) return DecodePcTexture(source, entry, texture, maxPixels);
+  texture.platform = TexturePlatform::PlayStation2;
+  const uint64_t p = static_cast<uint64_t>(entry.rasterOffset);
+  texture.width = source.ReadU32(p);
+  texture.height = source.ReadU32(p + 4);
+  texture.depth = source.ReadU32(p + 8);
+  texture.pixels.clear();
+  texture.colours.clear();
 
-  const uint32_t depth = texture.Depth;
+  const uint32_t depth = texture.depth;
   if (depth != 4 && depth != 8 && depth != kDirectColourDepth) throw EUnknownDepth(depth);
 
-  const uint64_t cells = uint64_t{texture.Width} * texture.Height;
+  const uint64_t cells = uint64_t{texture.width} * texture.height;
   if (cells > maxPixels) throw TooLarge(texture);
   TexturePlacement place;
   try {
-    place = PlaceTexture(source, p, texture.Width, texture.Height, depth);
+    place = PlaceTexture(source, p, texture.width, texture.height, depth);
   } catch (const ETextureLayoutMismatch&) {
     MakeEmpty(texture);
     throw;
   }
   // A few hundred bytes can declare gigabytes; only bytes that exist are decoded.
-  if (place.DataEnd > source.Size()) {
+  if (place.dataEnd > source.Size()) {
     MakeEmpty(texture);
     throw ETextureDataPastEnd();
   }
   if (depth == kDirectColourDepth) return DecodeDirectColour(source, p, texture);
 
   DecodeOffsets offsets;
-  offsets.PaletteOffset = place.PaletteOffset;
-  offsets.ImageOffset = place.ImageOffset;
+  offsets.paletteOffset = place.paletteOffset;
+  offsets.imageOffset = place.imageOffset;
   std::vector<uint8_t> image;
   try {
-    texture.Pixels.assign(cells, 0);
+    texture.pixels.assign(cells, 0);
     // The read covers every byte the loops take, including dropped padding.
-    image = ReadImageBytes(source, offsets.ImageOffset, place.ImageBytes);
+    image = ReadImageBytes(source, offsets.imageOffset, place.imageBytes);
   } catch (const std::bad_alloc&) {
     throw TooLarge(texture);
   }
 
-  ReadPalette(source, *offsets.PaletteOffset, texture, depth == 4 ? 16 : 256);
+  ReadPalette(source, *offsets.paletteOffset, texture, depth == 4 ? 16 : 256);
   if (depth == 8 && unswizzle) ReorderPalette(texture);
   if (cells == 0) return offsets;  // a zero width must not spin through billions of empty rows
 
   if (depth == 4) {
-    ReadFourBit(image, unswizzle, place.PaddedRowPairs, texture);
+    ReadFourBit(image, unswizzle, place.paddedRowPairs, texture);
   } else {
     ReadEightBit(image, unswizzle, texture);
   }

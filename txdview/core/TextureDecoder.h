@@ -23,25 +23,25 @@ inline constexpr uint32_t kDirectColourDepth = 32;
 // entry per pixel (the layout of a palette entry); their palette is unused.
 // PS2 alphas use the console range (128 = opaque), PC ones the full range.
 struct CurrentTexture {
-  uint32_t Width = 0;
-  uint32_t Height = 0;
-  uint32_t Depth = 0;
-  TexturePlatform Platform = TexturePlatform::PlayStation2;
-  std::array<PaletteEntry, 256> Palette{};
-  std::vector<uint8_t> Pixels;
-  std::vector<PaletteEntry> Colours;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t depth = 0;
+  TexturePlatform platform = TexturePlatform::PlayStation2;
+  std::array<PaletteEntry, 256> palette{};
+  std::vector<uint8_t> pixels;
+  std::vector<PaletteEntry> colours;
 
-  bool ConsoleAlpha() const { return Platform == TexturePlatform::PlayStation2; }
-  bool DirectColour() const { return Depth == kDirectColourDepth || !ConsoleAlpha(); }
-  uint8_t& At(uint32_t x, uint32_t y) { return Pixels[static_cast<size_t>(x) * Height + y]; }
-  uint8_t At(uint32_t x, uint32_t y) const { return Pixels[static_cast<size_t>(x) * Height + y]; }
-  const PaletteEntry& ColourAt(uint32_t x, uint32_t y) const { return Colours[static_cast<size_t>(y) * Width + x]; }
+  bool ConsoleAlpha() const { return platform == TexturePlatform::PlayStation2; }
+  bool DirectColour() const { return depth == kDirectColourDepth || !ConsoleAlpha(); }
+  uint8_t& At(uint32_t x, uint32_t y) { return pixels[static_cast<size_t>(x) * height + y]; }
+  uint8_t At(uint32_t x, uint32_t y) const { return pixels[static_cast<size_t>(x) * height + y]; }
+  const PaletteEntry& ColourAt(uint32_t x, uint32_t y) const { return colours[static_cast<size_t>(y) * width + x]; }
 };
 
 struct DecodeOffsets {
-  std::optional<uint64_t> PaletteOffset;  // none for a 32-bit texture
-  uint64_t ImageOffset = 0;
-  std::string Format;  // PC textures: the raster format, e.g. "DXT1"
+  std::optional<uint64_t> paletteOffset;  // none for a 32-bit texture
+  uint64_t imageOffset = 0;
+  std::string format;  // PC textures: the raster format, e.g. "DXT1"
 };
 
 // Largest width x height decoded; beyond it the grid and its export buffers
@@ -67,12 +67,12 @@ uint64_t PixelByteCount(uint32_t width, uint32_t height, uint32_t depth);
 
 // Where the first (full-size) image and the palette of a raster lie.
 struct TexturePlacement {
-  uint64_t ImageOffset = 0;
-  uint64_t ImageBytes = 0;      // bytes read for the first image, padding included
-  bool PaddedRowPairs = false;  // 4-bit of height 16 in the fixed layout: padding follows each row pair
-  std::optional<uint64_t> PaletteOffset;  // none at depth 32
-  uint64_t DataEnd = 0;         // just past the palette (the colours at depth 32); saturates
-  bool FollowsHeader = false;   // placed by the header's declared size, not by the fixed layout
+  uint64_t imageOffset = 0;
+  uint64_t imageBytes = 0;                // bytes read for the first image, padding included
+  bool paddedRowPairs = false;            // 4-bit of height 16 in the fixed layout: padding follows each row pair
+  std::optional<uint64_t> paletteOffset;  // none at depth 32
+  uint64_t dataEnd = 0;                   // just past the palette (the colours at depth 32); saturates
+  bool followsHeader = false;             // placed by the header's declared size, not by the fixed layout
 };
 
 // Places the data of the raster whose header lies at rasterOffset; reads

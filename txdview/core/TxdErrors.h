@@ -37,7 +37,7 @@ class EUnknownDepth : public ETextureError {
  public:
   explicit EUnknownDepth(uint32_t depth)
       : ETextureError("Unknown palette size detected!!! (" + std::to_string(depth) + ")"), depth_(depth) {}
-  uint32_t depth() const { return depth_; }
+  uint32_t Depth() const { return depth_; }
 
  private:
   uint32_t depth_;

@@ -12,10 +12,10 @@ namespace {
 
 constexpr size_t kMaxText = 255;
 constexpr uint64_t kHeaderSize = 28;
-constexpr uint64_t kRecordPrefix = 44;  // texture, structure and name chunk headers
+constexpr uint64_t kRecordPrefix = 44;   // texture, structure and name chunk headers
 constexpr uint64_t kPlatformField = 24;  // first word of the record's structure body
-constexpr uint8_t kNameEndMarker = 2;   // low byte of the mask string chunk type
-constexpr uint8_t kMaskEndMarker = 1;   // low byte of the raster chunk type
+constexpr uint8_t kNameEndMarker = 2;    // low byte of the mask string chunk type
+constexpr uint8_t kMaskEndMarker = 1;    // low byte of the raster chunk type
 
 std::string CutTo255(std::string text) {
   if (text.size() > kMaxText) text.resize(kMaxText);
@@ -49,8 +49,8 @@ std::string DisplayName(const std::string& name, const std::string& mask) {
 
 void SetTextureError(DictionaryListing& listing, size_t index, const std::string& displayName,
                      const std::string& reason) {
-  listing.Error = TextureErrorText(index, listing.Count, displayName, reason);
-  listing.ErrorLine = TextureErrorLine(index, listing.Count, displayName, reason);
+  listing.error = TextureErrorText(index, listing.count, displayName, reason);
+  listing.errorLine = TextureErrorLine(index, listing.count, displayName, reason);
 }
 
 // The closing chunk that ends every record.
@@ -63,14 +63,12 @@ constexpr uint64_t kMinRecordSize = kRecordPrefix + 1 + 11 + 1 + 3 + 4 + 32;
 
 }  // namespace
 
-std::string TextureErrorText(size_t index, uint32_t count, const std::string& displayName,
-                             const std::string& reason) {
+std::string TextureErrorText(size_t index, uint32_t count, const std::string& displayName, const std::string& reason) {
   return "Texture " + std::to_string(index + 1) + " of " + std::to_string(count) + "\n" + displayName +
          "\n\n-<[  ERROR!  ]>-\n\n" + reason;
 }
 
-std::string TextureErrorLine(size_t index, uint32_t count, const std::string& displayName,
-                             const std::string& reason) {
+std::string TextureErrorLine(size_t index, uint32_t count, const std::string& displayName, const std::string& reason) {
   std::string line = "texture " + std::to_string(index + 1) + " of " + std::to_string(count);
   if (!displayName.empty()) line += " \"" + displayName + "\"";
   return line + ": " + OneLine(reason);
@@ -91,7 +89,7 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-std::string DisplayName(const TextureEntry& entry) { return DisplayName(entry.Name, entry.Mask); }
+std::string DisplayName(const TextureEntry& entry) { return DisplayName(entry.name, entry.mask); }
 
 std::string TrimControls(const std::string& text) {
   size_t first = 0;
@@ -109,50 +107,50 @@ std::string MakeListLine(size_t index, const std::string& displayName, uint32_t 
 
 DictionaryListing LoadDictionary(ByteSource& source) {
   DictionaryListing listing;
-  listing.FileSize = source.Size();
+  listing.fileSize = source.Size();
   // A file too short to hold the whole count field lists as empty.
-  listing.Count = listing.FileSize < 26 ? 0 : source.ReadU16(24);
+  listing.count = listing.fileSize < 26 ? 0 : source.ReadU16(24);
 
   // Other platforms lay their records out differently; walking them by the
   // PS2 layout only lists junk. A file too short to hold the field is left
   // to the PS2 walk, which reports where it ends.
   const uint64_t platformAt = kHeaderSize + kPlatformField;
-  if (listing.Count > 0 && listing.FileSize >= platformAt + 4) {
+  if (listing.count > 0 && listing.fileSize >= platformAt + 4) {
     const uint32_t platformId = source.ReadU32(platformAt);
     const auto platform = ReadablePlatform(platformId);
     if (!platform) {
-      listing.ForeignPlatform = true;
-      listing.Error = UnreadablePlatformMessage(platformId);
-      listing.ErrorLine = OneLine(listing.Error);
+      listing.foreignPlatform = true;
+      listing.error = UnreadablePlatformMessage(platformId);
+      listing.errorLine = OneLine(listing.error);
       return listing;
     }
-    listing.Platform = *platform;
+    listing.platform = *platform;
     if (*platform != TexturePlatform::PlayStation2) {
-      listing.Entries.reserve(std::min<uint64_t>(listing.Count, listing.FileSize / (2 * 12 + kPcRasterHeaderSize)));
+      listing.entries.reserve(std::min<uint64_t>(listing.count, listing.fileSize / (2 * 12 + kPcRasterHeaderSize)));
       WalkPcRecords(source, *platform, listing);
       return listing;
     }
   }
   // The count is only a claim of the file: reserve no more than its bytes can hold.
-  listing.Entries.reserve(std::min<uint64_t>(listing.Count, listing.FileSize / kMinRecordSize));
+  listing.entries.reserve(std::min<uint64_t>(listing.count, listing.fileSize / kMinRecordSize));
 
   uint64_t recordStart = kHeaderSize;
-  for (uint32_t i = 0; i < listing.Count; ++i) {
+  for (uint32_t i = 0; i < listing.count; ++i) {
     uint64_t pos = recordStart + kRecordPrefix;
     const auto nameText = ScanName(source, pos, kNameEndMarker);
     if (!nameText) {
       SetTextureError(listing, i, "",
                       "The texture name runs into the end of the file,\nfile size is only " +
-                          std::to_string(listing.FileSize) + "!");
+                          std::to_string(listing.fileSize) + "!");
       return listing;
     }
     const std::string name = TrimControls(*nameText);
     pos += 11;  // rest of the mask chunk header
     const auto maskText = ScanName(source, pos, kMaskEndMarker);
     if (!maskText) {
-      SetTextureError(listing, i, CutTo255(name),
-                      "The mask name runs into the end of the file,\nfile size is only " +
-                          std::to_string(listing.FileSize) + "!");
+      SetTextureError(
+          listing, i, CutTo255(name),
+          "The mask name runs into the end of the file,\nfile size is only " + std::to_string(listing.fileSize) + "!");
       return listing;
     }
     const std::string mask = TrimControls(*maskText);
@@ -163,24 +161,24 @@ DictionaryListing LoadDictionary(ByteSource& source) {
     pos += 16;
 
     TextureEntry entry;
-    entry.RasterOffset = static_cast<int64_t>(pos);
-    entry.Width = source.ReadU32(pos);
-    entry.Height = source.ReadU32(pos + 4);
-    entry.Depth = source.ReadU32(pos + 8);
-    entry.Name = CutTo255(name);
-    entry.Mask = CutTo255(mask);
-    entry.AlphaName = CutTo255(mask.empty() ? name + "_alpha" : mask);
+    entry.rasterOffset = static_cast<int64_t>(pos);
+    entry.width = source.ReadU32(pos);
+    entry.height = source.ReadU32(pos + 4);
+    entry.depth = source.ReadU32(pos + 8);
+    entry.name = CutTo255(name);
+    entry.mask = CutTo255(mask);
+    entry.alphaName = CutTo255(mask.empty() ? name + "_alpha" : mask);
     const std::string display = DisplayName(name, mask);
-    entry.ListLine = MakeListLine(i, display, entry.Width, entry.Height, entry.Depth);
-    listing.Entries.push_back(std::move(entry));
+    entry.listLine = MakeListLine(i, display, entry.width, entry.height, entry.depth);
+    listing.entries.push_back(std::move(entry));
 
     // Nothing is read after the last record: its closing chunk may be cut
     // short as long as the texture itself is whole.
-    const bool lastRecordWhole = i + 1 == listing.Count && nextRecord - kClosingChunkSize <= listing.FileSize;
-    if (nextRecord > listing.FileSize && !lastRecordWhole) {
+    const bool lastRecordWhole = i + 1 == listing.count && nextRecord - kClosingChunkSize <= listing.fileSize;
+    if (nextRecord > listing.fileSize && !lastRecordWhole) {
       SetTextureError(listing, i, display,
                       "Can't jump to position " + std::to_string(nextRecord) + ",\nfile size is only " +
-                          std::to_string(listing.FileSize) + "!");
+                          std::to_string(listing.fileSize) + "!");
       return listing;
     }
     recordStart = nextRecord;
@@ -197,7 +195,7 @@ std::string WindowCaption(const std::string& fileName, uint32_t count) {
 }
 
 std::string WindowCaption(const std::string& fileName, const DictionaryListing& listing) {
-  return listing.ForeignPlatform ? WindowCaption(fileName) : WindowCaption(fileName, listing.Count);
+  return listing.foreignPlatform ? WindowCaption(fileName) : WindowCaption(fileName, listing.count);
 }
 
 std::string EmptyDictionaryStatus(const std::string& fileName) { return fileName + " is empty!"; }

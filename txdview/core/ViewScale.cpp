@@ -19,10 +19,10 @@ int WheelZoomSteps::Add(int angleDelta) {
 
 PlacedRect PlaceZoomed(int imageWidth, int imageHeight, int zoom, int viewWidth, int viewHeight) {
   PlacedRect r;
-  r.Width = imageWidth * ClampZoom(zoom);
-  r.Height = imageHeight * ClampZoom(zoom);
-  r.X = std::max(0, (viewWidth - r.Width) / 2);
-  r.Y = std::max(0, (viewHeight - r.Height) / 2);
+  r.width = imageWidth * ClampZoom(zoom);
+  r.height = imageHeight * ClampZoom(zoom);
+  r.x = std::max(0, (viewWidth - r.width) / 2);
+  r.y = std::max(0, (viewHeight - r.height) / 2);
   return r;
 }
 
@@ -31,16 +31,16 @@ PlacedRect FitInside(int imageWidth, int imageHeight, int viewWidth, int viewHei
   PlacedRect r;
   // Compare the two scales exactly: width-bound when vw / iw <= vh / ih.
   if (int64_t{viewWidth} * imageHeight <= int64_t{viewHeight} * imageWidth) {
-    r.Width = viewWidth;
-    r.Height = static_cast<int>((int64_t{imageHeight} * viewWidth + imageWidth / 2) / imageWidth);
+    r.width = viewWidth;
+    r.height = static_cast<int>((int64_t{imageHeight} * viewWidth + imageWidth / 2) / imageWidth);
   } else {
-    r.Height = viewHeight;
-    r.Width = static_cast<int>((int64_t{imageWidth} * viewHeight + imageHeight / 2) / imageHeight);
+    r.height = viewHeight;
+    r.width = static_cast<int>((int64_t{imageWidth} * viewHeight + imageHeight / 2) / imageHeight);
   }
-  r.Width = std::max(1, r.Width);
-  r.Height = std::max(1, r.Height);
-  r.X = (viewWidth - r.Width) / 2;
-  r.Y = (viewHeight - r.Height) / 2;
+  r.width = std::max(1, r.width);
+  r.height = std::max(1, r.height);
+  r.x = (viewWidth - r.width) / 2;
+  r.y = (viewHeight - r.height) / 2;
   return r;
 }
 

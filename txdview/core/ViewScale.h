@@ -21,7 +21,7 @@ class WheelZoomSteps {
 };
 
 struct PlacedRect {
-  int X = 0, Y = 0, Width = 0, Height = 0;
+  int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const PlacedRect&) const = default;
 };
 

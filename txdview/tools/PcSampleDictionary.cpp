@@ -1,6 +1,5 @@
 #include "txdview/tools/PcSampleDictionary.h"
 
-
 namespace txdview::sample {
 
 namespace {
@@ -22,8 +21,8 @@ void PutName(std::vector<uint8_t>& out, const std::string& text) {
 }
 
 uint32_t FourCc(const char* text) {
-  return static_cast<uint32_t>(text[0]) | static_cast<uint32_t>(text[1]) << 8 |
-         static_cast<uint32_t>(text[2]) << 16 | static_cast<uint32_t>(text[3]) << 24;
+  return static_cast<uint32_t>(text[0]) | static_cast<uint32_t>(text[1]) << 8 | static_cast<uint32_t>(text[2]) << 16 |
+         static_cast<uint32_t>(text[3]) << 24;
 }
 
 }  // namespace
@@ -31,27 +30,31 @@ uint32_t FourCc(const char* text) {
 StoredPcTexture PcTexture(TexturePlatform platform, const std::string& name, PcFormat format, uint16_t width,
                           uint16_t height) {
   StoredPcTexture t;
-  t.Platform = platform;
-  t.Name = name;
-  t.Width = width;
-  t.Height = height;
+  t.platform = platform;
+  t.name = name;
+  t.width = width;
+  t.height = height;
   const bool d3d9 = platform == TexturePlatform::Direct3D9;
   // Raster format bits, depth and the D3DFORMAT numbers Direct3D 9 writers use.
-  struct Plain { uint32_t bits; uint8_t depth; uint32_t d3dFormat; };
+  struct Plain {
+    uint32_t bits;
+    uint8_t depth;
+    uint32_t d3dFormat;
+  };
   const auto plain = [&](Plain p) {
-    t.RasterFormat = p.bits;
-    t.Depth = p.depth;
-    t.FormatWord = d3d9 ? p.d3dFormat : (p.bits == 0x100 || p.bits == 0x300 || p.bits == 0x500 ? 1 : 0);
+    t.rasterFormat = p.bits;
+    t.depth = p.depth;
+    t.formatWord = d3d9 ? p.d3dFormat : (p.bits == 0x100 || p.bits == 0x300 || p.bits == 0x500 ? 1 : 0);
   };
   const auto dxt = [&](int number, uint32_t bits) {
-    t.RasterFormat = bits;
-    t.Depth = 16;
+    t.rasterFormat = bits;
+    t.depth = 16;
     if (d3d9) {
       const std::string text = "DXT" + std::to_string(number);
-      t.FormatWord = FourCc(text.c_str());
-      t.Compression = 0x08;
+      t.formatWord = FourCc(text.c_str());
+      t.compression = 0x08;
     } else {
-      t.Compression = static_cast<uint8_t>(number);
+      t.compression = static_cast<uint8_t>(number);
     }
   };
   switch (format) {
@@ -69,7 +72,7 @@ StoredPcTexture PcTexture(TexturePlatform platform, const std::string& name, PcF
     case PcFormat::Pal4: plain({0x4500, 4, 41}); break;
   }
   if (d3d9 && format != PcFormat::Dxt1 && format != PcFormat::Dxt3 && format != PcFormat::Dxt5) {
-    t.Compression = t.FormatWord == 21 || t.FormatWord == 25 || t.FormatWord == 26 ? 0x01 : 0x00;  // alpha flag
+    t.compression = t.formatWord == 21 || t.formatWord == 25 || t.formatWord == 26 ? 0x01 : 0x00;  // alpha flag
   }
   return t;
 }
@@ -82,32 +85,32 @@ std::vector<uint8_t> BuildPcDictionary(const std::vector<StoredPcTexture>& textu
   const uint16_t count = countOverride.value_or(static_cast<uint16_t>(textures.size()));
   out.push_back(static_cast<uint8_t>(count));
   out.push_back(static_cast<uint8_t>(count >> 8));
-  out.push_back(textures.empty() || textures.front().Platform == TexturePlatform::Direct3D9 ? 2 : 1);  // device id
+  out.push_back(textures.empty() || textures.front().platform == TexturePlatform::Direct3D9 ? 2 : 1);  // device id
   out.push_back(0);
 
   for (const StoredPcTexture& t : textures) {
     std::vector<uint8_t> body;
-    Put32(body, t.Platform == TexturePlatform::Direct3D8 ? kDirect3D8Platform : kDirect3D9Platform);
+    Put32(body, t.platform == TexturePlatform::Direct3D8 ? kDirect3D8Platform : kDirect3D9Platform);
     Put32(body, 0x1106);  // filter and addressing
-    PutName(body, t.Name);
-    PutName(body, t.Mask);
-    Put32(body, t.RasterFormat | (t.Levels.size() > 1 ? 0x8000 : 0));
-    Put32(body, t.FormatWord);
-    body.push_back(static_cast<uint8_t>(t.Width));
-    body.push_back(static_cast<uint8_t>(t.Width >> 8));
-    body.push_back(static_cast<uint8_t>(t.Height));
-    body.push_back(static_cast<uint8_t>(t.Height >> 8));
-    body.push_back(t.Depth);
-    body.push_back(t.LevelCountOverride.value_or(static_cast<uint8_t>(t.Levels.size())));
-    body.push_back(t.RasterType);
-    body.push_back(t.Compression);
-    body.insert(body.end(), t.Palette.begin(), t.Palette.end());
-    for (size_t i = 0; i < t.Levels.size(); ++i) {
-      const auto& level = t.Levels[i];
-      Put32(body, i == 0 && t.LevelSizeOverride ? *t.LevelSizeOverride : static_cast<uint32_t>(level.size()));
+    PutName(body, t.name);
+    PutName(body, t.mask);
+    Put32(body, t.rasterFormat | (t.levels.size() > 1 ? 0x8000 : 0));
+    Put32(body, t.formatWord);
+    body.push_back(static_cast<uint8_t>(t.width));
+    body.push_back(static_cast<uint8_t>(t.width >> 8));
+    body.push_back(static_cast<uint8_t>(t.height));
+    body.push_back(static_cast<uint8_t>(t.height >> 8));
+    body.push_back(t.depth);
+    body.push_back(t.levelCountOverride.value_or(static_cast<uint8_t>(t.levels.size())));
+    body.push_back(t.rasterType);
+    body.push_back(t.compression);
+    body.insert(body.end(), t.palette.begin(), t.palette.end());
+    for (size_t i = 0; i < t.levels.size(); ++i) {
+      const auto& level = t.levels[i];
+      Put32(body, i == 0 && t.levelSizeOverride ? *t.levelSizeOverride : static_cast<uint32_t>(level.size()));
       body.insert(body.end(), level.begin(), level.end());
     }
-    const uint32_t structSize = t.StructSizeOverride.value_or(static_cast<uint32_t>(body.size()));
+    const uint32_t structSize = t.structSizeOverride.value_or(static_cast<uint32_t>(body.size()));
     // texture chunk: structure, then an empty extension chunk
     PutChunkHeader(out, 0x15, static_cast<uint32_t>(12 + body.size() + 12));
     PutChunkHeader(out, 0x01, structSize);
@@ -129,12 +132,12 @@ StoredPcTexture NoisePcTexture(TexturePlatform platform, const std::string& name
     return static_cast<uint8_t>(state);
   };
   if (HasPalette(format)) {
-    t.Palette.resize(format == PcFormat::Pal8 ? 1024 : 64);
-    for (uint8_t& b : t.Palette) b = next();
+    t.palette.resize(format == PcFormat::Pal8 ? 1024 : 64);
+    for (uint8_t& b : t.palette) b = next();
   }
-  std::vector<uint8_t> level(PcLevelBytes(format, width, height, t.Depth));
+  std::vector<uint8_t> level(PcLevelBytes(format, width, height, t.depth));
   for (uint8_t& b : level) b = format == PcFormat::Pal4 ? next() & 0x0F : next();
-  t.Levels.push_back(std::move(level));
+  t.levels.push_back(std::move(level));
   return t;
 }
 

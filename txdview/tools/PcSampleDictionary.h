@@ -13,21 +13,21 @@ namespace txdview::sample {
 // One PC texture record as it is stored: header fields, palette and level
 // bytes exactly as they lie in the file.
 struct StoredPcTexture {
-  TexturePlatform Platform = TexturePlatform::Direct3D9;
-  std::string Name;
-  std::string Mask;
-  uint32_t RasterFormat = 0;
-  uint32_t FormatWord = 0;  // Direct3D 9: D3DFORMAT; Direct3D 8: has alpha
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Depth = 0;
-  std::optional<uint8_t> LevelCountOverride;  // else the number of levels stored
-  uint8_t RasterType = 4;
-  uint8_t Compression = 0;  // Direct3D 9: flags; Direct3D 8: DXT number
-  std::vector<uint8_t> Palette;
-  std::vector<std::vector<uint8_t>> Levels;  // each stored behind its 32-bit size
-  std::optional<uint32_t> LevelSizeOverride;   // the size field of level 0
-  std::optional<uint32_t> StructSizeOverride;  // to build broken records
+  TexturePlatform platform = TexturePlatform::Direct3D9;
+  std::string name;
+  std::string mask;
+  uint32_t rasterFormat = 0;
+  uint32_t formatWord = 0;  // Direct3D 9: D3DFORMAT; Direct3D 8: has alpha
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t depth = 0;
+  std::optional<uint8_t> levelCountOverride;  // else the number of levels stored
+  uint8_t rasterType = 4;
+  uint8_t compression = 0;  // Direct3D 9: flags; Direct3D 8: DXT number
+  std::vector<uint8_t> palette;
+  std::vector<std::vector<uint8_t>> levels;    // each stored behind its 32-bit size
+  std::optional<uint32_t> levelSizeOverride;   // the size field of level 0
+  std::optional<uint32_t> structSizeOverride;  // to build broken records
 };
 
 // The header fields a writer of the platform puts down for a format, from

@@ -12,22 +12,22 @@ namespace txdview::sample {
 // One texture record as it is stored: image and palette bytes exactly as
 // they lie in the file.
 struct StoredTexture {
-  std::string Name;
-  std::string Mask;
-  uint32_t Width = 0;
-  uint32_t Height = 0;
-  uint32_t Depth = 8;
-  std::vector<uint8_t> Image;    // the first image: PixelByteCount bytes in the fixed layout
-  std::vector<uint8_t> Palette;  // 64 (depth 4) or 1024 (depth 8) bytes; none at depth 32
-  std::optional<uint32_t> RasterSizeOverride;  // to build broken records
+  std::string name;
+  std::string mask;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t depth = 8;
+  std::vector<uint8_t> image;                  // the first image: PixelByteCount bytes in the fixed layout
+  std::vector<uint8_t> palette;                // 64 (depth 4) or 1024 (depth 8) bytes; none at depth 32
+  std::optional<uint32_t> rasterSizeOverride;  // to build broken records
   // The smaller mip levels, stored after the first image, each behind its
   // own 80-byte transfer header; the header's level count says how many
   // levels there are in all.
-  std::vector<std::vector<uint8_t>> Mips;
-  std::optional<uint32_t> LevelCountOverride;
+  std::vector<std::vector<uint8_t>> mips;
+  std::optional<uint32_t> levelCountOverride;
   // The header declares the size of the pixel data block it holds (every
   // image and its transfer header) unless this says otherwise.
-  std::optional<uint32_t> DeclaredSizeOverride;
+  std::optional<uint32_t> declaredSizeOverride;
 };
 
 // A whole dictionary file; the header count is the number of textures

@@ -33,8 +33,7 @@ QCheckBox* TickedBox(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std::string& currentFile,
-                           QWidget* parent)
+ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std::string& currentFile, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   dictionaryFolder_ = DictionaryFolder(currentFile);
   dictionaryFolderText_ = FromNativePath(dictionaryFolder_);
@@ -106,13 +105,13 @@ ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std:
   for (QCheckBox* box : {subDirBox_, exportAlphasBox_, overwriteBox_, filterBox_, brightenBox_}) layout->addWidget(box);
   layout->addLayout(formatRow);
   layout->addLayout(buttons);
-  fitListToLines();
+  FitListToLines();
   // Sized once to what it shows: no size to change, so window managers
   // offer no maximise button either.
   setFixedSize(std::max(420, sizeHint().width()), std::max(520, sizeHint().height()));
 
-  connect(checkAllButton_, &QPushButton::clicked, this, [this] { setAllChecked(true); });
-  connect(checkNoneButton_, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+  connect(checkAllButton_, &QPushButton::clicked, this, [this] { SetAllChecked(true); });
+  connect(checkNoneButton_, &QPushButton::clicked, this, [this] { SetAllChecked(false); });
   connect(invertButton_, &QPushButton::clicked, this, &ExportDialog::InvertChecks);
   connect(browseButton_, &QPushButton::clicked, this, &ExportDialog::BrowseDestination);
   connect(exportButton_, &QPushButton::clicked, this, &ExportDialog::ConfirmExport);
@@ -121,7 +120,7 @@ ExportDialog::ExportDialog(const std::vector<std::string>& listLines, const std:
 
 // Every line shows whole: the list is as wide as its longest line, up to
 // most of the screen; longer lines scroll sideways.
-void ExportDialog::fitListToLines() {
+void ExportDialog::FitListToLines() {
   int widest = 0;
   for (int i = 0; i < textureList_->count(); ++i) {
     widest = std::max(widest, textureList_->sizeHintForIndex(textureList_->model()->index(i, 0)).width());
@@ -133,7 +132,7 @@ void ExportDialog::fitListToLines() {
   textureList_->setMinimumWidth(std::max(textureList_->minimumWidth(), std::min(needed, room)));
 }
 
-std::vector<uint8_t> ExportDialog::checkedFlags() const {
+std::vector<uint8_t> ExportDialog::CheckedFlags() const {
   std::vector<uint8_t> flags(static_cast<size_t>(textureList_->count()));
   for (int i = 0; i < textureList_->count(); ++i) {
     flags[static_cast<size_t>(i)] = textureList_->item(i)->checkState() == Qt::Checked;
@@ -141,7 +140,7 @@ std::vector<uint8_t> ExportDialog::checkedFlags() const {
   return flags;
 }
 
-void ExportDialog::setAllChecked(bool checked) {
+void ExportDialog::SetAllChecked(bool checked) {
   for (int i = 0; i < textureList_->count(); ++i) {
     textureList_->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   }
@@ -191,12 +190,12 @@ void ExportDialog::ConfirmExport() {
   }
   if (!std::filesystem::is_directory(dir, ec)) return;
 
-  settings_.ExportDir = dir;
-  settings_.ExportAlphas = exportAlphasBox_->isChecked();
-  settings_.OverwriteFiles = overwriteBox_->isChecked();
-  settings_.ExportFilter = filterBox_->isChecked();
-  settings_.ExportBrighten = brightenBox_->isChecked();
-  settings_.Format = static_cast<ExportFormat>(formatBox_->currentIndex());
+  settings_.exportDir = dir;
+  settings_.exportAlphas = exportAlphasBox_->isChecked();
+  settings_.overwriteFiles = overwriteBox_->isChecked();
+  settings_.exportFilter = filterBox_->isChecked();
+  settings_.exportBrighten = brightenBox_->isChecked();
+  settings_.format = static_cast<ExportFormat>(formatBox_->currentIndex());
   accept();
 }
 

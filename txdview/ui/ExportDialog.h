@@ -23,23 +23,23 @@ class ExportDialog : public QDialog {
   ExportDialog(const std::vector<std::string>& listLines, const std::string& currentFile, QWidget* parent);
 
   // Valid after the dialog closed with OK.
-  std::vector<uint8_t> checkedFlags() const;
-  ExportSettings exportSettings() const { return settings_; }
+  std::vector<uint8_t> CheckedFlags() const;
+  ExportSettings Settings() const { return settings_; }
 
-  QListWidget* textureList() const { return textureList_; }
-  QPushButton* checkAllButton() const { return checkAllButton_; }
-  QPushButton* checkNoneButton() const { return checkNoneButton_; }
-  QPushButton* invertButton() const { return invertButton_; }
-  QLineEdit* destinationEdit() const { return destinationEdit_; }
-  QPushButton* browseButton() const { return browseButton_; }
-  QCheckBox* subDirBox() const { return subDirBox_; }
-  QCheckBox* exportAlphasBox() const { return exportAlphasBox_; }
-  QCheckBox* overwriteBox() const { return overwriteBox_; }
-  QCheckBox* filterBox() const { return filterBox_; }
-  QCheckBox* brightenBox() const { return brightenBox_; }
-  QComboBox* formatBox() const { return formatBox_; }
-  QPushButton* exportButton() const { return exportButton_; }
-  QPushButton* cancelButton() const { return cancelButton_; }
+  QListWidget* TextureList() const { return textureList_; }
+  QPushButton* CheckAllButton() const { return checkAllButton_; }
+  QPushButton* CheckNoneButton() const { return checkNoneButton_; }
+  QPushButton* InvertButton() const { return invertButton_; }
+  QLineEdit* DestinationEdit() const { return destinationEdit_; }
+  QPushButton* BrowseButton() const { return browseButton_; }
+  QCheckBox* SubDirBox() const { return subDirBox_; }
+  QCheckBox* ExportAlphasBox() const { return exportAlphasBox_; }
+  QCheckBox* OverwriteBox() const { return overwriteBox_; }
+  QCheckBox* FilterBox() const { return filterBox_; }
+  QCheckBox* BrightenBox() const { return brightenBox_; }
+  QComboBox* FormatBox() const { return formatBox_; }
+  QPushButton* ExportButton() const { return exportButton_; }
+  QPushButton* CancelButton() const { return cancelButton_; }
 
  private slots:
   void InvertChecks();
@@ -48,8 +48,8 @@ class ExportDialog : public QDialog {
   void ConfirmExport();
 
  private:
-  void setAllChecked(bool checked);
-  void fitListToLines();
+  void SetAllChecked(bool checked);
+  void FitListToLines();
   QString BrowseForDirectory(const QString& startFolder);
 
   QListWidget* textureList_;

@@ -7,34 +7,34 @@ namespace txdview {
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 
-void ImageView::setImage(const QImage& image) {
+void ImageView::SetImage(const QImage& image) {
   image_ = image;
-  updateMinimumSize();
+  UpdateMinimumSize();
   update();
 }
 
-void ImageView::setStretch(bool stretch) {
+void ImageView::SetStretched(bool stretch) {
   stretch_ = stretch;
-  updateMinimumSize();
+  UpdateMinimumSize();
   update();
 }
 
-void ImageView::setZoom(int zoom) {
+void ImageView::SetZoom(int zoom) {
   zoom_ = ClampZoom(zoom);
-  updateMinimumSize();
+  UpdateMinimumSize();
   update();
 }
 
 // At a zoom factor the scroll box must be able to scroll to every pixel.
-void ImageView::updateMinimumSize() {
+void ImageView::UpdateMinimumSize() {
   setMinimumSize(stretch_ || image_.isNull() ? QSize(0, 0) : image_.size() * zoom_);
 }
 
-QRect ImageView::pictureRect() const {
+QRect ImageView::PictureRect() const {
   if (image_.isNull()) return {};
   const PlacedRect r = stretch_ ? FitInside(image_.width(), image_.height(), width(), height())
                                 : PlaceZoomed(image_.width(), image_.height(), zoom_, width(), height());
-  return {r.X, r.Y, r.Width, r.Height};
+  return {r.x, r.y, r.width, r.height};
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
@@ -42,7 +42,7 @@ void ImageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // Textures are small pixel art: enlarged pixels stay sharp squares.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(pictureRect(), image_);
+  painter.drawImage(PictureRect(), image_);
 }
 
 void ImageView::wheelEvent(QWheelEvent* event) {

@@ -15,14 +15,14 @@ class ImageView : public QWidget {
  public:
   explicit ImageView(QWidget* parent = nullptr);
 
-  void setImage(const QImage& image);
-  const QImage& image() const { return image_; }
-  void setStretch(bool stretch);
-  bool stretch() const { return stretch_; }
-  void setZoom(int zoom);
-  int zoom() const { return zoom_; }
+  void SetImage(const QImage& image);
+  const QImage& Image() const { return image_; }
+  void SetStretched(bool stretch);
+  bool Stretched() const { return stretch_; }
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom_; }
   // Where the picture is drawn, in widget coordinates.
-  QRect pictureRect() const;
+  QRect PictureRect() const;
 
  signals:
   void zoomStepsRequested(int steps);
@@ -32,7 +32,7 @@ class ImageView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  void updateMinimumSize();
+  void UpdateMinimumSize();
 
   QImage image_;
   bool stretch_ = false;

@@ -25,9 +25,6 @@
 
 #include <filesystem>
 
-#include "txdview/ui/ImageView.h"
-#include "txdview/ui/QtImages.h"
-#include "txdview/ui/ExportDialog.h"
 #include "txdview/core/BmpWriter.h"
 #include "txdview/core/ByteSource.h"
 #include "txdview/core/FileAssociation.h"
@@ -39,6 +36,9 @@
 #include "txdview/core/TgaWriter.h"
 #include "txdview/core/TxdErrors.h"
 #include "txdview/core/TxdParser.h"
+#include "txdview/ui/ExportDialog.h"
+#include "txdview/ui/ImageView.h"
+#include "txdview/ui/QtImages.h"
 
 namespace txdview {
 
@@ -75,12 +75,12 @@ QString SaveFilter() {
 
 ViewerWindow::ViewerWindow(const std::vector<std::string>& arguments, QWidget* parent) : QMainWindow(parent) {
   QApplication::setApplicationName(kTitle);
-  buildLayout();
-  buildMenus();
+  BuildLayout();
+  BuildMenus();
   OpenStartupFile(arguments);
 }
 
-void ViewerWindow::buildLayout() {
+void ViewerWindow::BuildLayout() {
   auto* left = new QWidget(this);
   textureList_ = new QListWidget(left);
   palettePanel_ = new QWidget(left);
@@ -98,8 +98,8 @@ void ViewerWindow::buildLayout() {
   imageScroll_ = new QScrollArea(this);
   imageScroll_->setWidgetResizable(true);
   imageScroll_->setAlignment(Qt::AlignCenter);
-  imageView_ = new ImageView(imageScroll_);
-  imageScroll_->setWidget(imageView_);
+  picture_ = new ImageView(imageScroll_);
+  imageScroll_->setWidget(picture_);
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->addWidget(left);
@@ -115,7 +115,7 @@ void ViewerWindow::buildLayout() {
   zoomLabel_ = new QLabel(this);
   statusBar()->addPermanentWidget(zoomLabel_);
   statusBar()->setSizeGripEnabled(false);
-  connect(imageView_, &ImageView::zoomStepsRequested, this, &ViewerWindow::ZoomBy);
+  connect(picture_, &ImageView::zoomStepsRequested, this, &ViewerWindow::ZoomBy);
 
   // A new selection and a new alpha choice both just redraw the texture.
   connect(textureList_, &QListWidget::currentRowChanged, this, &ViewerWindow::ShowTexture);
@@ -123,10 +123,9 @@ void ViewerWindow::buildLayout() {
   resize(1024, 700);
 }
 
-void ViewerWindow::buildMenus() {
+void ViewerWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  actions_.open =
-      file->addAction("&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), this, &ViewerWindow::OpenDictionary);
+  actions_.open = file->addAction("&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), this, &ViewerWindow::OpenDictionary);
   file->setDefaultAction(actions_.open);
   QMenu* extract = file->addMenu("E&xtract");
   actions_.saveImage =
@@ -138,8 +137,7 @@ void ViewerWindow::buildMenus() {
 
   // Reload, filter and brightening take effect by decoding the texture again.
   QMenu* options = menuBar()->addMenu("&Options");
-  actions_.reload =
-      options->addAction("&Reload", QKeySequence(Qt::CTRL | Qt::Key_R), this, &ViewerWindow::ShowTexture);
+  actions_.reload = options->addAction("&Reload", QKeySequence(Qt::CTRL | Qt::Key_R), this, &ViewerWindow::ShowTexture);
   options->setDefaultAction(actions_.reload);
   options->addSeparator();
   actions_.stretch = options->addAction("&Stretch Image", this, &ViewerWindow::SetImageStretched);
@@ -163,17 +161,16 @@ void ViewerWindow::buildMenus() {
   actions_.showPalette->setCheckable(true);
   actions_.showPalette->setChecked(true);
   options->addSeparator();
-  actions_.registerFileType =
-      options->addAction("&Register &File Type", this, &ViewerWindow::RegisterFileType);
+  actions_.registerFileType = options->addAction("&Register &File Type", this, &ViewerWindow::RegisterFileType);
 
   QMenu* help = menuBar()->addMenu("&Help");
   actions_.about = help->addAction("&About...", this, &ViewerWindow::ShowAbout);
   help->setDefaultAction(actions_.about);
-  showZoom();
+  ShowZoom();
 }
 
 void ViewerWindow::OpenStartupFile(const std::vector<std::string>& arguments) {
-  setStatus("Texpeek started and ready...");
+  SetStatus("Texpeek started and ready...");
   currentFile_.clear();
   // The first name of something that exists wins; a folder is never a file,
   // but a pipe or device is opened so that the user is told why it cannot be read.
@@ -186,7 +183,7 @@ void ViewerWindow::OpenStartupFile(const std::vector<std::string>& arguments) {
     }
   }
   if (!currentFile_.empty()) {
-    setOpenedCaption();
+    SetOpenedCaption();
     openFolder_ = FromNativePath(DictionaryFolder(currentFile_));
     LoadDictionary();
   } else {
@@ -202,19 +199,19 @@ void ViewerWindow::OpenStartupFile(const std::vector<std::string>& arguments) {
       Qt::QueuedConnection);
 }
 
-QString ViewerWindow::statusText() const { return statusLabel_->text(); }
+QString ViewerWindow::StatusText() const { return statusLabel_->text(); }
 
-void ViewerWindow::setStatus(const QString& text) { statusLabel_->setText(text); }
+void ViewerWindow::SetStatus(const QString& text) { statusLabel_->setText(text); }
 
-void ViewerWindow::showError(const QString& text) { QMessageBox::critical(this, kTitle, text); }
+void ViewerWindow::ShowError(const QString& text) { QMessageBox::critical(this, kTitle, text); }
 
-bool ViewerWindow::hasSelection() const { return textureList_->count() > 0 && textureList_->currentRow() >= 0; }
+bool ViewerWindow::HasSelection() const { return textureList_->count() > 0 && textureList_->currentRow() >= 0; }
 
-void ViewerWindow::clearView() {
-  imageView_->setImage({});
+void ViewerWindow::ClearView() {
+  picture_->SetImage({});
   shownImage_.reset();
   paletteStrip_->clear();
-  setStatus({});
+  SetStatus({});
 }
 
 void ViewerWindow::LoadDictionary() {
@@ -222,7 +219,7 @@ void ViewerWindow::LoadDictionary() {
     const QSignalBlocker block(textureList_);
     textureList_->clear();
   }
-  clearView();
+  ClearView();
   entries_.clear();
   exportChecked_.clear();
   shownIndex_ = -1;
@@ -232,26 +229,26 @@ void ViewerWindow::LoadDictionary() {
     FileSource source(currentFile_);
     listing = txdview::LoadDictionary(source);
   } catch (const std::exception& e) {
-    showError(FromCoreText(e.what()));
+    ShowError(FromCoreText(e.what()));
     return;
   }
   const std::string fileName = FileNameOf(currentFile_);
-  textureCount_ = listing.ForeignPlatform ? 0 : listing.Count;
+  textureCount_ = listing.foreignPlatform ? 0 : listing.count;
   exportChecked_.assign(textureCount_, 0);
   setWindowTitle(FromCoreText(WindowCaption(fileName, listing)));
-  entries_ = std::move(listing.Entries);
+  entries_ = std::move(listing.entries);
   {
     const QSignalBlocker block(textureList_);
-    for (const TextureEntry& entry : entries_) textureList_->addItem(FromCoreText(entry.ListLine));
+    for (const TextureEntry& entry : entries_) textureList_->addItem(FromCoreText(entry.listLine));
   }
-  fitListToLines();
-  if (!listing.Error.empty()) {
-    setStatus("ERROR!");
-    showError(FromCoreText(listing.Error));
+  FitListToLines();
+  if (!listing.error.empty()) {
+    SetStatus("ERROR!");
+    ShowError(FromCoreText(listing.error));
     return;
   }
-  if (listing.Count == 0) {
-    setStatus(FromCoreText(EmptyDictionaryStatus(fileName)));
+  if (listing.count == 0) {
+    SetStatus(FromCoreText(EmptyDictionaryStatus(fileName)));
     return;
   }
   {
@@ -261,18 +258,18 @@ void ViewerWindow::LoadDictionary() {
   ShowTexture();
 }
 
-void ViewerWindow::ShowTexture() { showTexture(true); }
+void ViewerWindow::ShowTexture() { ShowCurrentTexture(true); }
 
-void ViewerWindow::showTexture(bool reportErrors) {
+void ViewerWindow::ShowCurrentTexture(bool reportErrors) {
   QScrollBar* h = imageScroll_->horizontalScrollBar();
   QScrollBar* v = imageScroll_->verticalScrollBar();
   // Another look at the same texture (alpha view, filter, reload) keeps the
   // part the user scrolled to.
-  const bool sameTexture = hasSelection() && textureList_->currentRow() == shownIndex_;
+  const bool sameTexture = HasSelection() && textureList_->currentRow() == shownIndex_;
   const QPoint scrolled(h->value(), v->value());
   shownIndex_ = -1;
-  clearView();
-  if (!hasSelection()) return;
+  ClearView();
+  if (!HasSelection()) return;
   // let the cleared areas repaint before the decode keeps the thread busy
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   QElapsedTimer timer;
@@ -283,8 +280,7 @@ void ViewerWindow::showTexture(bool reportErrors) {
   alphaViewBox_->setEnabled(false);
   try {
     FileSource source(currentFile_);
-    offsets = DecodeTexture(source, entries_[static_cast<size_t>(index)], actions_.filter->isChecked(),
-                            texture_);
+    offsets = DecodeTexture(source, entries_[static_cast<size_t>(index)], actions_.filter->isChecked(), texture_);
     const bool alphaView = alphaViewBox_->isChecked();
     const bool brighten = actions_.brightenAlphas->isChecked();
     // A 32-bit texture has no palette: its strip stays empty.
@@ -292,19 +288,19 @@ void ViewerWindow::showTexture(bool reportErrors) {
       paletteStrip_->setPixmap(QPixmap::fromImage(PaletteStripImage(texture_, alphaView, brighten)));
     }
     shownImage_ = MakeShownImage(texture_, alphaView, brighten);
-    imageView_->setImage(ToQImage(*shownImage_));
+    picture_->SetImage(ToQImage(*shownImage_));
   } catch (const std::exception& e) {
-    clearView();
+    ClearView();
     if (!reportErrors) return;
     if (dynamic_cast<const ETextureDataPastEnd*>(&e) != nullptr ||
         dynamic_cast<const ETextureLayoutMismatch*>(&e) != nullptr) {
       // Shown like the listing's errors: which texture, and why it cannot be had.
-      setStatus("ERROR!");
+      SetStatus("ERROR!");
       const TextureEntry& entry = entries_[static_cast<size_t>(index)];
-      showError(FromCoreText(
-          TextureErrorText(static_cast<size_t>(index), textureCount_, DisplayName(entry), e.what())));
+      ShowError(
+          FromCoreText(TextureErrorText(static_cast<size_t>(index), textureCount_, DisplayName(entry), e.what())));
     } else {
-      showError(ErrorText(e));
+      ShowError(ErrorText(e));
     }
     return;
   }
@@ -312,26 +308,26 @@ void ViewerWindow::showTexture(bool reportErrors) {
   shownIndex_ = index;
   if (sameTexture) {
     // The scroll box would size the view only at its next layout pass.
-    imageView_->resize(imageView_->minimumSize().expandedTo(imageScroll_->viewport()->size()));
+    picture_->resize(picture_->minimumSize().expandedTo(imageScroll_->viewport()->size()));
     h->setValue(scrolled.x());
     v->setValue(scrolled.y());
   }
 
   const std::string seconds = FormatSeconds(timer.elapsed(), QLocale().decimalPoint().toStdString());
-  setStatus(FromCoreText(TextureLoadedStatus(static_cast<size_t>(index), seconds, offsets)));
+  SetStatus(FromCoreText(TextureLoadedStatus(static_cast<size_t>(index), seconds, offsets)));
 }
 
 // Widens the list (never narrows it) so every line shows its size and depth,
 // up to half the screen: the picture keeps the larger part.
-void ViewerWindow::fitListToLines() {
+void ViewerWindow::FitListToLines() {
   const QFontMetrics metrics = textureList_->fontMetrics();
   int widest = 0;
   for (int i = 0; i < textureList_->count(); ++i) {
     widest = std::max(widest, metrics.horizontalAdvance(textureList_->item(i)->text()));
   }
   const int textMargins = 2 * (textureList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-  const int needed = widest + textMargins + 2 * textureList_->frameWidth() +
-                     textureList_->verticalScrollBar()->sizeHint().width();
+  const int needed =
+      widest + textMargins + 2 * textureList_->frameWidth() + textureList_->verticalScrollBar()->sizeHint().width();
   const int screenWidth = screen() != nullptr ? screen()->availableGeometry().width() : 1024;
   const int target = std::min(needed, std::max(kListPanelWidth, screenWidth / 2));
   QList<int> sizes = splitter_->sizes();
@@ -340,9 +336,7 @@ void ViewerWindow::fitListToLines() {
   splitter_->setSizes({target, std::max(1, total - target)});
 }
 
-void ViewerWindow::setOpenedCaption() {
-  setWindowTitle(FromCoreText(WindowCaption(FileNameOf(currentFile_))));
-}
+void ViewerWindow::SetOpenedCaption() { setWindowTitle(FromCoreText(WindowCaption(FileNameOf(currentFile_)))); }
 
 void ViewerWindow::OpenDictionary() {
   QFileDialog dialog(this, QString(), openFolder_, "GTA3 Texture Dictionaries (*.txd)");
@@ -352,17 +346,17 @@ void ViewerWindow::OpenDictionary() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   currentFile_ = ToNativePath(dialog.selectedFiles().first());
   openFolder_ = dialog.directory().absolutePath();
-  setOpenedCaption();
+  SetOpenedCaption();
   LoadDictionary();
 }
 
 void ViewerWindow::SaveImage() {
-  if (!hasSelection()) return;
+  if (!HasSelection()) return;
   const auto index = static_cast<size_t>(textureList_->currentRow());
   const TextureEntry& entry = entries_[index];
   // The name the mass export would write, without its extension (the chosen type adds it).
-  std::string proposal = alphaViewBox_->isChecked() ? AlphaFileName(entry, index, saveFormat_)
-                                                    : ColourFileName(entry, index, saveFormat_);
+  std::string proposal =
+      alphaViewBox_->isChecked() ? AlphaFileName(entry, index, saveFormat_) : ColourFileName(entry, index, saveFormat_);
   proposal.resize(proposal.size() - std::string(FormatExtension(saveFormat_)).size());
 
   QFileDialog dialog(this, QString(), FromNativePath(DictionaryFolder(currentFile_)), SaveFilter());
@@ -404,14 +398,14 @@ void ViewerWindow::SaveImage() {
     }
     WriteFileBytes(ToNativePath(path), bytes);
   } catch (const std::exception& e) {
-    showError(ErrorText(e));
+    ShowError(ErrorText(e));
   }
 }
 
 void ViewerWindow::ExportTextures() {
-  if (!hasSelection()) return;
+  if (!HasSelection()) return;
   std::vector<std::string> lines;
-  for (const TextureEntry& entry : entries_) lines.push_back(entry.ListLine);
+  for (const TextureEntry& entry : entries_) lines.push_back(entry.listLine);
   std::vector<uint8_t> checked;
   {
     ExportDialog dialog(lines, currentFile_, this);
@@ -420,54 +414,54 @@ void ViewerWindow::ExportTextures() {
     activateWindow();
     textureList_->setFocus(Qt::OtherFocusReason);
     if (!accepted) return;
-    checked = dialog.checkedFlags();
-    exportSettings_ = dialog.exportSettings();
+    checked = dialog.CheckedFlags();
+    exportSettings_ = dialog.Settings();
   }
   std::copy(checked.begin(), checked.end(), exportChecked_.begin());
   RunExport(checked, exportSettings_);
 }
 
 void ViewerWindow::RunExport(const std::vector<uint8_t>& checked, const ExportSettings& settings) {
-  clearView();
+  ClearView();
   ExportResult result;
   try {
     BusyCursor busy;
     FileSource source(currentFile_);
     const auto ask = [this](const std::string& path) {
       QGuiApplication::restoreOverrideCursor();
-      const auto answer = QMessageBox::question(this, "Overwrite existing file?",
-                                                FromNativePath(path) + "\nalready exists! Overwrite?",
-                                                QMessageBox::Yes | QMessageBox::No);
+      const auto answer =
+          QMessageBox::question(this, "Overwrite existing file?", FromNativePath(path) + "\nalready exists! Overwrite?",
+                                QMessageBox::Yes | QMessageBox::No);
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
       return answer == QMessageBox::Yes;
     };
     result = txdview::ExportTextures(source, entries_, checked, settings, ask, texture_);
   } catch (const std::exception& e) {
     // the run ends here; files already written stay
-    showError(ErrorText(e));
+    ShowError(ErrorText(e));
     return;
   }
-  if (!result.WriteError.empty()) {
-    showError(FromCoreText(result.WriteError));
+  if (!result.writeError.empty()) {
+    ShowError(FromCoreText(result.writeError));
     return;
   }
   // The selected texture again; if it cannot be shown the user heard so on selecting it.
-  showTexture(false);
+  ShowCurrentTexture(false);
   // Textures that could not be exported, and files written under another
   // name, are named after the summary.
-  setStatus(FromCoreText(ExportSummaryLine(result.Exported, entries_.size(), result.ElapsedMs, settings.ExportDir,
+  SetStatus(FromCoreText(ExportSummaryLine(result.exported, entries_.size(), result.elapsedMs, settings.exportDir,
                                            QLocale().decimalPoint().toStdString()) +
-                         SkippedNote(result.Skipped) + RenamedNote(result.Renamed)));
+                         SkippedNote(result.skipped) + RenamedNote(result.renamed)));
 }
 
 void ViewerWindow::SetImageStretched(bool stretched) {
   actions_.stretch->setChecked(stretched);
-  imageView_->setStretch(stretched);
-  imageView_->updateGeometry();
-  showZoom();
+  picture_->SetStretched(stretched);
+  picture_->updateGeometry();
+  ShowZoom();
 }
 
-void ViewerWindow::ZoomBy(int steps) { SetZoom(imageView_->zoom() + steps); }
+void ViewerWindow::ZoomBy(int steps) { SetZoom(picture_->Zoom() + steps); }
 
 void ViewerWindow::SetZoom(int zoom) {
   if (actions_.stretch->isChecked()) SetImageStretched(false);
@@ -478,16 +472,16 @@ void ViewerWindow::SetZoom(int zoom) {
     return (bar->value() + bar->pageStep() / 2.0) / std::max(1, bar->maximum() + bar->pageStep());
   };
   const double mx = middle(h), my = middle(v);
-  imageView_->setZoom(zoom);
+  picture_->SetZoom(zoom);
   // The scroll box would resize the view only at its next layout pass.
-  imageView_->resize(imageView_->minimumSize().expandedTo(imageScroll_->viewport()->size()));
+  picture_->resize(picture_->minimumSize().expandedTo(imageScroll_->viewport()->size()));
   h->setValue(static_cast<int>(mx * (h->maximum() + h->pageStep()) - h->pageStep() / 2.0));
   v->setValue(static_cast<int>(my * (v->maximum() + v->pageStep()) - v->pageStep() / 2.0));
-  showZoom();
+  ShowZoom();
 }
 
-void ViewerWindow::showZoom() {
-  zoomLabel_->setText(imageView_->stretch() ? QString("Stretched") : QString("Zoom %1\u00d7").arg(imageView_->zoom()));
+void ViewerWindow::ShowZoom() {
+  zoomLabel_->setText(picture_->Stretched() ? QString("Stretched") : QString("Zoom %1\u00d7").arg(picture_->Zoom()));
 }
 
 void ViewerWindow::SetPaletteVisible(bool visible) { palettePanel_->setVisible(visible); }
@@ -508,7 +502,7 @@ void ViewerWindow::RegisterFileType() {
       QProcess::execute(program, args);
     }
   } catch (const std::exception& e) {
-    showError(FromCoreText(e.what()));
+    ShowError(FromCoreText(e.what()));
   }
 }
 

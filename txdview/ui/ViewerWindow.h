@@ -57,16 +57,16 @@ class ViewerWindow : public QMainWindow {
   void ShowTexture();
 
   // The open dictionary's path in the file system's bytes.
-  const std::string& currentFile() const { return currentFile_; }
-  QString statusText() const;
+  const std::string& CurrentFile() const { return currentFile_; }
+  QString StatusText() const;
 
-  const ViewerActions& actions() const { return actions_; }
-  QListWidget* textureList() const { return textureList_; }
-  QWidget* palettePanel() const { return palettePanel_; }
-  QLabel* paletteStrip() const { return paletteStrip_; }
-  QCheckBox* alphaViewBox() const { return alphaViewBox_; }
-  ImageView* imageView() const { return imageView_; }
-  QLabel* zoomLabel() const { return zoomLabel_; }
+  const ViewerActions& Actions() const { return actions_; }
+  QListWidget* TextureList() const { return textureList_; }
+  QWidget* PalettePanel() const { return palettePanel_; }
+  QLabel* PaletteStrip() const { return paletteStrip_; }
+  QCheckBox* AlphaViewBox() const { return alphaViewBox_; }
+  ImageView* Picture() const { return picture_; }
+  QLabel* ZoomLabel() const { return zoomLabel_; }
 
  public slots:
   void OpenDictionary();
@@ -83,19 +83,19 @@ class ViewerWindow : public QMainWindow {
 
  private:
   void OpenStartupFile(const std::vector<std::string>& arguments);
-  void buildLayout();
-  void buildMenus();
-  void clearView();
-  void setStatus(const QString& text);
-  void setOpenedCaption();
-  void fitListToLines();
-  void showZoom();
+  void BuildLayout();
+  void BuildMenus();
+  void ClearView();
+  void SetStatus(const QString& text);
+  void SetOpenedCaption();
+  void FitListToLines();
+  void ShowZoom();
   void RunExport(const std::vector<uint8_t>& checked, const ExportSettings& settings);
   // reportErrors off: a texture that cannot be shown leaves the view empty
   // without a message (the user was told when selecting it).
-  void showTexture(bool reportErrors);
-  void showError(const QString& text);
-  bool hasSelection() const;
+  void ShowCurrentTexture(bool reportErrors);
+  void ShowError(const QString& text);
+  bool HasSelection() const;
 
   ViewerActions actions_;
   QListWidget* textureList_ = nullptr;
@@ -104,7 +104,7 @@ class ViewerWindow : public QMainWindow {
   QCheckBox* alphaViewBox_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QScrollArea* imageScroll_ = nullptr;
-  ImageView* imageView_ = nullptr;
+  ImageView* picture_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
 
@@ -116,7 +116,7 @@ class ViewerWindow : public QMainWindow {
   ExportSettings exportSettings_;
   CurrentTexture texture_;
   std::optional<ShownImage> shownImage_;  // the picture of the image view, for saving
-  int shownIndex_ = -1;  // the list entry last shown; showing it again keeps the scroll position
+  int shownIndex_ = -1;                   // the list entry last shown; showing it again keeps the scroll position
   ExportFormat saveFormat_ = ExportFormat::Bmp;  // the type last chosen in the save dialog
 };
 

@@ -14,10 +14,11 @@
 using engine::EditorHexGrid;
 using engine::HexGridWidget;
 #include "tests/common/QtTestSupport.h"
+#include "tests/common/TempDir.h"
 
 using engine::GridCell;
-using engine::MakeColor;
 using engine::GridColors;
+using engine::MakeColor;
 
 namespace {
 
@@ -158,6 +159,63 @@ TEST_F(GridWidget, DoubleClickSelectsTheByteAndFiresAfterwards) {
   EXPECT_TRUE(hexed.IsSelected(21));
 }
 
+// The owner refreshes from these signals alone: each fires once per change,
+// after the operation that made it.
+TEST_F(GridWidget, ModifiedFileNameAndInsertModeAreSignalledOncePerChange) {
+  testutil::TempDir dir;
+  const std::string first = (dir / "first.bin").string();
+  const std::string second = (dir / "second.bin").string();
+  testutil::WriteFile(dir / "first.bin", std::string("abcd"));
+  QApplication::processEvents();
+  QSignalSpy modified(&hexed, &HexGridWidget::modifiedChanged);
+  QSignalSpy named(&hexed, &HexGridWidget::fileNameChanged);
+  QSignalSpy insert(&hexed, &HexGridWidget::insertModeChanged);
+  std::vector<std::string> namesSeen;
+  QObject::connect(&hexed, &HexGridWidget::fileNameChanged, [&] { namesSeen.push_back(hexed.FileName()); });
+  const auto step = [&](const char* what, const std::function<void()>& act, std::vector<bool> modifiedFlips,
+                        int nameChanges, int insertChanges) {
+    SCOPED_TRACE(what);
+    modified.clear();
+    named.clear();
+    insert.clear();
+    act();
+    QApplication::processEvents();
+    std::vector<bool> flips;
+    for (const QList<QVariant>& args : modified) flips.push_back(args.at(0).toBool());
+    EXPECT_EQ(flips, modifiedFlips);
+    EXPECT_EQ(named.count(), nameChanges);
+    EXPECT_EQ(insert.count(), insertChanges);
+  };
+  step(
+      "load", [&] { hexed.LoadFromFile(first); }, {}, 1, 0);
+  EXPECT_EQ(namesSeen, (std::vector<std::string>{first})) << "the name is signalled once the load has taken it";
+  step(
+      "typing", [&] { QTest::keyClicks(&hexed, "41"); }, {true}, 0, 0);
+  step(
+      "more typing", [&] { QTest::keyClicks(&hexed, "42"); }, {}, 0, 0);
+  step(
+      "save", [&] { hexed.SaveToFile(first, true); }, {false}, 0, 0);
+  step(
+      "an edit and its undo in one turn",
+      [&] {
+        QTest::keyClicks(&hexed, "7");
+        hexed.Undo();
+      },
+      {}, 0, 0);
+  step(
+      "insert key", [&] { Key(Qt::Key_Insert); }, {}, 0, 1);
+  step(
+      "save under another name",
+      [&] {
+        hexed.AppendBytes("!", 1);
+        hexed.SaveToFile(second, true);
+      },
+      {}, 1, 0);
+  step(
+      "a new document", [&] { hexed.NewDocument("fresh"); }, {}, 1, 0);
+  EXPECT_EQ(namesSeen, (std::vector<std::string>{first, second, "fresh"}));
+}
+
 TEST_F(GridWidget, WheelPagesAndZooms) {
   Fill(16 * 200);
   const QPoint at = Inside(4, 2);
@@ -281,7 +339,7 @@ TEST_F(GridWidget, CellTextsOfNibblesCharactersAndUnicode) {
   Render();
   EXPECT_EQ(at(2), "4");
   EXPECT_EQ(at(3), "F");
-  EXPECT_EQ(at(chars + 1), ".");              // 0x0A is not displayable
+  EXPECT_EQ(at(chars + 1), ".");                     // 0x0A is not displayable
   EXPECT_EQ(at(chars + 2), QString(QChar(0x20AC)));  // the euro sign of Windows-1252
   hexed.SetSwapNibbles(true);
   Render();
@@ -327,7 +385,7 @@ TEST_F(GridWidget, DraggingBelowTheGridKeepsSelectingWhileItScrolls) {
 
 TEST_F(GridWidget, ShiftClickExtendsTheSelectionFromTheCaret) {
   Fill(100);
-  QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(4, 2));  // byte 1
+  QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::NoModifier, Inside(4, 2));      // byte 1
   QTest::mouseClick(hexed.viewport(), Qt::LeftButton, Qt::ShiftModifier, Inside(12, 3));  // byte 21
   EXPECT_EQ(hexed.Selection().low, 1);
   EXPECT_EQ(hexed.Selection().high, 21);
