@@ -11,6 +11,7 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/StartupFlags.h"
 #include "shell/ui/FileNameBytes.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SingleInstance.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   // Names stay bytes until shown: they need not be valid UTF-8.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int qtArgc = 1;
-  QApplication app(qtArgc, argv);
+  shell::GuardedApplication app(qtArgc, argv);
   QApplication::setOrganizationName(QStringLiteral("Orvane"));
   QApplication::setApplicationName(QStringLiteral("Datavisor"));
   QApplication::setApplicationDisplayName(QStringLiteral("Datavisor"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 namespace engine {
@@ -46,7 +47,14 @@ void CachedSource::CopyFromBlock(int64_t block, int64_t offset, std::span<uint8_
   const int64_t start = block * blockSize_;
   const int64_t length = std::min(blockSize_, Size() - start);
   auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(length));
-  source_->ReadAt(start, {bytes.get(), static_cast<size_t>(length)});
+  try {
+    source_->ReadAt(start, {bytes.get(), static_cast<size_t>(length)});
+  } catch (const std::exception&) {
+    // Part of the block cannot be read (a file cut short under us): the part
+    // asked for may still be, and is read alone, uncached.
+    source_->ReadAt(start + offset, out);
+    return;
+  }
 
   std::lock_guard lock(mutex_);
   Slot* slot = Find(block);  // another reader may have brought it meanwhile

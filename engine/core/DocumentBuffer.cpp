@@ -91,7 +91,31 @@ uint8_t DocumentBuffer::ReadByte(int32_t pos) const {
       windowRevision_ != d.Revision()) {
     if (pos < 0 || pos >= d.Size()) throw EMPDatavisor(kOutOfBoundsMessage);
     windowStart_ = pos / kWindow * kWindow;
-    window_ = d.Bytes().ReadRange(windowStart_, std::min(kWindow, d.Size() - windowStart_));
+    const int64_t count = std::min(kWindow, d.Size() - windowStart_);
+    try {
+      window_ = d.Bytes().ReadRange(windowStart_, count);
+    } catch (const std::exception&) {
+      // The file under the document became shorter or unreadable: the grid
+      // shows zeros where it cannot be read rather than fail while painting;
+      // saving refuses such a document.
+      constexpr int64_t kPart = 512;
+      window_.assign(static_cast<size_t>(count), 0);
+      for (int64_t at = 0; at < count; at += kPart) {
+        const int64_t n = std::min(kPart, count - at);
+        try {
+          d.Read(windowStart_ + at, std::span(window_).subspan(static_cast<size_t>(at), static_cast<size_t>(n)));
+        } catch (const std::exception&) {
+          // The part where the readable bytes end: byte by byte up to there.
+          for (int64_t i = at; i < at + n; ++i) {
+            try {
+              window_[static_cast<size_t>(i)] = d.ByteAt(windowStart_ + i);
+            } catch (const std::exception&) {
+              break;
+            }
+          }
+        }
+      }
+    }
     windowRevision_ = d.Revision();
   }
   return window_[static_cast<size_t>(pos - windowStart_)];

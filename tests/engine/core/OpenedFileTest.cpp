@@ -120,4 +120,20 @@ TEST(OpenedFile, AFileReplacedUnderItsNameStillServesTheDocument) {
   EXPECT_EQ(ReadFile(dir / "copy.bin"), original);
 }
 
+// A file cut short under the document: the grid paints what is still there
+// and zeros beyond, and never fails while painting; saving refuses.
+TEST(OpenedFile, AFileCutShortIsPaintedAsFarAsItCanBeRead) {
+  TempDir dir;
+  const fs::path file = dir / "a.bin";
+  const Bytes original = PatternBytes(300000);
+  WriteFile(file, original);
+  DocumentProbe doc;
+  doc.LoadFromFile(file.string());
+  fs::resize_file(file, 1000);
+  EXPECT_EQ(doc.ReadByte(999), original[999]);
+  EXPECT_EQ(doc.ReadByte(1000), 0);
+  EXPECT_EQ(doc.ReadByte(299999), 0);
+  EXPECT_NE(ErrorOf([&] { doc.SaveToFile((dir / "copy.bin").string(), false); }), "");
+}
+
 }  // namespace
