@@ -162,7 +162,13 @@ EditorWindow::EditorWindow(QWidget* parent)
   AskSaveName = [this] { return QFileDialog::getSaveFileName(this, tr("Save As"), QString(), tr("All files (*)")); };
 }
 
-EditorWindow::~EditorWindow() { emit goingAway(this); }
+EditorWindow::~EditorWindow() {
+  emit goingAway(this);
+  // The menus hear the clipboard, which the clipboard controller empties as
+  // the children go: they must not outlive the grid they refresh from.
+  delete menus_;
+  menus_ = nullptr;
+}
 
 EditorServices EditorWindow::MakeServices() {
   return {.documentPath = [this] { return documentPath_; },

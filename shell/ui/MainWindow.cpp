@@ -134,7 +134,9 @@ MainWindow::MainWindow(shell::StartupFlags flags, QWidget* parent)
 MainWindow::~MainWindow() {
   // Closing the children while the frame is taken down must not reach its half-destroyed menus.
   disconnect(mdiArea_, nullptr, this, nullptr);
-  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+  disconnect(navigationPanel_, nullptr, this, nullptr);
+  // Closed windows still waiting for deletion are no longer listed, but are still children.
+  for (QMdiSubWindow* sub : mdiArea_->findChildren<QMdiSubWindow*>()) {
     disconnect(sub, nullptr, this, nullptr);
     if (sub->widget()) disconnect(sub->widget(), nullptr, this, nullptr);
   }
