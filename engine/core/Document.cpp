@@ -223,7 +223,8 @@ void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProg
   NotifyState();
 }
 
-void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress) {
+void Document::ReplaceContent(const std::function<void()>& fill) {
+  // Views see an empty document while the new content comes.
   const int64_t oldSize = Size();
   Empty();
   ++revision_;
@@ -232,18 +233,7 @@ void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& 
   {
     BusyScope busy(*this);
     try {
-      const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-      if (own < 0) ThrowOpenError(name, SystemErrorText(errno));
-      auto opened = std::make_shared<OpenedFile>(std::make_shared<FileSource>(own, name));
-      PieceTable table = PieceTable::FromSource(std::make_shared<CachedSource>(opened));
-      // Nothing is read: the load is done at once.
-      if (onProgress) {
-        bool cancel = false;
-        onProgress(ProgressKind::Load, name, 100, cancel);
-        if (cancel) throw EOperationCancelled();
-      }
-      table_ = std::move(table);
-      opened_ = std::move(opened);
+      fill();
     } catch (...) {
       error = std::current_exception();
       Empty();
@@ -258,44 +248,41 @@ void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& 
   if (error) std::rethrow_exception(error);
 }
 
+void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress) {
+  ReplaceContent([&] {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) ThrowOpenError(name, SystemErrorText(errno));
+    auto opened = std::make_shared<OpenedFile>(std::make_shared<FileSource>(own, name));
+    PieceTable table = PieceTable::FromSource(std::make_shared<CachedSource>(opened));
+    // Nothing is read: the load is done at once.
+    if (onProgress) {
+      bool cancel = false;
+      onProgress(ProgressKind::Load, name, 100, cancel);
+      if (cancel) throw EOperationCancelled();
+    }
+    table_ = std::move(table);
+    opened_ = std::move(opened);
+  });
+}
+
 void Document::LoadFromStream(ByteStream& stream, const ProgressEvent& onProgress) {
   const bool sized = stream.SizeKnown();
   const int64_t size = sized ? stream.Size() : 0;
   if (size > kMaxDocumentSize) throw EMPDatavisor(TooLargeText(size));
-
-  // Views see an empty document while the bytes arrive.
-  const int64_t oldSize = Size();
-  Empty();
-  ++revision_;
-  NotifyReplaced(0, oldSize, 0);
-  std::exception_ptr error;
-  {
-    BusyScope busy(*this);
-    try {
-      const std::string& name = processingName_.empty() ? fileName_ : processingName_;
-      MemoryStream read;
-      stream.SetPosition(0);
-      if (sized) {
-        read.SetSize(size);
-        CopyWithProgress(stream, read, size, ProgressKind::Load, name, onProgress);
-      } else {
-        CopyToEndWithProgress(stream, read, ProgressKind::Load, name, onProgress);
-      }
-      std::vector<uint8_t> bytes(read.Memory(), read.Memory() + read.Size());
-      read.SetSize(0);
-      table_ = PieceTable::FromMemory(std::move(bytes), name);
-    } catch (...) {
-      error = std::current_exception();
-      Empty();
+  ReplaceContent([&] {
+    const std::string& name = processingName_.empty() ? fileName_ : processingName_;
+    MemoryStream read;
+    stream.SetPosition(0);
+    if (sized) {
+      read.SetSize(size);
+      CopyWithProgress(stream, read, size, ProgressKind::Load, name, onProgress);
+    } else {
+      CopyToEndWithProgress(stream, read, ProgressKind::Load, name, onProgress);
     }
-  }
-  if (!history_.GroupOpen() || error) history_.ClearUndo();
-  marks_.Clear();
-  modifiedFlag_ = false;
-  ++revision_;
-  NotifyReset();
-  NotifyState();
-  if (error) std::rethrow_exception(error);
+    std::vector<uint8_t> bytes(read.Memory(), read.Memory() + read.Size());
+    read.SetSize(0);
+    table_ = PieceTable::FromMemory(std::move(bytes), name);
+  });
 }
 
 void Document::CheckOverwrite() const {

@@ -193,6 +193,9 @@ class Document {
   // from the written file from now on where that file is the one written.
   void MarkSaved(const std::string& name, const std::string& real, const FileIdentity& written);
   void CheckRange(int64_t pos, int64_t count) const;
+  // Empties the document, runs fill to give it new content, and leaves it
+  // clean and at its start; a failure leaves it empty and propagates.
+  void ReplaceContent(const std::function<void()>& fill);
   // Opens a file of known size without reading it: its pieces are read when shown.
   void OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress);
   // Whether the pieces still read from the opened file.

@@ -11,9 +11,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "tools", "include_graph.py")
-spec = importlib.util.spec_from_file_location("include_graph", SCRIPT)
-include_graph = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(include_graph)
+module_info = importlib.util.spec_from_file_location("include_graph", SCRIPT)
+include_graph = importlib.util.module_from_spec(module_info)
+module_info.loader.exec_module(include_graph)
 
 
 def write_tree(root, files):
