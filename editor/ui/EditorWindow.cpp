@@ -22,6 +22,7 @@
 #include "editor/ui/AnalysisCommands.h"
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/DifferenceCounter.h"
+#include "editor/ui/DiskChangeBar.h"
 #include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorSettings.h"
@@ -58,6 +59,7 @@ EditorWindow::EditorWindow(QWidget* parent)
       markZerosBox_(new QCheckBox(tr("Mark Zeros"), inspectorPanel_)),
       filePanel_(new FilePanel(inspectorPanel_)),
       toolPanel_(new NotepadPanel),
+      diskChangeBar_(new DiskChangeBar(grid_)),
       splitter_(new QSplitter(Qt::Horizontal, this)),
       statusBar_(new QStatusBar(this)) {
   grid_->setObjectName(QStringLiteral("Hexed"));
@@ -85,6 +87,7 @@ EditorWindow::EditorWindow(QWidget* parent)
   auto* right = new QVBoxLayout(editorPanel);
   right->setContentsMargins(0, 0, 0, 0);
   right->setSpacing(0);
+  right->addWidget(diskChangeBar_);
   right->addWidget(grid_, 1);
   right->addWidget(toolPanel_);
 
@@ -158,6 +161,7 @@ EditorWindow::EditorWindow(QWidget* parent)
                             .dialogParent = this});
   RestoreSettings();
   ConnectStateSignals();
+  connect(diskChangeBar_, &DiskChangeBar::reloadRequested, this, &EditorWindow::ReloadDocument);
 
   AskSaveName = [this] { return QFileDialog::getSaveFileName(this, tr("Save As"), QString(), tr("All files (*)")); };
 }
@@ -229,6 +233,23 @@ void EditorWindow::LoadDocument(const QString& path) {
   inspector_->HashDocument(true);
 }
 
+void EditorWindow::ReloadDocument() {
+  const QString name = QFileInfo(documentPath_).fileName();
+  if (grid_->Modified() &&
+      !AskYesNo(this, tr("Reload %1 from disk? The changes made to it here are lost.").arg(name))) {
+    grid_->setFocus();
+    return;
+  }
+  try {
+    WithProgress([&] { grid_->ReloadFromFile(FileNameBytes(documentPath_)); });
+    inspector_->HashDocument(true);
+  } catch (const std::exception& error) {
+    ShowError(this, QString::fromStdString(error.what()));
+  }
+  diskChangeBar_->Check();
+  grid_->setFocus();
+}
+
 bool EditorWindow::SaveDocument(const QString& path) {
   if (documentPath_.isEmpty() || path != documentPath_) {
     throw std::runtime_error("The document was not loaded from " + path.toStdString() +
@@ -265,6 +286,7 @@ bool EditorWindow::WriteDocument(const QString& path) {
 
 void EditorWindow::ShowDocumentName() {
   const bool untitled = documentPath_ == kNewDocumentPath;
+  diskChangeBar_->Watch(untitled ? QString() : documentPath_);
   // The path keeps every byte of the name; what is shown follows the one display rule.
   const QString shown = QString::fromStdU16String(engine::ShownFileName(documentPath_.toStdU16String()));
   SetCaption(untitled ? kNewDocumentPath : QFileInfo(shown).fileName());

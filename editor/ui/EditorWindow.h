@@ -21,6 +21,7 @@ namespace editor {
 class AnalysisCommands;
 class DataInspector;
 class DifferenceCounter;
+class DiskChangeBar;
 class DocumentPrompts;
 class EditorMenus;
 class FilePanel;
@@ -78,6 +79,10 @@ class EditorWindow : public QWidget {
   void StartUntitled();
   // Loads the file at path; the engine's errors propagate.
   void LoadDocument(const QString& path);
+  // Loads the document's file again, after asking when that loses changes;
+  // a failure is shown and leaves the document as it was.
+  void ReloadDocument();
+  DiskChangeBar* DiskChangeNotice() const { return diskChangeBar_; }
   // Saves to the file the document was loaded from (or last saved as); any
   // other path is refused. False when the user declined to write in place.
   bool SaveDocument(const QString& path);
@@ -138,6 +143,7 @@ class EditorWindow : public QWidget {
   QCheckBox* markZerosBox_;
   FilePanel* filePanel_;
   NotepadPanel* toolPanel_;
+  DiskChangeBar* diskChangeBar_;
   QSplitter* splitter_;
   SearchCommands* search_ = nullptr;
   DocumentPrompts* prompts_ = nullptr;

@@ -172,6 +172,15 @@ void Document::SetModifiedFlag(bool value) {
 void Document::Empty() {
   table_ = PieceTable();
   opened_.reset();
+  keptChange_ = {};
+}
+
+void Document::TakeProperties(const Document& other) {
+  createBackup_ = other.createBackup_;
+  backupExtension_ = other.backupExtension_;
+  maxUndo_ = other.maxUndo_;
+  readOnly_ = other.readOnly_;
+  noSizeChange_ = other.noSizeChange_;
 }
 
 void Document::NewDocument(const std::string& name) {
@@ -307,8 +316,42 @@ bool Document::ReadsOpenedFile() const {
 }
 
 void Document::CheckOpenedFileUnchanged() const {
-  if (opened_ && !opened_->Unchanged() && ReadsOpenedFile()) {
-    throw EMPDatavisor(FormatMessage(kChangedOnDiskMessage, {opened_->Name()}));
+  if (!opened_ || opened_->Unchanged() || !ReadsOpenedFile()) return;
+  const DiskChange change = opened_->Change();
+  if (change.kind == DiskChangeKind::Truncated) {
+    // Name the document bytes whose pieces read beyond the file's new end.
+    int64_t first = -1;
+    int64_t last = -1;
+    const int fd = opened_->Descriptor();
+    table_.Snapshot().Pieces().ForEachPiece(0, Size(), [&](const Piece& piece, int64_t pos) {
+      if (piece.source->Descriptor() == fd && piece.offset + piece.length > change.sizeNow) {
+        if (first < 0) first = pos + std::max<int64_t>(0, change.sizeNow - piece.offset);
+        last = pos + piece.length - 1;
+      }
+      return true;
+    });
+    if (first >= 0) throw EMPDatavisor(LostRangeText(opened_->Name(), first, last));
+  }
+  throw EMPDatavisor(FormatMessage(kChangedOnDiskMessage, {opened_->Name()}));
+}
+
+DiskChange Document::ChangeOnDisk() const { return opened_ ? opened_->Change() : DiskChange{}; }
+
+void Document::KeepDespite(const DiskChange& change) {
+  keptChange_ = change;
+  // Saving under the name then writes over whatever took it, or makes it anew.
+  if (change.kind == DiskChangeKind::Replaced) {
+    loadedIdentity_ = {.device = change.pathDevice, .inode = change.pathInode, .known = true};
+  } else if (change.kind == DiskChangeKind::Deleted) {
+    loadedIdentity_ = {};
+  }
+}
+
+void Document::CheckChangeDecided() const {
+  const DiskChange change = ChangeOnDisk();
+  // A file replaced under the name is refused by the writer, which says so.
+  if (change.kind != DiskChangeKind::None && change.kind != DiskChangeKind::Replaced && !(change == keptChange_)) {
+    throw EMPDatavisor(UndecidedChangeText(fileName_));
   }
 }
 
@@ -320,6 +363,7 @@ void Document::MoveOffFile(const std::string& copy) {
 void Document::SaveToFile(const std::string& name, bool markSaved, const ProgressEvent& onProgress) {
   const bool sameName = name == fileName_;
   if (sameName) CheckOverwrite();
+  if (sameName) CheckChangeDecided();
   CheckOpenedFileUnchanged();
 
   // The new content is complete on disk before the old file is touched, and
@@ -361,6 +405,7 @@ void Document::SaveToFile(const std::string& name, bool markSaved, const Progres
 void Document::SaveToFileInPlace(const std::string& name, bool markSaved, const ProgressEvent& onProgress) {
   const bool sameName = name == fileName_;
   if (sameName) CheckOverwrite();
+  if (sameName) CheckChangeDecided();
   CheckOpenedFileUnchanged();
   InPlaceFileWriter writer(name, sameName ? loadedIdentity_ : FileIdentity{});
   processingName_ = name;
@@ -386,6 +431,7 @@ void Document::MarkSaved(const std::string& name, const std::string& real, const
   fileIsReadOnly_ = false;
   fileName_ = name;
   loadedIdentity_ = written;
+  keptChange_ = {};
   history_.ClearUndo();
   // The written file holds the document's bytes: read from it from now on,
   // and let go of the old pieces. Should the name lead elsewhere by now, the

@@ -8,6 +8,7 @@
 
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/CopyWithProgress.h"
+#include "engine/core/DiskChange.h"
 #include "engine/core/DocumentBytes.h"
 #include "engine/core/DocumentObserver.h"
 #include "engine/core/OpenedFile.h"
@@ -77,6 +78,16 @@ class Document {
   // The file the document was loaded from or last saved to.
   const FileIdentity& LoadedIdentity() const { return loadedIdentity_; }
 
+  // --- the file on disk ---
+  // What another program did to the file the pieces read, or nothing.
+  DiskChange ChangeOnDisk() const;
+  // The user keeps what the document shows despite change (as observed by
+  // ChangeOnDisk): saving under the document's name is no longer refused for
+  // it, and writes a new file where the old one was replaced or deleted, as
+  // long as every piece still reads bytes that are intact.
+  void KeepDespite(const DiskChange& change);
+  const DiskChange& KeptChange() const { return keptChange_; }
+
   // --- properties ---
   bool CreateBackup() const { return createBackup_; }
   void SetCreateBackup(bool value) { createBackup_ = value; }
@@ -88,6 +99,8 @@ class Document {
   void SetReadOnly(bool value) { readOnly_ = value; }
   bool NoSizeChange() const { return noSizeChange_; }
   void SetNoSizeChange(bool value) { noSizeChange_ = value; }
+  // Backup, undo, read-only and size rules as other has them.
+  void TakeProperties(const Document& other);
 
   // --- files ---
   void NewDocument(const std::string& name);
@@ -202,6 +215,8 @@ class Document {
   bool ReadsOpenedFile() const;
   // Raises when the opened file changed under pieces that still read it.
   void CheckOpenedFileUnchanged() const;
+  // Raises while the user has not yet chosen to keep the document despite a change on disk.
+  void CheckChangeDecided() const;
   // Before the file the pieces read is rewritten in place: they read a copy from now on.
   void MoveOffFile(const std::string& copy);
   void Empty();
@@ -225,6 +240,8 @@ class Document {
   std::string fileName_ = "---";
   std::string processingName_;
   FileIdentity loadedIdentity_;
+  // The change on disk the user chose to keep the document despite.
+  DiskChange keptChange_;
   uint64_t revision_ = 0;
   bool modifiedFlag_ = false;
   bool fileIsReadOnly_ = true;

@@ -57,6 +57,15 @@ void DocumentBuffer::LoadFromFile(const std::string& name) {
   document_->LoadFromFile(name, OnProgress);
 }
 
+void DocumentBuffer::ReloadFromFile(const std::string& name) {
+  auto fresh = std::make_shared<Document>();
+  fresh->TakeProperties(*document_);
+  fresh->LoadFromFile(name, OnProgress);
+  OwnChange own(*this);
+  ShowDocument(std::move(fresh));
+  StateChanged();
+}
+
 void DocumentBuffer::LoadFromStream(ByteStream& stream) {
   OwnChange own(*this);
   document_->LoadFromStream(stream, OnProgress);

@@ -62,6 +62,9 @@ class DocumentBuffer : private DocumentObserver {
 
   // --- documents and files (see Document) ---
   void NewDocument(const std::string& name);
+  // Loads name into a new document that takes this one's place only once it
+  // is in: a failure leaves the document shown as it was.
+  void ReloadFromFile(const std::string& name);
   void LoadFromFile(const std::string& name);
   void LoadFromStream(ByteStream& stream);
   void SaveToFile(const std::string& name, bool markSaved);

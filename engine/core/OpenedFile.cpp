@@ -44,6 +44,37 @@ bool OpenedFile::Unchanged() const {
   return st.st_mtim.tv_sec == modified_.tv_sec && st.st_mtim.tv_nsec == modified_.tv_nsec;
 }
 
+DiskChange OpenedFile::Change() const {
+  const std::shared_ptr<FileSource> file = Current();
+  DiskChange change;
+  struct stat st {};
+  if (::fstat(file->Descriptor(), &st) != 0) {
+    change.kind = DiskChangeKind::Modified;
+    return change;
+  }
+  if (IdentityOf(file->Descriptor()) != identity_) return change;
+  change.sizeNow = st.st_size;
+  change.fileModified = st.st_mtim;
+  struct stat path {};
+  const bool named = ::stat(name_.c_str(), &path) == 0;
+  if (named) {
+    change.pathDevice = path.st_dev;
+    change.pathInode = path.st_ino;
+    change.pathModified = path.st_mtim;
+  }
+  // What happened to the bytes weighs more than what happened to the name.
+  if (S_ISREG(st.st_mode) && st.st_size < size_) {
+    change.kind = DiskChangeKind::Truncated;
+  } else if (!Unchanged()) {
+    change.kind = DiskChangeKind::Modified;
+  } else if (!named) {
+    change.kind = DiskChangeKind::Deleted;
+  } else if (path.st_dev != identity_.device || path.st_ino != identity_.inode) {
+    change.kind = DiskChangeKind::Replaced;
+  }
+  return change;
+}
+
 void OpenedFile::MoveTo(std::shared_ptr<FileSource> copy) {
   if (!copy || copy->Size() != size_) throw EMPDatavisor(kOutOfBoundsMessage);
   std::lock_guard lock(mutex_);

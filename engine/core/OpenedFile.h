@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/ByteSource.h"
+#include "engine/core/DiskChange.h"
 #include "engine/core/FileSource.h"
 #include "engine/core/WriteTarget.h"
 
@@ -39,6 +40,9 @@ class OpenedFile final : public ByteSource {
   // Whether the bytes that the source reads are still those it was opened
   // with: the same size and modification time of the file now read.
   bool Unchanged() const;
+  // What another program did to the file and to its name since it was
+  // opened. Nothing, once the source reads a copy of ours.
+  DiskChange Change() const;
   // Reads come from now on from copy, which holds the same bytes.
   void MoveTo(std::shared_ptr<FileSource> copy);
 

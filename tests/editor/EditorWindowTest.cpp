@@ -2,17 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <filesystem>
 
 #include "tests/common/BytesText.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/DataInspector.h"
+#include "editor/ui/DiskChangeBar.h"
 #include "editor/ui/EditorMenus.h"
 #include "editor/ui/EditorWindow.h"
 #include "editor/ui/InspectorTree.h"
@@ -20,6 +24,7 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileNameCodec.h"
 #include "engine/core/OutsideFile.h"
+#include "engine/core/WriteTarget.h"
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/ErrorText.h"
 #include "tests/common/QtTestSupport.h"
@@ -335,4 +340,38 @@ TEST_F(EditorWindowTest, ANameThatIsNotTextShowsAlikeEverywhere) {
   EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("caf\xEF\xBF\xBD.bin"));
   EXPECT_TRUE(editor->toolTip().endsWith(QString::fromUtf8("/caf\xEF\xBF\xBD.bin"))) << editor->toolTip().toStdString();
   EXPECT_EQ(editor->Grid()->DataSize(), 4);
+}
+
+// Another program changing the file under the window: the window says so as
+// soon as the file system tells, Save waits for the user's choice, and Reload
+// shows the new file with the keyboard still on the grid.
+TEST_F(EditorWindowTest, AFileChangedOnDiskIsNoticedAtOnceAndCanBeReloaded) {
+  EditorWindow* editor = Open("a.bin");
+  editor->activateWindow();
+  editor->Grid()->setFocus();
+  auto* notice = editor->DiskChangeNotice();
+  EXPECT_FALSE(notice->isVisible());
+  testutil::WriteFile(dir / "new.bin", std::string("gamma!"));
+  std::filesystem::rename(dir / "new.bin", dir / "a.bin");
+  QElapsedTimer waited;
+  waited.start();
+  while (!notice->isVisible() && waited.elapsed() < 5000) QTest::qWait(20);
+  ASSERT_TRUE(notice->isVisible());
+  const QString text = notice->findChild<QLabel*>()->text();
+  EXPECT_TRUE(text.startsWith("a.bin changed on disk: another file took its name.")) << text.toStdString();
+  EXPECT_EQ(testutil::ErrorOf([&] { editor->SaveDocument(Path("a.bin")); }),
+            engine::ReplacedOnDiskText((dir / "a.bin").string()));
+
+  editor->Grid()->SetModifiedFlag(true);
+  {
+    MessageBoxAnswerer answers({QMessageBox::Yes});
+    notice->findChild<QPushButton*>("DiskChangeReload")->click();
+    ASSERT_EQ(answers.seen().size(), 1u) << "reloading asks before it drops changes";
+  }
+  EXPECT_EQ(AsText(editor->Grid()->Bytes()), "gamma!");
+  EXPECT_FALSE(editor->Grid()->Modified());
+  EXPECT_FALSE(notice->isVisible());
+  // The window gives the keyboard back to the grid once the box is gone.
+  EXPECT_EQ(editor->focusWidget(), editor->Grid());
+  editor->SaveDocument(Path("a.bin"));  // saving is no longer refused
 }

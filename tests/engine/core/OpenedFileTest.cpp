@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/DiskChange.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/WriteTarget.h"
 #include "tests/common/ErrorText.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/core/DocumentProbe.h"
@@ -91,7 +95,8 @@ TEST(OpenedFile, AFileChangedByAnotherProgramIsNotSaved) {
   const std::string message = file.string() +
                               " was changed on disk by another program since it was opened. "
                               "Reload it before saving.";
-  EXPECT_EQ(ErrorOf([&] { doc.SaveToFile(file.string(), true); }), message);
+  // Save waits for the user's choice; Save As would mix old and new bytes.
+  EXPECT_EQ(ErrorOf([&] { doc.SaveToFile(file.string(), true); }), engine::UndecidedChangeText(file.string()));
   EXPECT_EQ(ErrorOf([&] { doc.SaveToFile((dir / "copy.bin").string(), false); }), message);
   EXPECT_EQ(ReadFile(file), changed) << "nothing was written over it";
   EXPECT_FALSE(fs::exists(dir / "copy.bin"));
@@ -137,3 +142,79 @@ TEST(OpenedFile, AFileCutShortIsPaintedAsFarAsItCanBeRead) {
 }
 
 }  // namespace
+
+// Each way another program can change the file under an open document: what
+// the document observes, what Save and Save As do before the user decides,
+// and what Save does once the user keeps the document's version.
+TEST(OpenedFile, ChangesOnDiskAreNamedAndSavingWaitsForADecision) {
+  using engine::DiskChangeKind;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    DiskChangeKind kind;
+    bool saveAsWrites;    // the opened bytes are all still readable as they were
+    bool keptSaveWrites;  // Save, once the user keeps the document's version
+    std::string keptSaveError;
+  };
+  const auto touch = [](const fs::path& file) {
+    // Within one tick of the clock the file would keep its time.
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+  };
+  const std::vector<Case> cases = {
+      {"append",
+       [&](const fs::path& f) {
+         std::ofstream(f, std::ios::app | std::ios::binary) << "tail";
+         touch(f);
+       },
+       DiskChangeKind::Modified, false, false, "changed on disk by another program"},
+      {"rewrite",
+       [&](const fs::path& f) {
+         OverwriteOnDisk(f, 10, "other");
+         touch(f);
+       },
+       DiskChangeKind::Modified, false, false, "changed on disk by another program"},
+      {"truncate", [](const fs::path& f) { fs::resize_file(f, 1000); }, DiskChangeKind::Truncated, false, false,
+       "bytes from 3E9h to 30D40h are lost"},
+      {"rename over",
+       [](const fs::path& f) {
+         WriteFile(f.parent_path() / "new.bin", std::string("replacement"));
+         fs::rename(f.parent_path() / "new.bin", f);
+       },
+       DiskChangeKind::Replaced, true, true, ""},
+      {"delete", [](const fs::path& f) { fs::remove(f); }, DiskChangeKind::Deleted, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir / "a.bin";
+    const Bytes original = PatternBytes(200000);
+    WriteFile(file, original);
+    DocumentProbe doc;
+    doc.LoadFromFile(file.string());
+    EXPECT_EQ(doc.Doc().ChangeOnDisk().kind, DiskChangeKind::None) << c.name;
+    const Bytes expected = InsertInto(doc, original, 1, "x");
+    c.change(file);
+    const engine::DiskChange change = doc.Doc().ChangeOnDisk();
+    EXPECT_EQ(change.kind, c.kind) << c.name;
+    const Bytes onDisk = fs::exists(file) ? ReadFile(file) : Bytes{};
+
+    // A file under the name that is not the opened one is refused as such.
+    const std::string saveError = c.kind == DiskChangeKind::Replaced ? engine::ReplacedOnDiskText(file.string())
+                                                                     : engine::UndecidedChangeText(file.string());
+    EXPECT_EQ(ErrorOf([&] { doc.SaveToFile(file.string(), true); }), saveError) << c.name;
+    const fs::path copy = dir / "copy.bin";
+    const std::string saveAsError = ErrorOf([&] { doc.SaveToFile(copy.string(), false); });
+    EXPECT_EQ(saveAsError.empty(), c.saveAsWrites) << c.name << ": " << saveAsError;
+    if (c.saveAsWrites) EXPECT_EQ(ReadFile(copy), expected) << c.name;
+
+    doc.Doc().KeepDespite(change);
+    const std::string keptError = ErrorOf([&] { doc.SaveToFile(file.string(), true); });
+    if (c.keptSaveWrites) {
+      EXPECT_EQ(keptError, "") << c.name;
+      EXPECT_EQ(ReadFile(file), expected) << c.name;
+      EXPECT_EQ(doc.Doc().ChangeOnDisk().kind, DiskChangeKind::None) << c.name;
+    } else {
+      EXPECT_NE(keptError.find(c.keptSaveError), std::string::npos) << c.name << ": " << keptError;
+      EXPECT_EQ(ReadFile(file), onDisk) << c.name << ": nothing was written over it";
+    }
+  }
+}

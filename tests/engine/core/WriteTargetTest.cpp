@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/AtomicFileWriter.h"
+#include "engine/core/DiskChange.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/InPlaceFileWriter.h"
 #include "engine/core/WriteTarget.h"
@@ -145,7 +146,8 @@ TEST(WriteTarget, SaveThroughAnotherUsersLinkNamesTheLink) {
 }
 
 // Another program put a new file under the document's name: Save refuses it;
-// Save As (a name chosen now) and a name whose file was deleted still write.
+// Save As (a name chosen now) still writes, and so does Save once the user
+// keeps the document despite the file's deletion.
 TEST(WriteTarget, SaveWritesOnlyTheFileThatWasLoaded) {
   TempDir dir;
   const fs::path file = dir / "x.bin";
@@ -162,6 +164,8 @@ TEST(WriteTarget, SaveWritesOnlyTheFileThatWasLoaded) {
   EXPECT_TRUE(doc.Modified());
 
   fs::remove(file);
+  EXPECT_EQ(ErrorOf([&] { doc.SaveToFile(file.string(), true); }), engine::UndecidedChangeText(file.string()));
+  doc.Doc().KeepDespite(doc.Doc().ChangeOnDisk());
   doc.SaveToFile(file.string(), true);
   EXPECT_EQ(Text(file), "old+");
   // The saved file is the document's file now: saving again works.
