@@ -14,7 +14,6 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
 #include "engine/core/CachedSource.h"
-#include "engine/core/DocumentByteStream.h"
 #include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileKind.h"
@@ -24,6 +23,7 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/NibbleShift.h"
 #include "engine/core/OldContentCopy.h"
+#include "engine/core/WritePieces.h"
 
 namespace engine {
 
@@ -450,11 +450,13 @@ void Document::MarkSaved(const std::string& name, const std::string& real, const
 
 void Document::SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count, const ProgressEvent& onProgress) {
   CheckOpenedFileUnchanged();
+  CheckRange(start, count);
   BusyScope busy(*this);
-  DocumentByteStream source(bytes_);
-  source.SetPosition(start);
-  CopyWithProgress(source, stream, count, ProgressKind::Save, processingName_.empty() ? fileName_ : processingName_,
-                   onProgress);
+  // One snapshot for the whole write. Pieces of a file about to be rewritten
+  // in place read its copy by now (MoveOffFile comes first), so the output
+  // is never a file they read.
+  WritePiecesToStream(table_.Snapshot(), start, start + count, stream,
+                      processingName_.empty() ? fileName_ : processingName_, onProgress);
 }
 
 // --- undo ---

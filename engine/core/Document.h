@@ -117,6 +117,8 @@ class Document {
   // leaves the file partly rewritten; its message says where the copy of the
   // old content is.
   void SaveToFileInPlace(const std::string& name, bool markSaved, const ProgressEvent& onProgress);
+  // Writes [start, start + count) to stream from its position on (see
+  // WritePiecesToStream): Save Selection As, and the saves above.
   void SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count, const ProgressEvent& onProgress);
 
   // --- undo ---

@@ -9,9 +9,13 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <stdexcept>
 
+#include "engine/core/DocumentByteStream.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileStream.h"
 #include "engine/core/LargeBuffer.h"
+#include "engine/core/WriteTarget.h"
 
 namespace engine {
 
@@ -222,6 +226,18 @@ void CopyFilePiece(Output& out, Meter& meter, int in, int64_t offset, int64_t le
   }
 }
 
+// Overwriting a file while reading it would read bytes already replaced.
+void CheckNotASource(const PieceSnapshot& pieces, int fd) {
+  const FileIdentity out = IdentityOf(fd);
+  if (!out.known || !pieces.Sources()) return;
+  for (const auto& source : *pieces.Sources()) {
+    const int in = source ? source->Descriptor() : -1;
+    if (in >= 0 && IdentityOf(in) == out) {
+      throw std::logic_error("WritePieces: the output is the file " + source->Name() + " that the pieces read");
+    }
+  }
+}
+
 // Any other piece: in-memory bytes written from where they are, the rest
 // read into the gathering buffer.
 void WritePiece(Output& out, Meter& meter, const Piece& piece) {
@@ -252,6 +268,7 @@ void WritePiece(Output& out, Meter& meter, const Piece& piece) {
 void WritePieces(const PieceSnapshot& pieces, int64_t from, int64_t to, int fd, int64_t at, const std::string& name,
                  const ProgressEvent& onProgress) {
   if (from < 0 || to < from || to > pieces.Size() || at < kAtCurrentOffset) throw EMPDatavisor(kOutOfBoundsMessage);
+  CheckNotASource(pieces, fd);
   Output out(fd, at);
   Meter meter(onProgress, name, to - from);
   meter.Start();
@@ -266,6 +283,21 @@ void WritePieces(const PieceSnapshot& pieces, int64_t from, int64_t to, int fd, 
   });
   out.Finish(at == kAtCurrentOffset);
   meter.Finish();
+}
+
+void WritePiecesToStream(const PieceSnapshot& pieces, int64_t from, int64_t to, ByteStream& stream,
+                         const std::string& name, const ProgressEvent& onProgress) {
+  if (from < 0 || to < from || to > pieces.Size()) throw EMPDatavisor(kOutOfBoundsMessage);
+  if (auto* file = dynamic_cast<FileStream*>(&stream)) {
+    struct stat st {};
+    if (::fstat(file->Handle(), &st) == 0 && S_ISREG(st.st_mode)) {
+      WritePieces(pieces, from, to, file->Handle(), kAtCurrentOffset, name, onProgress);
+      return;
+    }
+  }
+  DocumentByteStream source(pieces);
+  source.SetPosition(from);
+  CopyWithProgress(source, stream, to - from, ProgressKind::Save, name, onProgress);
 }
 
 }  // namespace engine
