@@ -58,8 +58,9 @@ class StretchBuilder {
   // Whether source holds typed at pos.
   bool Holds(const engine::ByteSource* source, int64_t pos, std::span<const uint8_t> typed) {
     const auto count = static_cast<int64_t>(typed.size());
-    if (pos < 0 || pos + count > source->Size() || count > budget_) return false;
-    budget_ -= count;
+    if (pos < 0 || pos + count > source->Size() || count > bytesLeft_ || comparisonsLeft_ == 0) return false;
+    bytesLeft_ -= count;
+    --comparisonsLeft_;
     buffer_.resize(typed.size());
     try {
       source->ReadAt(pos, buffer_);
@@ -83,7 +84,8 @@ class StretchBuilder {
 
   std::vector<Piece> stretches_;
   std::vector<uint8_t> buffer_;
-  int64_t budget_ = PieceFingerprint::kCompareBudget;
+  int64_t bytesLeft_ = PieceFingerprint::kMostComparedBytes;
+  int comparisonsLeft_ = PieceFingerprint::kMostComparisons;
 };
 
 uint64_t Mix(uint64_t digest, uint64_t value) {

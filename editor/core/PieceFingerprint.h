@@ -24,9 +24,11 @@ class PieceFingerprint {
   // Typed stretches up to this size are compared with their neighbours; larger
   // undo steps keep their pieces and need no comparing.
   static constexpr int64_t kShortStretch = int64_t{64} << 10;
-  // At most this many bytes are compared per fingerprint, so that a document
-  // cut into very many pieces costs no more than a walk of its pieces.
-  static constexpr int64_t kCompareBudget = int64_t{1} << 20;
+  // At most this many stretches and bytes are compared per fingerprint, so
+  // that a document cut into very many pieces costs little more than a walk
+  // of its pieces.
+  static constexpr int kMostComparisons = 4096;
+  static constexpr int64_t kMostComparedBytes = int64_t{1} << 20;
 
   PieceFingerprint() = default;
   // Of [from, from + count) of snapshot, clamped to its bytes.

@@ -116,18 +116,26 @@ void DataInspector::HashSelection() {
   }
   if (!tree_->RowShown(kSelectionCrc)) {
     if (selectionWaiting_ || selectionRunner_.Busy()) {
+      // Not computed after all: the rows ask again when opened.
       selectionRunner_.Cancel();
       selectionWaiting_ = false;
-      hashedSelection_ = {};  // not computed: the rows ask again when opened
+      if (selection_.SameAs(hashedSelection_)) selection_.bytes = std::move(hashedSelection_.bytes);
+      hashedSelection_ = {};
     }
     return;
   }
   if (selection_.count == 0 || selection_.SameAs(hashedSelection_)) return;
-  hashedSelection_ = selection_;
   selectionRunner_.Cancel();
   selectionWaiting_ = false;
-  hashedSelectionPrint_ = PieceFingerprint::Of(selection_.bytes, selection_.low, selection_.count);
-  if (!ShowQuickHashes(Target::Selection, selection_.bytes, selection_.low, selection_.count, hashedSelectionPrint_)) {
+  // The snapshot is held only until the checksums are known: it keeps the
+  // bytes of the document as it was alive.
+  hashedSelection_ = std::move(selection_);
+  selection_ = {.low = hashedSelection_.low, .count = hashedSelection_.count, .revision = hashedSelection_.revision};
+  hashedSelectionPrint_ = PieceFingerprint::Of(hashedSelection_.bytes, hashedSelection_.low, hashedSelection_.count);
+  if (ShowQuickHashes(Target::Selection, hashedSelection_.bytes, hashedSelection_.low, hashedSelection_.count,
+                      hashedSelectionPrint_)) {
+    hashedSelection_.bytes = {};
+  } else {
     // A selection dragged or typed into changes at every event: start once it rests.
     selectionWaiting_ = true;
     restartTimer_.start();
@@ -157,6 +165,7 @@ void DataInspector::StartHashJob(Target target, const engine::PieceSnapshot& byt
   HashRunner& runner = target == Target::Document ? documentRunner_ : selectionRunner_;
   runner.Start(std::make_shared<HashJob>(bytes, from, count),
                [this, target, fingerprint = std::move(fingerprint)](const HashTexts& hashes, std::exception_ptr error) {
+                 if (target == Target::Selection) hashedSelection_.bytes = {};
                  if (error) {
                    SetHashes(target, {});
                    Show();

@@ -94,7 +94,8 @@ class DataInspector : public QObject {
   uint64_t revision_ = 0;
   HashCache documentCache_;
   HashCache selectionCache_;
-  // The last non-empty selection, and the one the rows show.
+  // The last non-empty selection, and the one the rows show (its snapshot
+  // held while its checksums are computed).
   SelectionRange selection_;
   SelectionRange hashedSelection_;
   PieceFingerprint hashedSelectionPrint_;

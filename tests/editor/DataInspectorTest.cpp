@@ -115,6 +115,25 @@ TEST_F(DataInspectorTest, SelectionChecksumsAreComputedOnlyWhileTheirRowsAreOpen
   EXPECT_EQ(Text(editor::kSelectionCrc), HashesOf("The ").crc);
 }
 
+TEST_F(DataInspectorTest, ClosingTheRowsStopsALargeSelectionsChecksumsAndOpeningThemResumes) {
+  const std::string content(DataInspector::kImmediateHashBytes * 3, 'q');
+  EditorWindow* editor = Open(content);
+  WaitForHashes();
+  ShowSelectionChecksums();
+  QTreeWidgetItem* selectionRow = editor->Inspector()->Tree()->RowOf(editor::kSelectionCount);
+  editor->Grid()->SetSelection(1, static_cast<int64_t>(content.size()) - 1);
+  testutil::RunPostedEvents();
+  EXPECT_TRUE(editor->Inspector()->HashesPending());
+  selectionRow->setExpanded(false);
+  EXPECT_FALSE(editor->Inspector()->HashesPending());
+  QTest::keyClick(editor->Grid(), Qt::Key_Right);  // the selection ends while its rows are closed
+  testutil::RunPostedEvents();
+  selectionRow->setExpanded(true);
+  EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
+  WaitForHashes();
+  EXPECT_EQ(Text(editor::kSelectionMd5), HashesOf(content.substr(1)).md5) << "the last selection's bytes";
+}
+
 TEST_F(DataInspectorTest, UndoBackFindsALargeSelectionsChecksumsAgain) {
   std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
   EditorWindow* editor = Open(content);
