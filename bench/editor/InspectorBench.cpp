@@ -2,6 +2,8 @@
 // - opening 512 MiB in a document window (which starts the checksums) against
 //   loading the same file into the control alone, and the time until the
 //   checksums have arrived;
+// - an edit and its refresh while the checksums of 512 MiB are computed on the
+//   worker: as quick as without them, since the window never waits for them;
 // - caret moves inside a 256 MiB selection once its checksums are known:
 //   each refresh should cost well under a millisecond, since nothing is hashed again;
 // - the notepad taking 100,000 result lines at once (it must not take longer than a scan).
@@ -17,6 +19,7 @@
 
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/EditorWindow.h"
+#include "editor/ui/InspectorTree.h"
 #include "editor/ui/Notepad.h"
 #include "editor/ui/NotepadPanel.h"
 #include "engine/widget/EditorHexGrid.h"
@@ -71,10 +74,26 @@ void BM_OpenInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_EditWhileChecksumsRun(benchmark::State& state) {
+  editor::EditorWindow window;
+  window.LoadDocument(QString::fromStdString(BenchFile(kOpenSize)));
+  engine::EditorHexGrid* hexed = window.Grid();
+  uint8_t value = 0;
+  for (auto _ : state) {
+    hexed->ChangeByte(0, hexed->ReadByte(0), ++value);
+    window.ShowCurrentState();
+  }
+  state.counters["checksums_pending"] = window.Inspector()->HashesPending() ? 1 : 0;
+  WaitForHashes(window);
+}
+BENCHMARK(BM_EditWhileChecksumsRun)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 void BM_CaretMoveInsideLargeSelection(benchmark::State& state) {
   editor::EditorWindow window;
   window.LoadDocument(QString::fromStdString(BenchFile(kSelectionSize)));
   engine::EditorHexGrid* hexed = window.Grid();
+  // The selection's checksums are computed only while their rows are open.
+  window.Inspector()->Tree()->RowOf(editor::kSelectionCount)->setExpanded(true);
   hexed->SetSelection(0, kSelectionSize - 1);
   window.ShowCurrentState();
   WaitForHashes(window);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/DocumentBytes.h"
-#include "sysdata/core/MD5.h"
+#include "engine/core/PieceSnapshot.h"
 
 namespace editor {
 
@@ -16,37 +17,38 @@ struct HashTexts {
   bool operator==(const HashTexts&) const = default;
 };
 
-// CRC-32 and MD5 of a run of bytes, computed a slice at a time so that a
-// long run never holds up the window: the caller steps it between events and
-// starts it again whenever the bytes may have changed. The bytes are read
-// through the document's read interface, piece by piece, never copied.
+// Both checksums of count bytes from `from`, read through the document's
+// read interface piece by piece, never copied.
+HashTexts ComputeHashes(const engine::DocumentBytes& bytes, int64_t from, int64_t count);
+// The same, looking at cancelled between runs of at most kCancelCheckBytes
+// bytes; raises EOperationCancelled once it is set.
+inline constexpr size_t kCancelCheckBytes = size_t{1} << 20;
+HashTexts ComputeHashes(const engine::DocumentBytes& bytes, int64_t from, int64_t count,
+                        const std::atomic<bool>& cancelled);
+
+// One checksum run over bytes that never change under it, so that it can run
+// on a worker thread while the document is edited on. The snapshot keeps the
+// sources it reads alive for as long as the job lives. Cancel may be called
+// from any thread.
 class HashJob {
  public:
-  // Hashes the count bytes from `from`; bytes must outlive the job.
-  void Start(const engine::DocumentBytes& bytes, int64_t from, int64_t count);
-  // Hashes up to maxBytes more; true once every byte is in.
-  bool Step(int64_t maxBytes);
-  bool Running() const { return running_; }
-  bool Finished() const { return finished_; }
-  void Stop() { running_ = false; }
+  HashJob(engine::PieceSnapshot bytes, int64_t from, int64_t count);
+  HashJob(const HashJob&) = delete;
+  HashJob& operator=(const HashJob&) = delete;
+
+  // Raises EOperationCancelled soon after Cancel(), and what the sources
+  // raise (EReadError) when bytes cannot be read.
+  HashTexts Run() const { return ComputeHashes(bytes_, from_, count_, cancelled_); }
+  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+  bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
   int64_t From() const { return from_; }
-  int64_t Size() const { return size_; }
-  // Valid once finished.
-  const HashTexts& Result() const { return result_; }
+  int64_t Count() const { return count_; }
 
  private:
-  const engine::DocumentBytes* bytes_ = nullptr;
-  int64_t from_ = 0;
-  int64_t size_ = 0;
-  int64_t done_ = 0;
-  uint32_t crc_ = 0;
-  sysdata::Md5Context md5_{};
-  bool running_ = false;
-  bool finished_ = false;
-  HashTexts result_;
+  const engine::PieceSnapshot bytes_;
+  const int64_t from_;
+  const int64_t count_;
+  std::atomic<bool> cancelled_{false};
 };
-
-// Both checksums in one go.
-HashTexts ComputeHashes(const engine::DocumentBytes& bytes, int64_t from, int64_t count);
 
 }  // namespace editor

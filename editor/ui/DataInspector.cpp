@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "editor/ui/InspectorTree.h"
 #include "engine/widget/EditorHexGrid.h"
@@ -22,7 +24,8 @@ InspectorLocale SystemLocale() {
   return {.decimalSeparator = locale.decimalPoint().toStdString(),
           .formatDateTime = [locale, timeFormat](const DateTimeFields& f, bool withTime) {
             QString text = locale.toString(QDate(f.year, f.month, f.day), QLocale::ShortFormat);
-            if (withTime) text += QLatin1Char(' ') + locale.toString(QTime(f.hour, f.minute, f.second, f.millisecond), timeFormat);
+            if (withTime)
+              text += QLatin1Char(' ') + locale.toString(QTime(f.hour, f.minute, f.second, f.millisecond), timeFormat);
             return text.toStdString();
           }};
 }
@@ -32,11 +35,17 @@ InspectorLocale SystemLocale() {
 DataInspector::DataInspector(engine::EditorHexGrid* hexed, QWidget* treeParent)
     : QObject(treeParent), hexed_(hexed), tree_(new InspectorTree(treeParent)), locale_(SystemLocale()) {
   tree_->setObjectName(QStringLiteral("Inspector"));
-  // Every change of the bytes makes a new revision; checksums of an older
-  // one are never shown as current.
-  connect(hexed_, &engine::EditorHexGrid::changed, this, [this] { ++revision_; });
-  stepper_.setInterval(0);
-  connect(&stepper_, &QTimer::timeout, this, &DataInspector::Step);
+  connect(hexed_, &engine::EditorHexGrid::changed, this, &DataInspector::BytesChanged);
+  restartTimer_.setSingleShot(true);
+  restartTimer_.setInterval(kRestartDelayMs);
+  connect(&restartTimer_, &QTimer::timeout, this, &DataInspector::StartWaitingJobs);
+  // Opening or closing the rows starts or stops the selection's checksums.
+  for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed}) {
+    connect(tree_, signal, this, [this] {
+      HashSelection();
+      Show();
+    });
+  }
 }
 
 int DataInspector::PreferredWidth() const {
@@ -54,8 +63,8 @@ void DataInspector::RefreshCaret(int32_t startOffset, bool swapEndian) {
   const int32_t size = hexed_->DataSize();
   if (size == 0) return;
   const int64_t p = std::clamp<int64_t>(hexed_->CaretPosition(), 0, size - 1);
-  CaretFacts facts{.caretPosition = p, .startOffset = startOffset, .swapEndian = swapEndian,
-                   .selectionCount = hexed_->SelCount()};
+  CaretFacts facts{
+      .caretPosition = p, .startOffset = startOffset, .swapEndian = swapEndian, .selectionCount = hexed_->SelCount()};
   const int64_t shown = std::min<int64_t>(8, size - p);
   hexed_->Bytes().Read(p, std::span<uint8_t>(facts.bytes.data(), static_cast<size_t>(shown)));
   FillCaretValues(texts_, facts, locale_);
@@ -63,67 +72,123 @@ void DataInspector::RefreshCaret(int32_t startOffset, bool swapEndian) {
   Show();
 }
 
-// Checksums of the selection, kept for as long as neither the selection nor the bytes change.
-void DataInspector::HashSelection() {
-  if (hexed_->SelCount() == 0) return;  // the last selection's checksums stay
-  const SelectionKey key{.low = hexed_->Selection().low, .count = hexed_->SelCount(), .revision = revision_};
-  if (key == selectionKey_) return;
-  selectionKey_ = key;
-  ++selectionHashRuns_;
-  if (key.count <= kImmediateHashBytes) {
-    selectionJob_.Stop();
-    const HashTexts hashes = ComputeHashes(hexed_->Bytes(), key.low, key.count);
-    texts_[kSelectionCrc] = hashes.crc;
-    texts_[kSelectionMd5] = hashes.md5;
-    return;
+bool DataInspector::HashesPending() const {
+  return documentWaiting_ || selectionWaiting_ || documentRunner_.Busy() || selectionRunner_.Busy();
+}
+
+// Every change of the bytes makes a new revision. The document's checksums
+// describe it as loaded or saved; only a run still under way follows the
+// edits, starting again once they pause.
+void DataInspector::BytesChanged() {
+  ++revision_;
+  if (documentWaiting_ || documentRunner_.Busy()) {
+    documentRunner_.Cancel();
+    documentWaiting_ = true;
+    restartTimer_.start();
   }
-  texts_[kSelectionCrc] = texts_[kSelectionMd5] = kPending;
-  selectionJob_.Start(hexed_->Bytes(), key.low, key.count);
-  stepper_.start();
 }
 
 void DataInspector::HashDocument(bool withSize) {
   if (withSize) texts_[kDocumentSize] = std::to_string(hexed_->DataSize()) + " B";
-  documentRevision_ = revision_;
-  if (hexed_->DataSize() <= kImmediateHashBytes) {
-    documentJob_.Stop();
-    const HashTexts hashes = ComputeHashes(hexed_->Bytes(), 0, hexed_->DataSize());
-    texts_[kDocumentCrc] = hashes.crc;
-    texts_[kDocumentMd5] = hashes.md5;
+  documentWaiting_ = false;
+  StartHashDocument();
+  Show();
+}
+
+void DataInspector::StartHashDocument() {
+  documentRunner_.Cancel();
+  const engine::PieceSnapshot bytes = hexed_->Doc().Snapshot();
+  PieceFingerprint fingerprint = PieceFingerprint::Of(bytes, 0, bytes.Size());
+  if (!ShowQuickHashes(Target::Document, bytes, 0, bytes.Size(), fingerprint)) {
+    StartHashJob(Target::Document, bytes, 0, bytes.Size(), std::move(fingerprint));
+  }
+}
+
+// Checksums of the last selection, kept for as long as neither the selection
+// nor the bytes change, and computed only while their rows can be seen.
+void DataInspector::HashSelection() {
+  if (hexed_->SelCount() > 0) {
+    SelectionRange seen{.low = hexed_->Selection().low, .count = hexed_->SelCount(), .revision = revision_};
+    if (!seen.SameAs(selection_)) {
+      seen.bytes = hexed_->Doc().Snapshot();
+      selection_ = std::move(seen);
+    }
+  }
+  if (!tree_->RowShown(kSelectionCrc)) {
+    if (selectionWaiting_ || selectionRunner_.Busy()) {
+      // Not computed after all: the rows ask again when opened.
+      selectionRunner_.Cancel();
+      selectionWaiting_ = false;
+      if (selection_.SameAs(hashedSelection_)) selection_.bytes = std::move(hashedSelection_.bytes);
+      hashedSelection_ = {};
+    }
+    return;
+  }
+  if (selection_.count == 0 || selection_.SameAs(hashedSelection_)) return;
+  selectionRunner_.Cancel();
+  selectionWaiting_ = false;
+  // The snapshot is held only until the checksums are known: it keeps the
+  // bytes of the document as it was alive.
+  hashedSelection_ = std::move(selection_);
+  selection_ = {.low = hashedSelection_.low, .count = hashedSelection_.count, .revision = hashedSelection_.revision};
+  hashedSelectionPrint_ = PieceFingerprint::Of(hashedSelection_.bytes, hashedSelection_.low, hashedSelection_.count);
+  if (ShowQuickHashes(Target::Selection, hashedSelection_.bytes, hashedSelection_.low, hashedSelection_.count,
+                      hashedSelectionPrint_)) {
+    hashedSelection_.bytes = {};
   } else {
-    texts_[kDocumentCrc] = texts_[kDocumentMd5] = kPending;
-    documentJob_.Start(hexed_->Bytes(), 0, hexed_->DataSize());
-    stepper_.start();
+    // A selection dragged or typed into changes at every event: start once it rests.
+    selectionWaiting_ = true;
+    restartTimer_.start();
+  }
+}
+
+bool DataInspector::ShowQuickHashes(Target target, const engine::PieceSnapshot& bytes, int64_t from, int64_t count,
+                                    const PieceFingerprint& fingerprint) {
+  if (const std::optional<HashTexts> known = CacheOf(target).Find(fingerprint)) {
+    SetHashes(target, *known);
+    return true;
+  }
+  if (count > kImmediateHashBytes) {
+    SetHashes(target, {.crc = kPending, .md5 = kPending});
+    return false;
+  }
+  if (target == Target::Selection) ++selectionHashRuns_;
+  const HashTexts hashes = ComputeHashes(bytes, from, count);
+  CacheOf(target).Put(fingerprint, hashes);
+  SetHashes(target, hashes);
+  return true;
+}
+
+void DataInspector::StartHashJob(Target target, const engine::PieceSnapshot& bytes, int64_t from, int64_t count,
+                                 PieceFingerprint fingerprint) {
+  if (target == Target::Selection) ++selectionHashRuns_;
+  HashRunner& runner = target == Target::Document ? documentRunner_ : selectionRunner_;
+  runner.Start(std::make_shared<HashJob>(bytes, from, count),
+               [this, target, fingerprint = std::move(fingerprint)](const HashTexts& hashes, std::exception_ptr error) {
+                 if (target == Target::Selection) hashedSelection_.bytes = {};
+                 if (error) {
+                   SetHashes(target, {});
+                   Show();
+                   std::rethrow_exception(error);
+                 }
+                 CacheOf(target).Put(fingerprint, hashes);
+                 SetHashes(target, hashes);
+                 Show();
+               });
+}
+
+void DataInspector::StartWaitingJobs() {
+  if (std::exchange(documentWaiting_, false)) StartHashDocument();
+  if (std::exchange(selectionWaiting_, false)) {
+    StartHashJob(Target::Selection, hashedSelection_.bytes, hashedSelection_.low, hashedSelection_.count,
+                 hashedSelectionPrint_);
   }
   Show();
 }
 
-// One slice of whichever checksums are pending. A job whose bytes changed
-// starts again over the bytes as they now are.
-void DataInspector::Step() {
-  if (documentJob_.Running()) {
-    if (documentRevision_ != revision_ || documentJob_.Size() != hexed_->DataSize()) {
-      documentRevision_ = revision_;
-      documentJob_.Start(hexed_->Bytes(), 0, hexed_->DataSize());
-    }
-    if (documentJob_.Step(kSliceBytes)) {
-      texts_[kDocumentCrc] = documentJob_.Result().crc;
-      texts_[kDocumentMd5] = documentJob_.Result().md5;
-      Show();
-    }
-  } else if (selectionJob_.Running()) {
-    if (selectionKey_.revision != revision_ ||
-        selectionJob_.From() + selectionJob_.Size() > hexed_->DataSize()) {
-      // The selection's bytes changed: the next refresh starts it anew.
-      selectionJob_.Stop();
-      selectionKey_ = {};
-    } else if (selectionJob_.Step(kSliceBytes)) {
-      texts_[kSelectionCrc] = selectionJob_.Result().crc;
-      texts_[kSelectionMd5] = selectionJob_.Result().md5;
-      Show();
-    }
-  }
-  if (!HashesPending()) stepper_.stop();
+void DataInspector::SetHashes(Target target, const HashTexts& hashes) {
+  texts_[target == Target::Document ? kDocumentCrc : kSelectionCrc] = hashes.crc;
+  texts_[target == Target::Document ? kDocumentMd5 : kSelectionMd5] = hashes.md5;
 }
 
 void DataInspector::Show() { tree_->ShowTexts(texts_); }

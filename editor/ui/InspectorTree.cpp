@@ -141,6 +141,23 @@ int InspectorTree::WidthFor(const QStringList& values) const {
          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
+QTreeWidgetItem* InspectorTree::RowOf(int entry) const {
+  QTreeWidgetItemIterator it(const_cast<InspectorTree*>(this));
+  for (; *it; ++it) {
+    if ((*it)->data(0, kValueRole).toInt() == entry) return *it;
+  }
+  return nullptr;
+}
+
+bool InspectorTree::RowShown(int entry) const {
+  const QTreeWidgetItem* row = RowOf(entry);
+  if (!row) return false;
+  for (const QTreeWidgetItem* p = row->parent(); p; p = p->parent()) {
+    if (!p->isExpanded()) return false;
+  }
+  return true;
+}
+
 void InspectorTree::ShowTexts(const ValueTexts& texts) {
   texts_ = texts;
   QTreeWidgetItemIterator it(this);

@@ -25,6 +25,9 @@ class InspectorTree : public QTreeWidget {
   void CopyValue(const QTreeWidgetItem* item);
   // The width that shows the names and each of these values whole.
   int WidthFor(const QStringList& values) const;
+  // Whether the row of entry can be seen: every row above it is expanded.
+  bool RowShown(int entry) const;
+  QTreeWidgetItem* RowOf(int entry) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -29,8 +29,11 @@ class DataInspectorTest : public EditorFixture {
   }
   const std::string& Text(int entry) const { return window->Inspector()->Texts()[static_cast<size_t>(entry)]; }
   void WaitForHashes() {
-    for (int i = 0; i < 2000 && window->Inspector()->HashesPending(); ++i) QTest::qWait(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Inspector()->HashesPending(); }, 60000));
   }
+  // The selection's checksums are computed only while their rows are open.
+  void ShowSelectionChecksums() { window->Inspector()->Tree()->RowOf(editor::kSelectionCount)->setExpanded(true); }
+  int SelectionRuns() const { return window->Inspector()->SelectionHashRuns(); }
   std::unique_ptr<EditorWindow> window;
 };
 
@@ -52,6 +55,7 @@ TEST_F(DataInspectorTest, SummaryDescribesTheDocumentAsLoadedOrSaved) {
 
 TEST_F(DataInspectorTest, SelectionChecksumsAreComputedOncePerSelectionAndKept) {
   EditorWindow* editor = Open("The quick brown fox jumps over the lazy dog!");
+  ShowSelectionChecksums();
   engine::EditorHexGrid* hexed = editor->Grid();
   hexed->SetSelection(0, 42);
   testutil::RunPostedEvents();
@@ -71,6 +75,7 @@ TEST_F(DataInspectorTest, LargeChecksumsArriveWithoutHoldingUpTheWindow) {
   const std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
   EditorWindow* editor = Open(content);
   EXPECT_EQ(Text(editor::kDocumentMd5), DataInspector::kPending);
+  ShowSelectionChecksums();
   editor->Grid()->SetSelection(0, static_cast<int64_t>(content.size()) - 1);
   testutil::RunPostedEvents();
   EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
@@ -86,9 +91,74 @@ TEST_F(DataInspectorTest, AnEditRestartsTheDocumentChecksumsOverTheNewBytes) {
   editor->Grid()->Seek(0, 0);
   const uint8_t a = 'a';
   editor->Grid()->InsertBuffer(&a, 1, false, "", 0);
+  testutil::RunPostedEvents();
+  EXPECT_EQ(Text(editor::kDocumentMd5), DataInspector::kPending);
   WaitForHashes();
   content.insert(content.begin(), 'a');
   EXPECT_EQ(Text(editor::kDocumentMd5), HashesOf(content).md5);
+}
+
+TEST_F(DataInspectorTest, SelectionChecksumsAreComputedOnlyWhileTheirRowsAreOpen) {
+  EditorWindow* editor = Open("The quick brown fox jumps over the lazy dog!");
+  editor->Grid()->SetSelection(0, 42);
+  testutil::RunPostedEvents();
+  EXPECT_EQ(SelectionRuns(), 0) << "the Selection row starts closed";
+  ShowSelectionChecksums();
+  EXPECT_EQ(SelectionRuns(), 1);
+  EXPECT_EQ(Text(editor::kSelectionCrc), "414FA339");
+  editor->Inspector()->Tree()->topLevelItem(0)->setExpanded(false);  // the group above closes
+  editor->Grid()->SetSelection(0, 3);
+  testutil::RunPostedEvents();
+  EXPECT_EQ(SelectionRuns(), 1);
+  editor->Inspector()->Tree()->topLevelItem(0)->setExpanded(true);
+  EXPECT_EQ(SelectionRuns(), 2);
+  EXPECT_EQ(Text(editor::kSelectionCrc), HashesOf("The ").crc);
+}
+
+TEST_F(DataInspectorTest, ClosingTheRowsStopsALargeSelectionsChecksumsAndOpeningThemResumes) {
+  const std::string content(DataInspector::kImmediateHashBytes * 3, 'q');
+  EditorWindow* editor = Open(content);
+  WaitForHashes();
+  ShowSelectionChecksums();
+  QTreeWidgetItem* selectionRow = editor->Inspector()->Tree()->RowOf(editor::kSelectionCount);
+  editor->Grid()->SetSelection(1, static_cast<int64_t>(content.size()) - 1);
+  testutil::RunPostedEvents();
+  EXPECT_TRUE(editor->Inspector()->HashesPending());
+  selectionRow->setExpanded(false);
+  EXPECT_FALSE(editor->Inspector()->HashesPending());
+  QTest::keyClick(editor->Grid(), Qt::Key_Right);  // the selection ends while its rows are closed
+  testutil::RunPostedEvents();
+  selectionRow->setExpanded(true);
+  EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
+  WaitForHashes();
+  EXPECT_EQ(Text(editor::kSelectionMd5), HashesOf(content.substr(1)).md5) << "the last selection's bytes";
+}
+
+TEST_F(DataInspectorTest, UndoBackFindsALargeSelectionsChecksumsAgain) {
+  std::string content(DataInspector::kImmediateHashBytes * 3, 'z');
+  EditorWindow* editor = Open(content);
+  ShowSelectionChecksums();
+  engine::EditorHexGrid* hexed = editor->Grid();
+  hexed->SetSelection(0, static_cast<int64_t>(content.size()) - 1);
+  testutil::RunPostedEvents();
+  WaitForHashes();
+  const editor::HashTexts original = HashesOf(content);
+  EXPECT_EQ(Text(editor::kSelectionMd5), original.md5);
+
+  hexed->ChangeByte(1000, 'z', 'y');
+  testutil::RunPostedEvents();
+  EXPECT_EQ(Text(editor::kSelectionMd5), DataInspector::kPending);
+  WaitForHashes();
+  content[1000] = 'y';
+  EXPECT_EQ(Text(editor::kSelectionMd5), HashesOf(content).md5);
+
+  const int runs = SelectionRuns();
+  hexed->Undo();
+  testutil::RunPostedEvents();
+  EXPECT_FALSE(editor->Inspector()->HashesPending());
+  EXPECT_EQ(Text(editor::kSelectionMd5), original.md5);
+  EXPECT_EQ(Text(editor::kSelectionCrc), original.crc);
+  EXPECT_EQ(SelectionRuns(), runs) << "found again, not computed";
 }
 
 TEST_F(DataInspectorTest, RowsShowTheirEntriesAndCopyThem) {

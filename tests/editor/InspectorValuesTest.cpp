@@ -142,18 +142,12 @@ TEST(InspectorValues, FormatBinaryPadsToTheWidth) {
   EXPECT_EQ(editor::FormatBinary(8, -1).size(), 64u) << "negatives come back as 64-bit two's complement";
 }
 
-TEST(HashJob, SlicesGiveTheWholeRunsChecksums) {
+TEST(HashJob, ChunksGiveTheWholeRunsChecksums) {
   const std::string text = "The quick brown fox jumps over the lazy dog";
   const engine::MemoryBytes bytes(reinterpret_cast<const uint8_t*>(text.data()), std::ssize(text));
   const editor::HashTexts whole = editor::ComputeHashes(bytes, 0, std::ssize(text));
   EXPECT_EQ(whole.crc, "414FA339");
   EXPECT_EQ(whole.md5, "9E107D9D372BB6826BD81D3542A419D6");
-  editor::HashJob job;
-  job.Start(bytes, 0, std::ssize(text));
-  int steps = 1;
-  while (!job.Step(5)) ++steps;
-  EXPECT_EQ(steps, 9);
-  EXPECT_EQ(job.Result(), whole);
   const ChunkedBytes pieces({text.begin(), text.end()}, {3, 1, 7});
   EXPECT_EQ(editor::ComputeHashes(pieces, 0, std::ssize(text)), whole);
   EXPECT_EQ(editor::ComputeHashes(bytes, 0, 0).md5, "D41D8CD98F00B204E9800998ECF8427E");
