@@ -27,7 +27,7 @@ class BenchDocument : public engine::UndoDocument {
   engine::MemoryStream store;
   engine::UndoStorage undo;
 
-  int32_t DataSize() const override { return static_cast<int32_t>(store.Size()); }
+  int64_t DataSize() const override { return store.Size(); }
   int32_t MaxUndo() const override { return 0; }
   bool ReadOnlyView() const override { return false; }
   bool NoSizeChange() const override { return false; }
@@ -35,33 +35,33 @@ class BenchDocument : public engine::UndoDocument {
   void ReadBytes(int64_t pos, std::span<uint8_t> out) const override {
     if (!out.empty()) std::memcpy(out.data(), store.Memory() + pos, out.size());
   }
-  void ShiftNibbles(int32_t from, bool left) override {
+  void ShiftNibbles(int64_t from, bool left) override {
     if (left) {
       engine::ShiftLeftByNibble(store.Memory(), from, store.Size());
     } else {
       engine::ShiftRightByNibble(store.Memory(), from, store.Size());
     }
   }
-  void WriteBytes(const void* src, int32_t pos, int32_t count) override { store.WriteAt(src, pos, count); }
-  void InsertRoom(const void* src, int32_t count, int32_t pos) override {
+  void WriteBytes(const void* src, int64_t pos, int64_t count) override { store.WriteAt(src, pos, count); }
+  void InsertRoom(const void* src, int64_t count, int64_t pos) override {
     const int64_t oldSize = store.Size();
     store.SetSize(oldSize + count);
     store.MoveBytes(pos, pos + count, oldSize - pos);
     if (src) store.WriteAt(src, pos, count);
   }
-  void RemoveRange(int32_t start, int32_t end) override {
+  void RemoveRange(int64_t start, int64_t end) override {
     store.MoveBytes(end, start, store.Size() - end);
     store.SetSize(store.Size() - (end - start));
   }
-  void ResizeData(int32_t size) override { store.SetSize(size); }
-  bool ChangeMark(int32_t) const override { return false; }
-  void SetChangeMark(int32_t, bool) override {}
-  void TruncateChangeMarks(int32_t) override {}
+  void ResizeData(int64_t size) override { store.SetSize(size); }
+  bool ChangeMark(int64_t) const override { return false; }
+  void SetChangeMark(int64_t, bool) override {}
+  void TruncateChangeMarks(int64_t) override {}
   engine::UndoViewState CaptureUndoView() const override { return {}; }
   void RestoreUndoView(const engine::UndoViewState&) override {}
   engine::UndoBookmarks CaptureBookmarks() const override { return {}; }
   void RestoreBookmarks(const engine::UndoBookmarks&) override {}
-  void ShiftBookmarks(int32_t, int32_t, int32_t) override {}
+  void ShiftBookmarks(int64_t, int64_t, int64_t) override {}
   void UndoApplied() override {}
   void RedoApplied() override {}
 

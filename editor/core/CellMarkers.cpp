@@ -25,7 +25,7 @@ CellMark MarkAt(const engine::HexGrid& grid, int64_t pos) {
 
 CellMark ZeroMarkOf(const engine::HexGrid& grid, int col, int64_t row) {
   const auto pos = BytePosition(grid, col, row);
-  if (!pos || grid.ReadByte(static_cast<int32_t>(*pos)) != 0) return CellMark::None;
+  if (!pos || grid.ReadByte(*pos) != 0) return CellMark::None;
   return MarkAt(grid, *pos);
 }
 
@@ -44,7 +44,7 @@ CellMark ResultMarkOf(const engine::HexGrid& grid, int col, int64_t row, const s
 CellMark CompareMarkOf(const engine::HexGrid& grid, const engine::HexGrid& partner, int col, int64_t row) {
   const auto pos = BytePosition(grid, col, row);
   if (!pos || *pos >= partner.DataSize()) return CellMark::None;
-  const auto p = static_cast<int32_t>(*pos);
+  const auto p = *pos;
   if (grid.ReadByte(p) == partner.ReadByte(p)) return CellMark::None;
   return MarkAt(grid, *pos);
 }

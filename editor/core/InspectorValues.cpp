@@ -164,9 +164,9 @@ std::vector<std::string> WidestValueSamples(const InspectorLocale& locale) {
   return samples;
 }
 
-void FillStartOffset(ValueTexts& texts, int32_t startOffset) {
+void FillStartOffset(ValueTexts& texts, int64_t startOffset) {
   texts[kStartOffsetDec] = Dec(startOffset);
-  texts[kStartOffsetHex] = Hex(static_cast<uint32_t>(startOffset));
+  texts[kStartOffsetHex] = Hex(static_cast<uint64_t>(startOffset));
   texts[kStartOffsetBin] = FormatBinary(32, startOffset);
 }
 

@@ -52,11 +52,11 @@ struct InspectorLocale {
 // What the caret rows are computed from.
 struct CaretFacts {
   int64_t caretPosition = 0;
-  int32_t startOffset = 0;
+  int64_t startOffset = 0;
   // The eight bytes from the caret on; bytes past the end of the document count as 0.
   std::array<uint8_t, 8> bytes{};
   bool swapEndian = false;
-  int32_t selectionCount = 0;
+  int64_t selectionCount = 0;
 };
 
 ValueTexts InitialValueTexts();
@@ -87,7 +87,7 @@ DateTimeFields UnixTimeFields(uint32_t seconds);
 std::optional<DateTimeFields> DosTimeFields(uint32_t dosDateTime);
 
 // Entries 0-2 from the start offset.
-void FillStartOffset(ValueTexts& texts, int32_t startOffset);
+void FillStartOffset(ValueTexts& texts, int64_t startOffset);
 // Entries 3-25, 27-30, 34 and 37: the caret refresh.
 void FillCaretValues(ValueTexts& texts, const CaretFacts& facts, const InspectorLocale& locale);
 

@@ -6,51 +6,77 @@ namespace editor {
 
 namespace {
 
-std::optional<uint32_t> HexValue(std::string_view digits) {
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  uint32_t value = 0;
+// What one prompt's numbers look like besides the common syntax.
+struct Syntax {
+  int bits = 32;  // 32 or 64: the width the value must fit
+  bool xPrefixes = false;
+  bool hSuffix = false;
+};
+
+std::optional<uint64_t> HexValue(std::string_view digits, int bits) {
+  if (digits.empty() || digits.size() > static_cast<size_t>(bits / 4)) return std::nullopt;
+  uint64_t value = 0;
   for (const char c : digits) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
     const int nibble = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10;
-    value = value << 4 | static_cast<uint32_t>(nibble);
+    value = value << 4 | static_cast<uint64_t>(nibble);
   }
   return value;
 }
 
-std::optional<int32_t> ParseSigned(std::string_view text, bool xPrefixes, bool hSuffix = false) {
+// The value as its bits of the given width read as a signed number; hexadecimal
+// magnitudes wrap this way, and negating works on the same bits.
+std::optional<uint64_t> ParseBits(std::string_view text, const Syntax& syntax) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::string_view rest = text.substr(i);
-  std::optional<int64_t> magnitude;
+  std::optional<uint64_t> magnitude;
   if (rest.starts_with('$')) {
-    if (const auto hex = HexValue(rest.substr(1))) magnitude = static_cast<int32_t>(*hex);
-  } else if (xPrefixes && (rest.starts_with("0x") || rest.starts_with("0X"))) {
-    if (const auto hex = HexValue(rest.substr(2))) magnitude = static_cast<int32_t>(*hex);
-  } else if (xPrefixes && (rest.starts_with('x') || rest.starts_with('X'))) {
-    if (const auto hex = HexValue(rest.substr(1))) magnitude = static_cast<int32_t>(*hex);
-  } else if (hSuffix && (rest.ends_with('h') || rest.ends_with('H'))) {
-    if (const auto hex = HexValue(rest.substr(0, rest.size() - 1))) magnitude = static_cast<int32_t>(*hex);
-  } else if (!rest.empty() && rest.size() <= 10) {
-    int64_t value = 0;
+    magnitude = HexValue(rest.substr(1), syntax.bits);
+  } else if (syntax.xPrefixes && (rest.starts_with("0x") || rest.starts_with("0X"))) {
+    magnitude = HexValue(rest.substr(2), syntax.bits);
+  } else if (syntax.xPrefixes && (rest.starts_with('x') || rest.starts_with('X'))) {
+    magnitude = HexValue(rest.substr(1), syntax.bits);
+  } else if (syntax.hSuffix && (rest.ends_with('h') || rest.ends_with('H'))) {
+    magnitude = HexValue(rest.substr(0, rest.size() - 1), syntax.bits);
+  } else if (!rest.empty()) {
+    const uint64_t highest = uint64_t{1} << (syntax.bits - 1);  // the magnitude of the most negative value
+    const uint64_t limit = negative ? highest : highest - 1;
+    uint64_t value = 0;
     for (const char c : rest) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      value = value * 10 + (c - '0');
+      const auto digit = static_cast<uint64_t>(c - '0');
+      if (value > (limit - digit) / 10) return std::nullopt;
+      value = value * 10 + digit;
     }
-    if (value > (negative ? int64_t{2147483648} : int64_t{2147483647})) return std::nullopt;
     magnitude = value;
   }
   if (!magnitude) return std::nullopt;
-  return static_cast<int32_t>(static_cast<uint32_t>(negative ? -*magnitude : *magnitude));
+  return negative ? uint64_t{0} - *magnitude : *magnitude;
+}
+
+std::optional<int64_t> Parse64(std::string_view text, const Syntax& syntax) {
+  const std::optional<uint64_t> bits = ParseBits(text, syntax);
+  if (!bits) return std::nullopt;
+  return static_cast<int64_t>(*bits);
 }
 
 }  // namespace
 
-std::optional<int32_t> ParseInteger(std::string_view text) { return ParseSigned(text, false); }
+std::optional<int32_t> ParseInteger(std::string_view text) {
+  const std::optional<uint64_t> bits = ParseBits(text, {.bits = 32});
+  if (!bits) return std::nullopt;
+  return static_cast<int32_t>(static_cast<uint32_t>(*bits));
+}
 
-std::optional<int32_t> ParseAddress(std::string_view text) { return ParseSigned(text, true, true); }
+std::optional<int64_t> ParseAddress(std::string_view text) {
+  return Parse64(text, {.bits = 64, .xPrefixes = true, .hSuffix = true});
+}
 
-std::optional<int32_t> ParseStartOffset(std::string_view text) { return ParseSigned(text, true); }
+std::optional<int64_t> ParseStartOffset(std::string_view text) {
+  return Parse64(text, {.bits = 64, .xPrefixes = true});
+}
 
 }  // namespace editor

@@ -13,7 +13,7 @@ struct StatusFacts {
   int64_t caretPosition = 0;
   engine::OffsetFormat offsetFormat;  // the grid's, written here in bytes whatever its unit
   bool hexLowerCase = false;
-  int32_t selectionLength = 0;
+  int64_t selectionLength = 0;
   bool insertMode = false;
   bool readOnly = false;
   bool unicode = false;

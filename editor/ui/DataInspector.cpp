@@ -54,13 +54,13 @@ int DataInspector::PreferredWidth() const {
   return tree_->WidthFor(values);
 }
 
-void DataInspector::ShowStartOffset(int32_t startOffset) {
+void DataInspector::ShowStartOffset(int64_t startOffset) {
   FillStartOffset(texts_, startOffset);
   Show();
 }
 
-void DataInspector::RefreshCaret(int32_t startOffset, bool swapEndian) {
-  const int32_t size = hexed_->DataSize();
+void DataInspector::RefreshCaret(int64_t startOffset, bool swapEndian) {
+  const int64_t size = hexed_->DataSize();
   if (size == 0) return;
   const int64_t p = std::clamp<int64_t>(hexed_->CaretPosition(), 0, size - 1);
   CaretFacts facts{

@@ -48,9 +48,9 @@ class DataInspector : public QObject {
   int PreferredWidth() const;
 
   // Entries 0-2.
-  void ShowStartOffset(int32_t startOffset);
+  void ShowStartOffset(int64_t startOffset);
   // The caret refresh of the change refresh; nothing for an empty document.
-  void RefreshCaret(int32_t startOffset, bool swapEndian);
+  void RefreshCaret(int64_t startOffset, bool swapEndian);
   // The whole document's checksums (after a load or a save); withSize also
   // writes the size row, which only a load does.
   void HashDocument(bool withSize);

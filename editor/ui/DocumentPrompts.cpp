@@ -43,11 +43,11 @@ void DocumentPrompts::SetStartOffset() {
 
 void DocumentPrompts::ConvertFile() {
   // The selection, or the whole document without one.
-  int32_t start = 0;
-  int32_t end = grid_.DataSize() - 1;
+  int64_t start = 0;
+  int64_t end = grid_.DataSize() - 1;
   if (grid_.SelCount() > 0) {
-    start = static_cast<int32_t>(grid_.Selection().low);
-    end = static_cast<int32_t>(grid_.Selection().high);
+    start = grid_.Selection().low;
+    end = grid_.Selection().high;
   }
   ConvertDialog dialog(dialogParent_, grid_.Translation());
   if (dialog.exec() != QDialog::Accepted) return;

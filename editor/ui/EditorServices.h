@@ -12,7 +12,7 @@ struct EditorServices {
   // The file the window stands for; EditorWindow::kNewDocumentPath while untitled.
   std::function<QString()> documentPath;
   // The origin the inspector counts offsets from.
-  std::function<void(int32_t offset)> setStartOffset;
+  std::function<void(int64_t offset)> setStartOffset;
   // File compare with a partner window.
   std::function<bool()> comparing;
   std::function<void(bool forward)> goToDifference;

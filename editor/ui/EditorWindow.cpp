@@ -176,7 +176,7 @@ EditorWindow::~EditorWindow() {
 
 EditorServices EditorWindow::MakeServices() {
   return {.documentPath = [this] { return documentPath_; },
-          .setStartOffset = [this](int32_t offset) { SetStartOffset(offset); },
+          .setStartOffset = [this](int64_t offset) { SetStartOffset(offset); },
           .comparing = [this] { return comparePartner_ != nullptr; },
           .goToDifference = [this](bool forward) { GoToDifference(forward); },
           .clearCompare = [this] { ClearCompare(); }};
@@ -298,21 +298,20 @@ void EditorWindow::ShowDocumentName() {
 void EditorWindow::InsertFile(const QString& path) {
   const auto bytes = engine::ReadOutsideFile(FileNameBytes(path), engine::AskBeforeReadingLarge(this));
   if (!bytes) return;
-  grid_->InsertBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Insert File", grid_->CaretPosition());
+  grid_->InsertBuffer(bytes->data(), std::ssize(*bytes), true, "Insert File", grid_->CaretPosition());
 }
 
 void EditorWindow::AppendFile(const QString& path) {
   const auto bytes = engine::ReadOutsideFile(FileNameBytes(path), engine::AskBeforeReadingLarge(this));
   if (!bytes) return;
-  grid_->AppendBuffer(bytes->data(), static_cast<int32_t>(bytes->size()), true, "Append File");
+  grid_->AppendBuffer(bytes->data(), std::ssize(*bytes), true, "Append File");
 }
 
 void EditorWindow::SaveSelectionAs(const QString& path) {
   // Written beside the target and renamed into place, like every save.
   WithProgress([&] {
     engine::AtomicFileWriter writer(FileNameBytes(path));
-    grid_->SaveRangeToStream(writer.Stream(), static_cast<int32_t>(std::min(grid_->SelStart(), grid_->SelEnd())),
-                             grid_->SelCount());
+    grid_->SaveRangeToStream(writer.Stream(), std::min(grid_->SelStart(), grid_->SelEnd()), grid_->SelCount());
     writer.Commit();
   });
 }
@@ -341,7 +340,7 @@ bool EditorWindow::ConfirmSave() {
   return true;
 }
 
-void EditorWindow::SetStartOffset(int32_t offset) {
+void EditorWindow::SetStartOffset(int64_t offset) {
   startOffset_ = offset;
   inspector_->ShowStartOffset(offset);
   ScheduleStateUpdate();

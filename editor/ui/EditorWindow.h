@@ -73,8 +73,8 @@ class EditorWindow : public QWidget {
   const QString& Caption() const { return caption_; }
   void SetCaption(const QString& caption);
   // An origin the user picks by double-clicking a byte; the grid's display never depends on it.
-  int32_t StartOffset() const { return startOffset_; }
-  void SetStartOffset(int32_t offset);
+  int64_t StartOffset() const { return startOffset_; }
+  void SetStartOffset(int64_t offset);
 
   void StartUntitled();
   // Loads the file at path; the engine's errors propagate.
@@ -165,7 +165,7 @@ class EditorWindow : public QWidget {
   QLabel* charsetPanel_ = nullptr;
   QString documentPath_;
   QString caption_;
-  int32_t startOffset_ = 0;
+  int64_t startOffset_ = 0;
   bool stateUpdatePending_ = false;
 };
 

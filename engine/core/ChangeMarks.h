@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <map>
 
 namespace engine {
 
 // One bit per byte position: the byte was overwritten since load or save.
 // The set covers positions [0, Size()); it grows only when a bit is set.
+// Kept as runs of marked positions, so a mark far into a large file costs
+// no memory for the positions before it.
 class ChangeMarks {
  public:
   int64_t Size() const { return size_; }
@@ -19,7 +20,7 @@ class ChangeMarks {
   void Truncate(int64_t size);
 
  private:
-  std::vector<uint64_t> words_;
+  std::map<int64_t, int64_t> runs_;  // start -> end (exclusive), apart and in order
   int64_t size_ = 0;
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/DocumentLimits.h"
+#include "engine/core/EngineErrors.h"
+
 namespace engine {
 
 namespace {
@@ -122,6 +125,11 @@ std::vector<uint8_t> DataToBytes(ClipFormat format, const std::vector<uint8_t>& 
     default:
       return block;
   }
+}
+
+int32_t ClipboardCount(int64_t selectionCount) {
+  if (selectionCount > kMaxMemoryBlock) throw EMPDatavisor(TooLargeText(selectionCount));
+  return static_cast<int32_t>(std::max<int64_t>(0, selectionCount));
 }
 
 int32_t WholeUnits(int64_t count, int bytesPerUnit) {

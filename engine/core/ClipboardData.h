@@ -32,4 +32,9 @@ std::vector<uint8_t> DataToBytes(ClipFormat format, const std::vector<uint8_t>& 
 // The count cut down to a whole number of units.
 int32_t WholeUnits(int64_t count, int bytesPerUnit);
 
+// The count of a selection put on the clipboard or dragged: its bytes are
+// copied into memory and the own format stores a 32-bit count, so a larger
+// selection is refused with TooLargeText rather than cut short.
+int32_t ClipboardCount(int64_t selectionCount);
+
 }  // namespace engine

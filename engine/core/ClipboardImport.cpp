@@ -7,7 +7,6 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/HexEditor.h"
 #include "engine/core/HexText.h"
-#include "engine/core/MemoryStream.h"
 #include "engine/core/SelectionState.h"
 
 namespace engine {
@@ -52,20 +51,9 @@ std::vector<uint8_t> FileListBytes(const std::vector<std::string>& paths, bool l
   return ReadOutsideFile(paths.front(), askLarge).value_or(std::vector<uint8_t>{});
 }
 
-namespace {
-
-int32_t CountOf(const std::vector<uint8_t>& bytes) {
-  if (static_cast<int64_t>(bytes.size()) > MemoryStream::kMaxSize) {
-    throw EMPDatavisor(TooLargeText(static_cast<int64_t>(bytes.size())));
-  }
-  return static_cast<int32_t>(bytes.size());
-}
-
-}  // namespace
-
 bool PasteBytes(HexEditor& editor, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return false;
-  editor.InsertAtCaret(bytes.data(), CountOf(bytes), kPasteDescription);
+  editor.InsertAtCaret(bytes.data(), std::ssize(bytes), kPasteDescription);
   return true;
 }
 
@@ -76,9 +64,9 @@ int64_t DropPosition(const HexGrid& grid, int64_t rawPosition) {
   return AlignDown(p, grid.BytesPerUnit());
 }
 
-bool DropBytes(HexEditor& editor, const std::vector<uint8_t>& bytes, int32_t p) {
+bool DropBytes(HexEditor& editor, const std::vector<uint8_t>& bytes, int64_t p) {
   if (bytes.empty() || p < 0 || p > editor.DataSize()) return false;
-  const int32_t count = CountOf(bytes);
+  const int64_t count = std::ssize(bytes);
   const bool ontoSelection = editor.SelCount() > 0 && p == editor.Selection().low;
   if (p == editor.DataSize() && !ontoSelection) {
     if (editor.NoSizeChange()) return false;
@@ -89,7 +77,7 @@ bool DropBytes(HexEditor& editor, const std::vector<uint8_t>& bytes, int32_t p) 
     editor.ReplaceSelection(bytes.data(), count, true, kDropDescription);
   } else if (editor.NoSizeChange()) {
     // Overwrites what is there from p on; the size stays.
-    const int32_t written = std::min(count, editor.DataSize() - p);
+    const int64_t written = std::min(count, editor.DataSize() - p);
     editor.ReplaceRange(bytes.data(), p, false, kDropDescription, written, written);
   } else {
     editor.InsertBuffer(bytes.data(), count, true, kDropDescription, p);
@@ -97,10 +85,10 @@ bool DropBytes(HexEditor& editor, const std::vector<uint8_t>& bytes, int32_t p) 
   return true;
 }
 
-bool MoveSelection(HexEditor& editor, int32_t p) {
-  const int32_t count = editor.SelCount();
+bool MoveSelection(HexEditor& editor, int64_t p) {
+  const int64_t count = editor.SelCount();
   if (count == 0 || editor.ReadOnlyView() || editor.NoSizeChange() || p < 0 || p > editor.DataSize()) return false;
-  const int32_t low = static_cast<int32_t>(editor.Selection().low);
+  const int64_t low = editor.Selection().low;
   const std::vector<uint8_t> moved = editor.Bytes().ReadRange(low, count);
   editor.DeleteSelection();
   if (p > low) p = std::max(low, p - count);

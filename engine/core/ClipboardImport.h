@@ -73,10 +73,10 @@ bool PasteBytes(HexEditor& editor, const std::vector<uint8_t>& bytes);
 int64_t DropPosition(const HexGrid& grid, int64_t rawPosition);
 
 // A drop from elsewhere at p, as "Data Dropped". False when nothing changed.
-bool DropBytes(HexEditor& editor, const std::vector<uint8_t>& bytes, int32_t p);
+bool DropBytes(HexEditor& editor, const std::vector<uint8_t>& bytes, int64_t p);
 
 // A drag within the control moved the selection to p: one undo step "Data
 // Moved". False when nothing changed.
-bool MoveSelection(HexEditor& editor, int32_t p);
+bool MoveSelection(HexEditor& editor, int64_t p);
 
 }  // namespace engine

@@ -52,8 +52,8 @@ void Document::CheckRange(int64_t pos, int64_t count) const {
   if (pos < 0 || count < 0 || pos > Size() - count) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
-void Document::Reserve(int64_t size) const {
-  if (size < 0 || size > kMaxDocumentSize) throw EMPDatavisor(TooLargeText(size));
+void Document::Reserve(int64_t growth) const {
+  if (growth > kMaxDocumentSize - Size() || growth < -Size()) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
 void Document::Write(int64_t pos, const void* src, int64_t count) {
@@ -69,7 +69,7 @@ void Document::Write(int64_t pos, const void* src, int64_t count) {
 
 void Document::Insert(int64_t pos, const void* src, int64_t count) {
   if (pos < 0 || count < 0 || pos > Size()) throw EMPDatavisor(kOutOfBoundsMessage);
-  Reserve(Size() + count);
+  Reserve(count);
   if (Size() == 0) marks_.Clear();
   if (src) {
     table_.Insert(pos, src, count);
@@ -89,7 +89,7 @@ void Document::Insert(int64_t pos, const void* src, int64_t count) {
 void Document::Append(const void* src, int64_t count) {
   if (count < 0) throw EMPDatavisor(kOutOfBoundsMessage);
   const int64_t oldSize = Size();
-  Reserve(oldSize + count);
+  Reserve(count);
   if (oldSize == 0) marks_.Clear();
   table_.Insert(oldSize, src, count);
   marks_.Truncate(Size());
@@ -108,7 +108,7 @@ void Document::Remove(int64_t pos, int64_t count) {
 }
 
 void Document::Resize(int64_t size) {
-  Reserve(size);
+  Reserve(size - Size());
   const int64_t oldSize = Size();
   if (size < oldSize) {
     table_.Remove(size, oldSize - size);
@@ -197,11 +197,6 @@ void Document::NewDocument(const std::string& name) {
 }
 
 void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProgress) {
-  // A file beyond what a document holds is refused before anything changes.
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxDocumentSize) {
-    ThrowOpenError(name, TooLargeText(st.st_size));
-  }
   const FileProbe probe = ProbeFile(name);
   fileIsReadOnly_ = probe.readOnly;
   if (!probe.ok) ThrowOpenError(name, SystemErrorText(probe.error));
@@ -212,7 +207,6 @@ void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProg
   if (::fstat(file.Handle(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ThrowOpenError(name, "It is " + FileKindText(opened.st_mode) + ", not a regular file");
   }
-  if (opened.st_size > kMaxDocumentSize) ThrowOpenError(name, TooLargeText(opened.st_size));
   processingName_ = name;
   try {
     // Kernel files tell no true size: they are read whole, to their end.
@@ -277,7 +271,8 @@ void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& 
 void Document::LoadFromStream(ByteStream& stream, const ProgressEvent& onProgress) {
   const bool sized = stream.SizeKnown();
   const int64_t size = sized ? stream.Size() : 0;
-  if (size > kMaxDocumentSize) throw EMPDatavisor(TooLargeText(size));
+  // Read whole into memory: refused before anything changes when it cannot be.
+  if (size > MemoryStream::kMaxSize) throw EMPDatavisor(TooLargeText(size));
   ReplaceContent([&] {
     const std::string& name = processingName_.empty() ? fileName_ : processingName_;
     MemoryStream read;
@@ -470,7 +465,7 @@ void Document::Forget(const UndoView& view) {
   if (historyOwner_.view == &view) historyOwner_.view = nullptr;
 }
 
-void Document::HistoryOwner::SetChangeMark(int32_t pos, bool value) {
+void Document::HistoryOwner::SetChangeMark(int64_t pos, bool value) {
   if (value || pos < document_.marks_.Size()) document_.marks_.Set(pos, value);
 }
 
@@ -486,7 +481,7 @@ void Document::HistoryOwner::PutKept(int64_t id, int64_t pos, int64_t count) {
   if (found == document_.kept_.end()) throw EMPDatavisor(kCannotUpdateUndoMessage);
   const PieceSnapshot& pieces = found->second;
   document_.CheckRange(pos, count);
-  document_.Reserve(document_.Size() - count + pieces.Size());
+  document_.Reserve(pieces.Size() - count);
   document_.table_.ReplaceWithPieces(pos, count, pieces);
   ++document_.revision_;
   document_.SetModifiedFlag(true);
@@ -519,7 +514,7 @@ void Document::HistoryOwner::RestoreBookmarks(const UndoBookmarks& bookmarks) {
   if (view) view->RestoreBookmarks(bookmarks);
 }
 
-void Document::HistoryOwner::ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) {
+void Document::HistoryOwner::ShiftBookmarks(int64_t from, int64_t delta, int64_t sizeAfter) {
   if (view) view->ShiftBookmarks(from, delta, sizeAfter);
 }
 

@@ -52,8 +52,10 @@ class Document {
   void Remove(int64_t pos, int64_t count);
   // Cuts or extends the data at its end.
   void Resize(int64_t size);
-  // Raises unless the document may grow to size bytes, before anything is recorded.
-  void Reserve(int64_t size) const;
+  // Raises unless the document may grow by growth bytes (shrink when negative),
+  // before anything is recorded: its size may neither pass the 64-bit
+  // positions nor fall below zero.
+  void Reserve(int64_t growth) const;
   // Moves [from, Size()) one nibble left or right, in place.
   void ShiftNibbles(int64_t from, bool left);
   // Converts [start, end] between character sets; beforeChange runs once the
@@ -156,29 +158,29 @@ class Document {
     explicit HistoryOwner(Document& document) : document_(document) {}
     UndoView* view = nullptr;
 
-    int32_t DataSize() const override { return static_cast<int32_t>(document_.Size()); }
+    int64_t DataSize() const override { return document_.Size(); }
     int32_t MaxUndo() const override { return document_.maxUndo_; }
     bool ReadOnlyView() const override { return document_.readOnly_; }
     bool NoSizeChange() const override { return document_.noSizeChange_; }
     void SetModifiedFlag(bool value) override { document_.SetModifiedFlag(value); }
     void ReadBytes(int64_t pos, std::span<uint8_t> out) const override { document_.Read(pos, out); }
-    void WriteBytes(const void* src, int32_t pos, int32_t count) override { document_.Write(pos, src, count); }
-    void InsertRoom(const void* src, int32_t count, int32_t pos) override { document_.Insert(pos, src, count); }
-    void RemoveRange(int32_t start, int32_t endExclusive) override { document_.Remove(start, endExclusive - start); }
-    void ResizeData(int32_t size) override { document_.Resize(size); }
-    void ShiftNibbles(int32_t from, bool left) override { document_.ShiftNibbles(from, left); }
+    void WriteBytes(const void* src, int64_t pos, int64_t count) override { document_.Write(pos, src, count); }
+    void InsertRoom(const void* src, int64_t count, int64_t pos) override { document_.Insert(pos, src, count); }
+    void RemoveRange(int64_t start, int64_t endExclusive) override { document_.Remove(start, endExclusive - start); }
+    void ResizeData(int64_t size) override { document_.Resize(size); }
+    void ShiftNibbles(int64_t from, bool left) override { document_.ShiftNibbles(from, left); }
     int64_t KeepRange(int64_t pos, int64_t count) override;
     void PutKept(int64_t id, int64_t pos, int64_t count) override;
     void DropKept(int64_t id) override { document_.kept_.erase(id); }
-    bool ChangeMark(int32_t pos) const override { return document_.marks_.Get(pos); }
-    void SetChangeMark(int32_t pos, bool value) override;
-    void TruncateChangeMarks(int32_t pos) override { document_.marks_.Truncate(pos); }
+    bool ChangeMark(int64_t pos) const override { return document_.marks_.Get(pos); }
+    void SetChangeMark(int64_t pos, bool value) override;
+    void TruncateChangeMarks(int64_t pos) override { document_.marks_.Truncate(pos); }
 
     UndoViewState CaptureUndoView() const override;
     void RestoreUndoView(const UndoViewState& state) override;
     UndoBookmarks CaptureBookmarks() const override;
     void RestoreBookmarks(const UndoBookmarks& bookmarks) override;
-    void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override;
+    void ShiftBookmarks(int64_t from, int64_t delta, int64_t sizeAfter) override;
     void DataShrunk() override;
     void UndoApplied() override;
     void RedoApplied() override;

@@ -81,7 +81,7 @@ void DocumentBuffer::SaveToFileInPlace(const std::string& name, bool markSaved) 
 
 void DocumentBuffer::SaveToStream(ByteStream& stream) { SaveRangeToStream(stream, 0, DataSize()); }
 
-void DocumentBuffer::SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count) {
+void DocumentBuffer::SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count) {
   try {
     document_->SaveRangeToStream(stream, start, count, OnProgress);
   } catch (...) {
@@ -93,7 +93,7 @@ void DocumentBuffer::SaveRangeToStream(ByteStream& stream, int32_t start, int32_
 
 // --- bytes ---
 
-uint8_t DocumentBuffer::ReadByte(int32_t pos) const {
+uint8_t DocumentBuffer::ReadByte(int64_t pos) const {
   constexpr int64_t kWindow = int64_t{64} << 10;
   const Document& d = *document_;
   if (windowStart_ < 0 || pos < windowStart_ || pos >= windowStart_ + std::ssize(window_) ||
@@ -130,38 +130,38 @@ uint8_t DocumentBuffer::ReadByte(int32_t pos) const {
   return window_[static_cast<size_t>(pos - windowStart_)];
 }
 
-void DocumentBuffer::ReadBytes(void* dest, int32_t pos, int32_t count) const {
+void DocumentBuffer::ReadBytes(void* dest, int64_t pos, int64_t count) const {
   if (count > 0) document_->Read(pos, {static_cast<uint8_t*>(dest), static_cast<size_t>(count)});
 }
 
-void DocumentBuffer::WriteBytes(const void* src, int32_t pos, int32_t count) {
+void DocumentBuffer::WriteBytes(const void* src, int64_t pos, int64_t count) {
   OwnChange own(*this);
   document_->Write(pos, src, count);
 }
 
-bool DocumentBuffer::IsByteChanged(int32_t pos) const { return !InsertMode() && document_->Marks().Get(pos); }
+bool DocumentBuffer::IsByteChanged(int64_t pos) const { return !InsertMode() && document_->Marks().Get(pos); }
 
-void DocumentBuffer::SetChangeMark(int32_t pos, bool value) {
+void DocumentBuffer::SetChangeMark(int64_t pos, bool value) {
   ChangeMarks& marks = document_->MutableMarks();
   if (InsertMode()) marks.Clear();
   if (value || pos < marks.Size()) marks.Set(pos, value);
 }
 
-void DocumentBuffer::AppendBytes(const void* src, int32_t count) {
+void DocumentBuffer::AppendBytes(const void* src, int64_t count) {
   OwnChange own(*this);
   document_->Append(src, count);
 }
 
-void DocumentBuffer::InsertRoom(const void* src, int32_t count, int32_t pos) {
+void DocumentBuffer::InsertRoom(const void* src, int64_t count, int64_t pos) {
   OwnChange own(*this);
   document_->Insert(pos, src, count);
 }
 
-void DocumentBuffer::RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col) {
+void DocumentBuffer::RemoveRange(int64_t start, int64_t endExclusive, int64_t row, int col) {
   if (start < 0 || endExclusive < start) throw EMPDatavisor(kOutOfBoundsMessage);
   {
     OwnChange own(*this);
-    document_->Remove(start, int64_t{endExclusive} - start);
+    document_->Remove(start, endExclusive - start);
   }
   PlaceCaretAfterRemoval(row, col);
   LayoutRows();

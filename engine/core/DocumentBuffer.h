@@ -33,7 +33,7 @@ class DocumentBuffer : private DocumentObserver {
   void ShowDocument(std::shared_ptr<Document> document);
 
   // --- state ---
-  int32_t DataSize() const { return static_cast<int32_t>(document_->Size()); }
+  int64_t DataSize() const { return document_->Size(); }
   bool Modified() const { return document_->Modified(); }
   bool ModifiedFlag() const { return document_->ModifiedFlag(); }
   void SetModifiedFlag(bool value) { document_->SetModifiedFlag(value); }
@@ -70,25 +70,25 @@ class DocumentBuffer : private DocumentObserver {
   void SaveToFile(const std::string& name, bool markSaved);
   void SaveToFileInPlace(const std::string& name, bool markSaved);
   void SaveToStream(ByteStream& stream);
-  void SaveRangeToStream(ByteStream& stream, int32_t start, int32_t count);
+  void SaveRangeToStream(ByteStream& stream, int64_t start, int64_t count);
 
   // --- bytes ---
   // How every reader outside the store sees the bytes.
   const DocumentBytes& Bytes() const { return document_->Bytes(); }
   // Painting reads byte by byte: it is served from a window of the document
   // read in one go, read again when the bytes change.
-  uint8_t ReadByte(int32_t pos) const;
-  void ReadBytes(void* dest, int32_t pos, int32_t count) const;
-  void WriteBytes(const void* src, int32_t pos, int32_t count);
+  uint8_t ReadByte(int64_t pos) const;
+  void ReadBytes(void* dest, int64_t pos, int64_t count) const;
+  void WriteBytes(const void* src, int64_t pos, int64_t count);
 
-  bool IsByteChanged(int32_t pos) const;
-  void SetChangeMark(int32_t pos, bool value);
+  bool IsByteChanged(int64_t pos) const;
+  void SetChangeMark(int64_t pos, bool value);
   const ChangeMarks& Marks() const { return document_->Marks(); }
 
   // --- primitives of the editing commands ---
-  void AppendBytes(const void* src, int32_t count);
-  void InsertRoom(const void* src, int32_t count, int32_t pos);
-  void RemoveRange(int32_t start, int32_t endExclusive, int32_t row, int32_t col);
+  void AppendBytes(const void* src, int64_t count);
+  void InsertRoom(const void* src, int64_t count, int64_t pos);
+  void RemoveRange(int64_t start, int64_t endExclusive, int64_t row, int col);
   void LayoutRows();
 
   // --- busy cursor, always balanced through BusyScope ---
@@ -130,7 +130,7 @@ class DocumentBuffer : private DocumentObserver {
   virtual void Invalidate() {}
   virtual void RowsLaidOut() {}
   virtual void MoveCaretToStart() {}
-  virtual void PlaceCaretAfterRemoval(int32_t /*row*/, int32_t /*col*/) {}
+  virtual void PlaceCaretAfterRemoval(int64_t /*row*/, int /*col*/) {}
   virtual void ClearSelectionSilently() {}
   virtual void InsertModeChanged() {}
   // Another view changed [pos, pos + oldCount) into newCount bytes.

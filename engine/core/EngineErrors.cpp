@@ -35,8 +35,8 @@ void ThrowOpenError(const std::string& name, const std::string& reason) {
 }
 
 std::string TooLargeText(int64_t size) {
-  return "The data is " + std::to_string(size) + " bytes long; a document holds at most " +
-         std::to_string(kMaxDocumentSize) + " bytes";
+  return "The data is " + std::to_string(size) + " bytes long; at most " + std::to_string(kMaxMemoryBlock) +
+         " bytes are read into memory at once";
 }
 
 }  // namespace engine

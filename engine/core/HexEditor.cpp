@@ -52,7 +52,7 @@ UndoViewState HexEditor::UndoAdapter::CaptureUndoView() const {
   const HexEditor& e = editor_;
   UndoViewState v;
   const bool charField = e.CaretInCharField();
-  v.caretPosition = static_cast<int32_t>(std::min<int64_t>(e.RawCaretPosition(), INT32_MAX));
+  v.caretPosition = e.RawCaretPosition();
   v.charField = charField;
   v.lowNibble = !charField && (e.Col() - kFirstHexCol) % 2 == 1;
   v.insertMode = e.InsertModeFlag();
@@ -63,8 +63,7 @@ UndoViewState HexEditor::UndoAdapter::CaptureUndoView() const {
   v.bytesPerUnit = e.BytesPerUnit();
   if (e.SelCount() > 0) {
     v.hasSelection = true;
-    v.selection = {static_cast<int32_t>(e.Selection().low), static_cast<int32_t>(e.Selection().high),
-                   static_cast<int32_t>(e.Selection().startRaw)};
+    v.selection = {e.Selection().low, e.Selection().high, e.Selection().startRaw};
   }
   return v;
 }
@@ -105,7 +104,7 @@ UndoBookmarks HexEditor::UndoAdapter::CaptureBookmarks() const {
   UndoBookmarks out{};
   for (int i = 0; i < BookmarkSlots::kCount; ++i) {
     const Bookmark& b = editor_.Bookmarks()[i];
-    out[static_cast<size_t>(i)] = {b.IsSet() ? static_cast<int32_t>(b.position) : -1, b.inCharField};
+    out[static_cast<size_t>(i)] = {b.IsSet() ? b.position : -1, b.inCharField};
   }
   return out;
 }
@@ -118,7 +117,7 @@ void HexEditor::UndoAdapter::RestoreBookmarks(const UndoBookmarks& bookmarks) {
   editor_.Invalidate();
 }
 
-void HexEditor::UndoAdapter::ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) {
+void HexEditor::UndoAdapter::ShiftBookmarks(int64_t from, int64_t delta, int64_t sizeAfter) {
   if (!editor_.MutableBookmarks().Adjust(from, delta, sizeAfter)) return;
   editor_.Invalidate();
   editor_.BookmarkChanged();
@@ -156,7 +155,7 @@ void HexEditor::InvalidateBytes(int64_t from, int64_t to) {
 
 // --- editing commands ---
 
-void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc) {
+void HexEditor::ChangeByte(int64_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc) {
   if (oldValue == newValue) return;
   if (p < 0 || p >= DataSize()) OutOfBounds();
   History().CreateUndo(Kind::ChangeBytes, p, desc, 0, 1);
@@ -166,7 +165,7 @@ void HexEditor::ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const 
   Changed();
 }
 
-void HexEditor::ChangeWord(int32_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc) {
+void HexEditor::ChangeWord(int64_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc) {
   if (oldValue == newValue) return;
   if (p < 0 || p + 2 > DataSize()) OutOfBounds();
   History().CreateUndo(Kind::ChangeBytes, p, desc, 0, 2);
@@ -180,11 +179,11 @@ void HexEditor::ChangeWord(int32_t p, uint16_t oldValue, uint16_t newValue, cons
   Changed();
 }
 
-void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, const std::string& desc, int32_t p) {
+void HexEditor::InsertBuffer(const void* data, int64_t count, bool moveCaret, const std::string& desc, int64_t p) {
   if (p < 0 || p > DataSize()) OutOfBounds();
   if (count <= 0) return;
   const bool charField = CaretInCharField();
-  Doc().Reserve(int64_t{DataSize()} + count);
+  Doc().Reserve(count);
   History().CreateUndo(Kind::InsertBuffer, p, desc, 0, count);
   InsertRoom(data, count, p);
   Doc().MutableMarks().Truncate(p);
@@ -197,11 +196,11 @@ void HexEditor::InsertBuffer(const void* data, int32_t count, bool moveCaret, co
   Changed();
 }
 
-void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, const std::string& desc) {
+void HexEditor::AppendBuffer(const void* data, int64_t count, bool moveCaret, const std::string& desc) {
   if (data == nullptr || count <= 0) return;
-  const int32_t oldSize = DataSize();
+  const int64_t oldSize = DataSize();
   const bool charField = CaretInCharField();
-  Doc().Reserve(int64_t{oldSize} + count);
+  Doc().Reserve(count);
   History().CreateUndo(Kind::AppendBuffer, oldSize, desc, 0, count);
   Doc().MutableMarks().Truncate(oldSize);
   AppendBytes(data, count);
@@ -211,15 +210,15 @@ void HexEditor::AppendBuffer(const void* data, int32_t count, bool moveCaret, co
   Changed();
 }
 
-void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret, const std::string& desc) {
+void HexEditor::ReplaceSelection(const void* data, int64_t count, bool moveCaret, const std::string& desc) {
   if (SelCount() == 0) {
     InsertBuffer(data, count, moveCaret, desc, SelStart());
     return;
   }
-  count = std::max(0, count);
+  count = std::max<int64_t>(0, count);
   const bool charField = CaretInCharField();
-  const int32_t low = static_cast<int32_t>(Selection().low);
-  int32_t oldCount = SelCount();
+  const int64_t low = Selection().low;
+  int64_t oldCount = SelCount();
   if (NoSizeChange()) {
     if (oldCount > count && count > 0) {
       SetSelStart(low);
@@ -230,14 +229,14 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
   }
   // Room first: a replacement that cannot grow the document fails before its
   // step is recorded or a byte of the selection is gone.
-  Doc().Reserve(int64_t{DataSize()} - oldCount + count);
+  Doc().Reserve(count - oldCount);
   History().CreateUndo(Kind::Replace, low, desc, oldCount, count);
   const GridCell cell = CellOf(low, charField);
   if (count < oldCount) {
-    RemoveRange(low, low + oldCount - count, static_cast<int32_t>(cell.row), cell.col);
+    RemoveRange(low, low + oldCount - count, cell.row, cell.col);
   } else {
     if (count > oldCount) InsertRoom(nullptr, count - oldCount, low);
-    PlaceCaretAfterRemoval(static_cast<int32_t>(cell.row), cell.col);
+    PlaceCaretAfterRemoval(cell.row, cell.col);
     ClearSelectionSilently();
   }
   if (data) WriteBytes(data, low, count);
@@ -254,7 +253,7 @@ void HexEditor::ReplaceSelection(const void* data, int32_t count, bool moveCaret
 void HexEditor::DeleteSelection(const std::string& desc) {
   const bool charField = CaretInCharField();
   int64_t start;
-  int32_t length;
+  int64_t length;
   if (SelCount() > 0) {
     start = Selection().low;
     length = SelCount();
@@ -269,10 +268,9 @@ void HexEditor::DeleteSelection(const std::string& desc) {
   {
     // Deleting a large selection copies it into the undo history first.
     BusyScope busy(*this);
-    History().CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, length);
-    Doc().MutableMarks().Truncate(static_cast<int32_t>(start));
-    RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + length, static_cast<int32_t>(cell.row),
-                cell.col);
+    History().CreateUndo(Kind::RemoveData, start, desc, 0, length);
+    Doc().MutableMarks().Truncate(start);
+    RemoveRange(start, start + length, cell.row, cell.col);
   }
   Changed();
 }
@@ -282,7 +280,7 @@ void HexEditor::DeleteUnit(bool backwards, const std::string& desc) {
   const int64_t size = DataSize();
   const bool charField = CaretInCharField();
   int64_t start;
-  int32_t count;
+  int64_t count;
   if (backwards) {
     int64_t b = RawCaretPosition();
     if (b == size && size % u != 0) {
@@ -297,17 +295,16 @@ void HexEditor::DeleteUnit(bool backwards, const std::string& desc) {
     // Behind the last byte there is nothing to delete forwards.
     start = AlignDown(RawCaretPosition(), u);
     if (start >= size) return;
-    count = static_cast<int32_t>(std::min<int64_t>(u, size - start));
+    count = std::min<int64_t>(u, size - start);
   }
   const GridCell cell = CellOf(start, charField);
-  History().CreateUndo(Kind::RemoveData, static_cast<int32_t>(start), desc, 0, count);
-  RemoveRange(static_cast<int32_t>(start), static_cast<int32_t>(start) + count, static_cast<int32_t>(cell.row),
-              cell.col);
+  History().CreateUndo(Kind::RemoveData, start, desc, 0, count);
+  RemoveRange(start, start + count, cell.row, cell.col);
   Changed();
 }
 
-bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& desc) {
-  const int32_t size = DataSize();
+bool HexEditor::InsertNibble(int64_t p, bool atHighNibble, const std::string& desc) {
+  const int64_t size = DataSize();
   if (size == 0) {
     ResetSelection(false);
     const uint8_t zero = 0;
@@ -323,7 +320,7 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
     const uint8_t high = static_cast<uint8_t>(ReadByte(p) >> 4);
     // One pass over the tail: the new last byte takes the low nibble that
     // falls off the old one.
-    Doc().Resize(int64_t{size} + 1);
+    Doc().Resize(size + 1);
     Doc().ShiftNibbles(p, false);
     const uint8_t first = atHighNibble ? ReadByte(p) : static_cast<uint8_t>(high << 4);
     WriteBytes(&first, p, 1);
@@ -335,8 +332,8 @@ bool HexEditor::InsertNibble(int32_t p, bool atHighNibble, const std::string& de
   return true;
 }
 
-bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& desc) {
-  const int32_t size = DataSize();
+bool HexEditor::DeleteNibble(int64_t p, bool atHighNibble, const std::string& desc) {
+  const int64_t size = DataSize();
   if (p < 0 || p >= size) return false;
   History().CreateUndo(Kind::DeleteNibble, p, desc, 0, 0);
   ResetSelection(false);
@@ -356,17 +353,17 @@ bool HexEditor::DeleteNibble(int32_t p, bool atHighNibble, const std::string& de
   return true;
 }
 
-int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, const std::string& desc,
-                                int32_t newCount, int32_t oldCount) {
-  const int64_t absP = std::abs(int64_t{p});
-  const int64_t absOld = std::abs(int64_t{oldCount});
-  const int32_t size = DataSize();
+int64_t HexEditor::ReplaceRange(const void* data, int64_t p, bool moveCaret, const std::string& desc, int64_t newCount,
+                                int64_t oldCount) {
+  const int64_t absP = std::abs(p);
+  const int64_t absOld = std::abs(oldCount);
+  const int64_t size = DataSize();
   // The replaced range may reach one byte beyond the end (it is cut below),
   // but may not start beyond it.
   if (absP > size || absP + absOld - 1 > size) OutOfBounds();
-  p = static_cast<int32_t>(absP);
-  oldCount = static_cast<int32_t>(absOld);
-  newCount = std::max(0, newCount);
+  p = absP;
+  oldCount = absOld;
+  newCount = std::max<int64_t>(0, newCount);
   if (oldCount > size - p) {
     if (newCount == oldCount) newCount = size - p;
     oldCount = size - p;
@@ -374,7 +371,7 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   if (NoSizeChange()) oldCount = newCount = std::min(oldCount, newCount);
   if (data == nullptr) newCount = 0;
   const bool charField = CaretInCharField();
-  Doc().Reserve(int64_t{size} - oldCount + newCount);
+  Doc().Reserve(newCount - oldCount);
   History().CreateUndo(Kind::Replace, p, desc, oldCount, newCount);
   if (!moveCaret && !Doc().History().GroupOpen()) History().AttachSelection(p, oldCount);
   if (newCount < oldCount) {
@@ -395,7 +392,7 @@ int32_t HexEditor::ReplaceRange(const void* data, int32_t p, bool moveCaret, con
   return newCount;
 }
 
-void HexEditor::InsertAtCaret(const void* data, int32_t count, const std::string& desc) {
+void HexEditor::InsertAtCaret(const void* data, int64_t count, const std::string& desc) {
   if (SelCount() == 0) {
     const int64_t pos = RawCaretPosition();
     const int64_t start = AlignDown(pos, BytesPerUnit());
@@ -408,7 +405,8 @@ void HexEditor::InsertAtCaret(const void* data, int32_t count, const std::string
   ReplaceSelection(data, count, true, desc);
 }
 
-bool HexEditor::ConvertRange(int32_t start, int32_t end, const std::string& desc, TranslationKind to, TranslationKind from) {
+bool HexEditor::ConvertRange(int64_t start, int64_t end, const std::string& desc, TranslationKind to,
+                             TranslationKind from) {
   BusyScope busy(*this);
   OwnChange own(*this);
   const bool done = Doc().Convert(start, end, to, from, [&] {
@@ -446,8 +444,8 @@ bool HexEditor::TypeHexDigit(char32_t ch, int64_t p) {
     return false;
   }
   if (!InsertMode()) ResetSelection(true);
-  const int32_t pos = static_cast<int32_t>(p);
-  const int32_t size = DataSize();
+  const int64_t pos = p;
+  const int64_t size = DataSize();
   const uint8_t old = pos < size ? ReadByte(pos) : 0;
   const int firstCol = CellOf(p, false).col;
   const bool selected = SelCount() > 0;
@@ -488,8 +486,8 @@ bool HexEditor::TypeCharacter(char32_t ch, int64_t p) {
   } else {
     unit[0] = *b;
   }
-  const int32_t pos = static_cast<int32_t>(p);
-  const int32_t size = DataSize();
+  const int64_t pos = p;
+  const int64_t size = DataSize();
   const int u = BytesPerUnit();
   const uint8_t old = pos < size ? ReadByte(pos) : 0;
   if (InsertMode()) {

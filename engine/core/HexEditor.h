@@ -23,21 +23,21 @@ class HexEditor : public HexGrid {
 
   // --- editing commands; an empty desc means the undo kind's default text ---
   // The 16-bit values are the two bytes at p read little-endian.
-  void ChangeByte(int32_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc = {});
-  void ChangeWord(int32_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc = {});
-  void InsertBuffer(const void* data, int32_t count, bool moveCaret, const std::string& desc, int32_t p);
-  void AppendBuffer(const void* data, int32_t count, bool moveCaret, const std::string& desc = {});
-  void ReplaceSelection(const void* data, int32_t count, bool moveCaret, const std::string& desc = {});
+  void ChangeByte(int64_t p, uint8_t oldValue, uint8_t newValue, const std::string& desc = {});
+  void ChangeWord(int64_t p, uint16_t oldValue, uint16_t newValue, const std::string& desc = {});
+  void InsertBuffer(const void* data, int64_t count, bool moveCaret, const std::string& desc, int64_t p);
+  void AppendBuffer(const void* data, int64_t count, bool moveCaret, const std::string& desc = {});
+  void ReplaceSelection(const void* data, int64_t count, bool moveCaret, const std::string& desc = {});
   void DeleteSelection(const std::string& desc = {});
   void DeleteUnit(bool backwards, const std::string& desc = {});
-  bool InsertNibble(int32_t p, bool atHighNibble, const std::string& desc = {});
-  bool DeleteNibble(int32_t p, bool atHighNibble, const std::string& desc = {});
+  bool InsertNibble(int64_t p, bool atHighNibble, const std::string& desc = {});
+  bool DeleteNibble(int64_t p, bool atHighNibble, const std::string& desc = {});
   // Returns the number of bytes written.
-  int32_t ReplaceRange(const void* data, int32_t p, bool moveCaret, const std::string& desc, int32_t newCount,
-                       int32_t oldCount);
-  void InsertAtCaret(const void* data, int32_t count, const std::string& desc = {});
+  int64_t ReplaceRange(const void* data, int64_t p, bool moveCaret, const std::string& desc, int64_t newCount,
+                       int64_t oldCount);
+  void InsertAtCaret(const void* data, int64_t count, const std::string& desc = {});
   // Converts start..end (inclusive) from set from to set to; false when nothing was done.
-  bool ConvertRange(int32_t start, int32_t end, const std::string& desc, TranslationKind to, TranslationKind from);
+  bool ConvertRange(int64_t start, int64_t end, const std::string& desc, TranslationKind to, TranslationKind from);
 
   // --- availability ---
   bool CanCopy() const { return DataSize() > 0 && SelCount() > 0; }
@@ -53,7 +53,7 @@ class HexEditor : public HexGrid {
   void BeginUndoGroup() { History().BeginGroup(); }
   void EndUndoGroup() { History().EndGroup(); }
   // The last count steps become one step under desc (a drag that moved bytes).
-  void GroupLastUndo(int32_t count, const std::string& desc) { History().GroupLast(count, desc); }
+  void GroupLastUndo(int64_t count, const std::string& desc) { History().GroupLast(count, desc); }
 
   // --- typing ---
   // A typed character (Unicode). Returns whether it changed or moved anything;
@@ -79,7 +79,7 @@ class HexEditor : public HexGrid {
     void RestoreUndoView(const UndoViewState& view) override;
     UndoBookmarks CaptureBookmarks() const override;
     void RestoreBookmarks(const UndoBookmarks& bookmarks) override;
-    void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override;
+    void ShiftBookmarks(int64_t from, int64_t delta, int64_t sizeAfter) override;
     void DataShrunk() override { editor_.KeepCaretInData(); }
     void UndoApplied() override;
     void RedoApplied() override;

@@ -164,9 +164,9 @@ int64_t HexGrid::LastCaretPosition() const {
   return InsertMode() ? DataSize() : DataSize() - 1;
 }
 
-int32_t HexGrid::CaretPosition() const {
+int64_t HexGrid::CaretPosition() const {
   const int64_t pos = PositionAt(col_, row_);
-  return static_cast<int32_t>(std::clamp<int64_t>(pos, 0, std::max<int64_t>(0, DataSize() - 1)));
+  return std::clamp<int64_t>(pos, 0, std::max<int64_t>(0, DataSize() - 1));
 }
 
 bool HexGrid::InCharField() const {
@@ -178,14 +178,14 @@ void HexGrid::SetInCharField(bool value) {
   MoveColRow(OtherFieldColumn(col_), row_);
 }
 
-int32_t HexGrid::SelStart() const {
-  if (selection_.Empty()) return static_cast<int32_t>(std::min<int64_t>(PositionAt(col_, row_), INT32_MAX));
-  return static_cast<int32_t>(selection_.startRaw);
+int64_t HexGrid::SelStart() const {
+  if (selection_.Empty()) return PositionAt(col_, row_);
+  return selection_.startRaw;
 }
 
-int32_t HexGrid::SelEnd() const {
+int64_t HexGrid::SelEnd() const {
   if (selection_.Empty()) return SelStart();
-  return static_cast<int32_t>(selection_.OtherEnd());
+  return selection_.OtherEnd();
 }
 
 void HexGrid::SetSelStart(int64_t pos) {
@@ -254,7 +254,7 @@ void HexGrid::SelectAll() {
   SetSelection(0, DataSize() - 1);
 }
 
-int32_t HexGrid::Seek(int64_t offset, int origin) {
+int64_t HexGrid::Seek(int64_t offset, int origin) {
   const int64_t size = DataSize();
   if (size == 0) return -1;
   int64_t target;
@@ -266,7 +266,7 @@ int32_t HexGrid::Seek(int64_t offset, int origin) {
   }
   target = std::clamp<int64_t>(target, 0, size - 1);
   SetSelStart(target);
-  return static_cast<int32_t>(target);
+  return target;
 }
 
 // --- bookmarks ---
@@ -330,7 +330,7 @@ void HexGrid::MoveCaretToStart() {
   Invalidate();
 }
 
-void HexGrid::PlaceCaretAfterRemoval(int32_t row, int32_t col) {
+void HexGrid::PlaceCaretAfterRemoval(int64_t row, int col) {
   const bool charField = geometry_.IsCharCol(col_);
   const int64_t size = DataSize();
   GridCell cell{col, row};

@@ -57,13 +57,13 @@ class HexGrid : public DocumentBuffer {
   const GridViewport& Viewport() const { return viewport_; }
 
   // --- caret, fields and selection ---
-  int32_t CaretPosition() const;
+  int64_t CaretPosition() const;
   bool InCharField() const;
   void SetInCharField(bool value);
   bool ActiveFieldIsChar() const { return activeFieldIsChar_; }
-  int32_t SelCount() const { return static_cast<int32_t>(selection_.Count()); }
-  int32_t SelStart() const;
-  int32_t SelEnd() const;
+  int64_t SelCount() const { return selection_.Count(); }
+  int64_t SelStart() const;
+  int64_t SelEnd() const;
   bool IsSelected(int64_t pos) const { return selection_.Contains(pos); }
   const SelectionState& Selection() const { return selection_; }
   bool ShiftSelecting() const { return selection_.shiftSelecting; }
@@ -73,7 +73,7 @@ class HexGrid : public DocumentBuffer {
   void SetSelection(int64_t a, int64_t b);
   void ResetSelection(bool repaint);
   void SelectAll();
-  int32_t Seek(int64_t offset, int origin);
+  int64_t Seek(int64_t offset, int origin);
   // The last position the caret may take: DataSize in insert mode, else DataSize - 1.
   int64_t LastCaretPosition() const;
 
@@ -176,7 +176,7 @@ class HexGrid : public DocumentBuffer {
   void SelectionChanged() override;
   void RowsLaidOut() override;
   void MoveCaretToStart() override;
-  void PlaceCaretAfterRemoval(int32_t row, int32_t col) override;
+  void PlaceCaretAfterRemoval(int64_t row, int col) override;
   void ClearSelectionSilently() override;
   void InsertModeChanged() override;
   void OtherViewReplaced(int64_t pos, int64_t oldCount, int64_t newCount) override;

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// The document's bytes: one contiguous, growable block. Sizes stay within
-// the 32-bit signed positions that the editor works with.
+// One contiguous, growable block of bytes: what is read whole (pipes, kernel
+// files) and the undo records. Sizes stay within kMaxMemoryBlock.
 //
 // Blocks of kLargeBlock bytes and more are mapped directly from the system in
 // whole kLargeBlock units and advised for huge pages: on these machines the
@@ -16,7 +16,7 @@ namespace engine {
 // Such a block grows and shrinks by remapping its pages, never by copying.
 class MemoryStream : public ByteStream {
  public:
-  static constexpr int64_t kMaxSize = kMaxDocumentSize;
+  static constexpr int64_t kMaxSize = kMaxMemoryBlock;
   // The size of a huge page on x86-64; smaller blocks live on the heap.
   static constexpr int64_t kLargeBlock = int64_t{2} << 20;
 

@@ -129,8 +129,9 @@ PrintLine PrintLayout::BuildDataLine(int64_t start, int64_t end) const {
     const int64_t p = start + k - 1;
     CellAttributes a{hexBack, columnColor, grid_.IsSelected(p)};
     if (p <= end) {
-      const uint8_t b = grid_.ReadByte(static_cast<int32_t>(p));
-      if (grid_.IsByteChanged(static_cast<int32_t>(p))) a.fontColor = colors_[Role::ChangedText], a.backColor = colors_[Role::ChangedBackground];
+      const uint8_t b = grid_.ReadByte(p);
+      if (grid_.IsByteChanged(p))
+        a.fontColor = colors_[Role::ChangedText], a.backColor = colors_[Role::ChangedBackground];
       char16_t high = static_cast<char16_t>(digits[b >> 4]);
       char16_t low = static_cast<char16_t>(digits[b & 0xF]);
       if (grid_.SwapNibbles()) std::swap(high, low);
@@ -158,7 +159,7 @@ PrintLine PrintLayout::BuildDataLine(int64_t start, int64_t end) const {
       CellAttributes a{charBack, colors_.fontColor, grid_.IsSelected(p)};
       char16_t ch = u' ';
       if (p <= end) {
-        const auto at = static_cast<int32_t>(p);
+        const auto at = p;
         ch = charOf_(grid_.ReadByte(at));
         if (grid_.IsByteChanged(at)) a.fontColor = colors_[Role::ChangedText], a.backColor = colors_[Role::ChangedBackground];
       }
@@ -173,7 +174,7 @@ PrintLine PrintLayout::BuildDataLine(int64_t start, int64_t end) const {
       CellAttributes a{charBack, colors_.fontColor, grid_.IsSelected(p)};
       char16_t ch = u' ';
       if (p <= end) {
-        const auto at = static_cast<int32_t>(p);
+        const auto at = p;
         const bool pair = p + 1 < size;
         const UnicodeCell cell = UnicodePairCell({.first = grid_.ReadByte(at),
                                                   .second = pair ? grid_.ReadByte(at + 1) : uint8_t{0},

@@ -76,7 +76,7 @@ SearchPattern PrepareFor(const HexEditor& editor, const SearchData& data, const 
 }
 
 SearchResult FindNext(HexEditor& editor, const SearchData& data, const ProgressEvent& onProgress) {
-  int64_t start = std::max(0, editor.CaretPosition());
+  int64_t start = std::max<int64_t>(0, editor.CaretPosition());
   // A one-byte pattern on its own selected match would find that match again.
   if (data.bytes.size() == 1 && editor.SelCount() == 1) ++start;
   if (start >= editor.DataSize()) return {};
@@ -87,7 +87,7 @@ SearchResult FindNext(HexEditor& editor, const SearchData& data, const ProgressE
 }
 
 SearchResult FindPrevious(HexEditor& editor, const SearchData& data, const ProgressEvent& onProgress) {
-  const int64_t from = editor.SelCount() > 0 ? editor.Selection().low : std::max(0, editor.CaretPosition());
+  const int64_t from = editor.SelCount() > 0 ? editor.Selection().low : std::max<int64_t>(0, editor.CaretPosition());
   if (from <= 0 || editor.DataSize() == 0) return {};
   const SearchPattern pattern = PrepareFor(editor, data, kSearchSizeMessage);
   const SearchResult found = SearchOver(editor, onProgress).FindBackward(pattern, 0, from - 1);
@@ -106,7 +106,7 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
   if (!all || (editor.NoSizeChange() && with.empty())) {
     // One match; a fixed-size document refuses removing it.
     const SearchResult found =
-        search.Find(pattern, editor.DataSize() - 1, all ? 0 : std::max(0, editor.CaretPosition()));
+        search.Find(pattern, editor.DataSize() - 1, all ? 0 : std::max<int64_t>(0, editor.CaretPosition()));
     if (found.position < 0) return {.count = 0};
     if (with.empty() && editor.NoSizeChange()) {
       // Selected for the removal's own refusal.
@@ -117,9 +117,8 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
     }
     // The match's own range: a selection would widen to whole units when the
     // match does not start on a unit boundary.
-    editor.ReplaceRange(with.data(), static_cast<int32_t>(found.position), false,
-                        with.empty() ? "Remove Data" : "Replace", static_cast<int32_t>(with.size()),
-                        static_cast<int32_t>(m));
+    editor.ReplaceRange(with.data(), found.position, false, with.empty() ? "Remove Data" : "Replace", std::ssize(with),
+                        m);
     editor.Seek(found.position, 0);
     editor.ResetSelection(true);
     return {.count = 1};
@@ -132,8 +131,7 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
   const std::vector<uint8_t> span = ReplacedSpan(editor, matches.positions, m, with);
   const int64_t first = matches.positions.front();
   const int64_t oldLength = matches.positions.back() + m - first;
-  editor.ReplaceRange(span.data(), static_cast<int32_t>(first), false, with.empty() ? "Remove Data" : "Replace",
-                      static_cast<int32_t>(span.size()), static_cast<int32_t>(oldLength));
+  editor.ReplaceRange(span.data(), first, false, with.empty() ? "Remove Data" : "Replace", std::ssize(span), oldLength);
   const int64_t count = std::ssize(matches.positions);
   const int64_t growth = editor.NoSizeChange() ? 0 : std::ssize(with) - m;
   // The caret ends where the last replacement starts, as after replacing one by one.

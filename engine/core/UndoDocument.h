@@ -16,7 +16,7 @@ namespace engine {
 class UndoDocument : public UndoView {
  public:
   // --- settings read by admission and availability ---
-  virtual int32_t DataSize() const = 0;
+  virtual int64_t DataSize() const = 0;
   virtual int32_t MaxUndo() const = 0;  // 0 or less: unbounded
   virtual bool ReadOnlyView() const = 0;
   virtual bool NoSizeChange() const = 0;
@@ -25,15 +25,15 @@ class UndoDocument : public UndoView {
   // --- bytes ---
   virtual void ReadBytes(int64_t pos, std::span<uint8_t> out) const = 0;
   // Overwrites inside the data.
-  virtual void WriteBytes(const void* src, int32_t pos, int32_t count) = 0;
+  virtual void WriteBytes(const void* src, int64_t pos, int64_t count) = 0;
   // Grows by count at pos, copying src in (zeros without src).
-  virtual void InsertRoom(const void* src, int32_t count, int32_t pos) = 0;
+  virtual void InsertRoom(const void* src, int64_t count, int64_t pos) = 0;
   // Removes [start, endExclusive).
-  virtual void RemoveRange(int32_t start, int32_t endExclusive) = 0;
+  virtual void RemoveRange(int64_t start, int64_t endExclusive) = 0;
   // Cuts or extends the data at its end.
-  virtual void ResizeData(int32_t size) = 0;
+  virtual void ResizeData(int64_t size) = 0;
   // Moves [from, DataSize()) one nibble left or right (see NibbleShift.h).
-  virtual void ShiftNibbles(int32_t from, bool left) = 0;
+  virtual void ShiftNibbles(int64_t from, bool left) = 0;
 
   // --- large ranges kept by the store instead of copied (pieces) ---
   // An id for the bytes [pos, pos + count) as they are now, or -1 when the
@@ -45,10 +45,10 @@ class UndoDocument : public UndoView {
   virtual void DropKept(int64_t /*id*/) {}
 
   // --- change marks (the raw bits, whatever the insert mode) ---
-  virtual bool ChangeMark(int32_t pos) const = 0;
-  virtual void SetChangeMark(int32_t pos, bool value) = 0;
+  virtual bool ChangeMark(int64_t pos) const = 0;
+  virtual void SetChangeMark(int64_t pos, bool value) = 0;
   // Drops every mark at or beyond pos.
-  virtual void TruncateChangeMarks(int32_t pos) = 0;
+  virtual void TruncateChangeMarks(int64_t pos) = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ bool Within(int64_t position, int64_t count, int64_t size) {
 
 }  // namespace
 
-bool UndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
+bool UndoStorage::Admits(Kind kind, int64_t count, int64_t oldCount) const {
   bool admitted =
       owner_.DataSize() > 0 || kind == Kind::InsertBuffer || kind == Kind::AppendBuffer || kind == Kind::AllDataSaved;
   if (!admitted && kind == Kind::Group && recordCount_ >= count) admitted = true;
@@ -37,18 +38,18 @@ bool UndoStorage::Admits(Kind kind, int32_t count, int32_t oldCount) const {
   return admitted;
 }
 
-void UndoStorage::CreateUndo(Kind kind, int32_t position, const std::string& description, int32_t oldCount,
-                             int32_t count) {
+void UndoStorage::CreateUndo(Kind kind, int64_t position, const std::string& description, int64_t oldCount,
+                             int64_t count) {
   if (!Admits(kind, count, oldCount)) throw EMPDatavisor(kCannotUpdateUndoMessage);
   if (groupDepth_ == 0) Record(kind, position, description, oldCount, count);
   owner_.SetModifiedFlag(true);
 }
 
-void UndoStorage::GroupLast(int32_t count, const std::string& description) {
+void UndoStorage::GroupLast(int64_t count, const std::string& description) {
   CreateUndo(Kind::Group, 0, description, 0, count);
 }
 
-void UndoStorage::CheckRecordRange(Kind kind, int32_t p, int32_t oldCount, int32_t count) const {
+void UndoStorage::CheckRecordRange(Kind kind, int64_t p, int64_t oldCount, int64_t count) const {
   const int64_t size = owner_.DataSize();
   bool fits = count >= 0;
   switch (kind) {
@@ -64,7 +65,7 @@ void UndoStorage::CheckRecordRange(Kind kind, int32_t p, int32_t oldCount, int32
   if (!fits) throw EMPDatavisor(kOutOfBoundsMessage);
 }
 
-void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, int32_t oldCount, int32_t count) {
+void UndoStorage::Record(Kind kind, int64_t p, const std::string& description, int64_t oldCount, int64_t count) {
   CheckRecordRange(kind, p, oldCount, count);
   const std::string groupName = kind == Kind::Group ? GroupName(description) : std::string();
   const UndoViewState view = owner_.CaptureUndoView();
@@ -73,7 +74,7 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
                         : kind == Kind::ChangeBytes || kind == Kind::RemoveData || kind == Kind::Convert ? count
                                                                                                          : 0;
   const int64_t kept = saved >= kKeepFrom ? owner_.KeepRange(p, saved) : -1;
-  const int32_t dataSize = kept >= 0 ? kKeptIdSize : DataSizeFor(kind, count, oldCount, groupName);
+  const int64_t dataSize = kept >= 0 ? kKeptIdSize : DataSizeFor(kind, count, oldCount, groupName);
   const bool hasDescription = !description.empty();
   const int64_t length = int64_t{dataSize} + kFixedSize +
                          (hasDescription ? int64_t(description.size()) + kDescriptionLengthSize : 0) +
@@ -132,10 +133,10 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
 
   WriteInt(record + kLengthOffset, static_cast<int32_t>(length));
   WriteInt(record + kFlagsOffset, static_cast<int32_t>(flags));
-  WriteInt(record + kCaretOffset, view.caretPosition);
-  WriteInt(record + kPositionOffset, p);
-  WriteInt(record + kCountOffset, count);
-  WriteInt(record + kOldCountOffset, kind == Kind::Replace ? oldCount : 0);
+  WriteInt64(record + kCaretOffset, view.caretPosition);
+  WriteInt64(record + kPositionOffset, p);
+  WriteInt64(record + kCountOffset, count);
+  WriteInt64(record + kOldCountOffset, kind == Kind::Replace ? oldCount : 0);
   record[kTranslationOffset] = view.translation;
   WriteInt(record + kBytesPerUnitOffset, view.bytesPerUnit);
   int64_t at = kDataOffset + dataSize;
@@ -146,9 +147,9 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
     at += kDescriptionLengthSize;
   }
   if (view.hasSelection) {
-    WriteInt(record + at, view.selection.lower);
-    WriteInt(record + at + 4, view.selection.upper);
-    WriteInt(record + at + 8, view.selection.firstEnd);
+    WriteInt64(record + at, view.selection.lower);
+    WriteInt64(record + at + 8, view.selection.upper);
+    WriteInt64(record + at + 16, view.selection.firstEnd);
     at += kSelectionSize;
   }
   WriteInt(record + at, static_cast<int32_t>(length));
@@ -156,7 +157,7 @@ void UndoStorage::Record(Kind kind, int32_t p, const std::string& description, i
   ++recordCount_;
 
   // Bookmarks stay on the bytes they mark; the change itself follows.
-  const int32_t size = owner_.DataSize();
+  const int64_t size = owner_.DataSize();
   switch (kind) {
     case Kind::RemoveData: owner_.ShiftBookmarks(p + count, -count, size - count); break;
     case Kind::InsertBuffer: owner_.ShiftBookmarks(p, count, size + count); break;
@@ -191,7 +192,7 @@ void UndoStorage::DropOldestBeyondLimit() {
   SetRecordsEnd(recordsEnd_ - dropBytes);
 }
 
-void UndoStorage::AttachSelection(int32_t position, int32_t oldCount) {
+void UndoStorage::AttachSelection(int64_t position, int64_t oldCount) {
   if (!CanUndo()) return;
   const std::optional<Decoded> newest = Newest();
   if (!newest) return;
@@ -209,10 +210,10 @@ void UndoStorage::AttachSelection(int32_t position, int32_t oldCount) {
   }
   uint8_t* record = stream_.Memory() + start;
   uint8_t* block = stream_.Memory() + recordsEnd_ - kTrailerSize - kSelectionSize;
-  WriteInt(record + kCaretOffset, position);
-  WriteInt(block, position);
-  WriteInt(block + 4, oldCount == 0 ? -1 : position + oldCount - 1);
-  WriteInt(block + 8, position);
+  WriteInt64(record + kCaretOffset, position);
+  WriteInt64(block, position);
+  WriteInt64(block + 8, oldCount == 0 ? -1 : position + oldCount - 1);
+  WriteInt64(block + 16, position);
 }
 
 bool UndoStorage::CanUndo() const {
@@ -241,11 +242,11 @@ bool UndoStorage::FitsData(const Decoded& r) const {
     case Kind::ChangeBytes:
     case Kind::Convert: return Within(p, c, size) && (kept || r.dataSize >= c);
     case Kind::RemoveData:
-      return Within(p, 0, size) && c >= 0 && (kept || r.dataSize >= c) && size + c <= MemoryStream::kMaxSize;
+      return Within(p, 0, size) && c >= 0 && (kept || r.dataSize >= c) && c <= kMaxDocumentSize - size;
     case Kind::InsertBuffer: return Within(p, c, size);
     case Kind::Replace:
       return Within(p, c, size) && r.oldCount >= 0 && (kept || r.dataSize >= r.oldCount) &&
-             size - c + r.oldCount <= MemoryStream::kMaxSize;
+             r.oldCount - c <= kMaxDocumentSize - size;
     case Kind::AppendBuffer: return Within(p, 0, size);
     case Kind::InsertNibble: return Within(p, 2, size);
     case Kind::DeleteNibble: return Within(p, 1, size);
@@ -285,9 +286,9 @@ void UndoStorage::Undo() {
 
 void UndoStorage::UndoGroup(const Decoded& record) {
   ResetRedo();
-  const int32_t steps = record.count;
+  const int64_t steps = record.count;
   PopNewest(record.length, false);
-  for (int32_t i = 0; i < steps && CanUndo(); ++i) Undo();
+  for (int64_t i = 0; i < steps && CanUndo(); ++i) Undo();
   // A group cannot be redone.
   ResetRedo();
   DiscardPopped();
@@ -301,7 +302,7 @@ UndoStorage::RedoRecord UndoStorage::BuildRedo(const Decoded& r) const {
   redo.oldCount = r.oldCount;
   redo.view = owner_.CaptureUndoView();
   redo.bookmarks = owner_.CaptureBookmarks();
-  const int32_t size = owner_.DataSize();
+  const int64_t size = owner_.DataSize();
   const auto keep = [&](int64_t from, int64_t count) {
     if (count <= 0) return;
     if (count >= kKeepFrom) redo.kept = owner_.KeepRange(from, count);
@@ -330,9 +331,9 @@ UndoStorage::RedoRecord UndoStorage::BuildRedo(const Decoded& r) const {
 }
 
 void UndoStorage::ApplyUndo(const Decoded& r) {
-  const int32_t p = r.position;
-  const int32_t c = r.count;
-  const int32_t o = r.oldCount;
+  const int64_t p = r.position;
+  const int64_t c = r.count;
+  const int64_t o = r.oldCount;
   const bool markAtPosition = (r.flags & kMarkAtPosition) != 0;
   if (r.kept >= 0) {
     // Kept bytes go back as they were kept, replacing what the change made of them.
@@ -382,7 +383,7 @@ void UndoStorage::ApplyUndo(const Decoded& r) {
       break;
     case Kind::InsertNibble:
     case Kind::DeleteNibble: {
-      const int32_t size = owner_.DataSize();
+      const int64_t size = owner_.DataSize();
       owner_.ShiftNibbles(p, r.kind == Kind::InsertNibble);
       owner_.WriteBytes(r.data, p, 1);
       owner_.TruncateChangeMarks(p);
@@ -441,9 +442,9 @@ void UndoStorage::Redo() {
     }
   } dropAfter{owner_, redo.kept};
   if (!FitsData(redo)) return;
-  const int32_t p = redo.position;
-  const int32_t c = redo.count;
-  const int32_t o = redo.oldCount;
+  const int64_t p = redo.position;
+  const int64_t c = redo.count;
+  const int64_t o = redo.oldCount;
   const uint8_t* data = redo.data.Memory();
   if (redo.kept >= 0) {
     switch (redo.kind) {
@@ -471,9 +472,7 @@ void UndoStorage::Redo() {
         if (c < o) RemoveAndKeepViewInData(p, p + (o - c));
         owner_.WriteBytes(data, p, c);
         break;
-      case Kind::AppendBuffer:
-        owner_.InsertRoom(data, static_cast<int32_t>(redo.data.Size()), owner_.DataSize());
-        break;
+      case Kind::AppendBuffer: owner_.InsertRoom(data, redo.data.Size(), owner_.DataSize()); break;
       case Kind::InsertNibble:
       case Kind::DeleteNibble:
         ResizeAndKeepViewInData(c);
@@ -500,12 +499,12 @@ void UndoStorage::Redo() {
   owner_.RedoApplied();
 }
 
-void UndoStorage::RemoveAndKeepViewInData(int32_t start, int32_t endExclusive) {
+void UndoStorage::RemoveAndKeepViewInData(int64_t start, int64_t endExclusive) {
   owner_.RemoveRange(start, endExclusive);
   owner_.DataShrunk();
 }
 
-void UndoStorage::ResizeAndKeepViewInData(int32_t size) {
+void UndoStorage::ResizeAndKeepViewInData(int64_t size) {
   owner_.ResizeData(size);
   owner_.DataShrunk();
 }
@@ -530,7 +529,7 @@ void UndoStorage::ResetRedo() {
   redo_.reset();
 }
 
-void UndoStorage::PutKept(int64_t id, int32_t pos, int32_t count) { owner_.PutKept(id, pos, count); }
+void UndoStorage::PutKept(int64_t id, int64_t pos, int64_t count) { owner_.PutKept(id, pos, count); }
 
 void UndoStorage::ClearUndo() {
   DropKeptIn(0, recordsEnd_ + poppedSize_);

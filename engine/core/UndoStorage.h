@@ -27,18 +27,17 @@ class UndoStorage {
   UndoStorage& operator=(const UndoStorage&) = delete;
 
   // The admission test: whether a step of this kind may be recorded now.
-  bool Admits(UndoKind kind, int32_t count, int32_t oldCount) const;
+  bool Admits(UndoKind kind, int64_t count, int64_t oldCount) const;
   // Called by every editing command before it changes anything. Raises
   // "Cannot update undo storage" when not admitted; records unless a group is
   // open; sets the owner's ModifiedFlag. An empty description means the
   // kind's default.
-  void CreateUndo(UndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
-                  int32_t count);
+  void CreateUndo(UndoKind kind, int64_t position, const std::string& description, int64_t oldCount, int64_t count);
   // One step grouping the last count records under one name.
-  void GroupLast(int32_t count, const std::string& description);
+  void GroupLast(int64_t count, const std::string& description);
   // Gives the newest record the range [position, position + oldCount - 1]
   // as the selection to restore, and position as its caret.
-  void AttachSelection(int32_t position, int32_t oldCount);
+  void AttachSelection(int64_t position, int64_t oldCount);
 
   bool CanUndo() const;
   bool CanRedo() const;
@@ -64,9 +63,9 @@ class UndoStorage {
  private:
   struct RedoRecord {
     UndoKind kind = UndoKind::ChangeBytes;
-    int32_t position = 0;
-    int32_t count = 0;
-    int32_t oldCount = 0;
+    int64_t position = 0;
+    int64_t count = 0;
+    int64_t oldCount = 0;
     UndoViewState view;
     bool markAtPosition = false;
     bool markAtNext = false;
@@ -75,9 +74,8 @@ class UndoStorage {
     UndoBookmarks bookmarks;
   };
 
-  void Record(UndoKind kind, int32_t position, const std::string& description, int32_t oldCount,
-              int32_t count);
-  void CheckRecordRange(UndoKind kind, int32_t position, int32_t oldCount, int32_t count) const;
+  void Record(UndoKind kind, int64_t position, const std::string& description, int64_t oldCount, int64_t count);
+  void CheckRecordRange(UndoKind kind, int64_t position, int64_t oldCount, int64_t count) const;
   void DropOldestBeyondLimit();
   std::optional<undo_record::Decoded> Newest() const;
   bool FitsData(const undo_record::Decoded& record) const;
@@ -94,9 +92,9 @@ class UndoStorage {
   void DropKeptIn(int64_t from, int64_t to);
   void ResetRedo();
   // Puts the bytes kept under id over [pos, pos + count).
-  void PutKept(int64_t id, int32_t pos, int32_t count);
-  void RemoveAndKeepViewInData(int32_t start, int32_t endExclusive);
-  void ResizeAndKeepViewInData(int32_t size);
+  void PutKept(int64_t id, int64_t pos, int64_t count);
+  void RemoveAndKeepViewInData(int64_t start, int64_t endExclusive);
+  void ResizeAndKeepViewInData(int64_t size);
   // Empties the records but keeps what a redo needs.
   void ClearKeepingRedo();
 

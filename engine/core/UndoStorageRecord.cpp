@@ -38,10 +38,10 @@ std::optional<Decoded> Decode(const uint8_t* start, int32_t length) {
   const uint32_t kindBits = r.flags & kKindMask;
   if (std::popcount(kindBits) != 1) return std::nullopt;
   r.kind = static_cast<UndoKind>(std::countr_zero(kindBits));
-  r.caret = ReadInt(start + kCaretOffset);
-  r.position = ReadInt(start + kPositionOffset);
-  r.count = ReadInt(start + kCountOffset);
-  r.oldCount = ReadInt(start + kOldCountOffset);
+  r.caret = ReadInt64(start + kCaretOffset);
+  r.position = ReadInt64(start + kPositionOffset);
+  r.count = ReadInt64(start + kCountOffset);
+  r.oldCount = ReadInt64(start + kOldCountOffset);
   r.translation = start[kTranslationOffset];
   r.bytesPerUnit = ReadInt(start + kBytesPerUnitOffset);
 
@@ -52,7 +52,7 @@ std::optional<Decoded> Decode(const uint8_t* start, int32_t length) {
   if (r.hasSelection) {
     end -= kSelectionSize;
     if (end < kDataOffset + 1) return std::nullopt;
-    r.selection = {ReadInt(start + end), ReadInt(start + end + 4), ReadInt(start + end + 8)};
+    r.selection = {ReadInt64(start + end), ReadInt64(start + end + 8), ReadInt64(start + end + 16)};
   }
   r.hasDescription = (r.flags & kHasDescription) != 0;
   if (r.hasDescription) {
@@ -73,8 +73,8 @@ std::optional<Decoded> Decode(const uint8_t* start, int32_t length) {
   return r;
 }
 
-int32_t DataSizeFor(UndoKind kind, int32_t count, int32_t oldCount, const std::string& groupName) {
-  int32_t saved = 0;
+int64_t DataSizeFor(UndoKind kind, int64_t count, int64_t oldCount, const std::string& groupName) {
+  int64_t saved = 0;
   switch (kind) {
     case UndoKind::ChangeBytes:
     case UndoKind::RemoveData:
@@ -82,7 +82,7 @@ int32_t DataSizeFor(UndoKind kind, int32_t count, int32_t oldCount, const std::s
     case UndoKind::Replace: saved = oldCount; break;
     case UndoKind::InsertNibble:
     case UndoKind::DeleteNibble: saved = 1; break;
-    case UndoKind::Group: saved = static_cast<int32_t>(groupName.size()) + 1; break;
+    case UndoKind::Group: saved = static_cast<int64_t>(groupName.size()) + 1; break;
     default: saved = 0; break;
   }
   return saved < 1 ? 1 : saved;
@@ -97,7 +97,7 @@ std::string GroupName(const std::string& name) {
 
 std::string MenuText(const Decoded& record) {
   if (record.kind == UndoKind::Group) {
-    const int32_t n = record.data[0];
+    const int n = record.data[0];
     if (n > 0 && n < record.dataSize) return std::string(reinterpret_cast<const char*>(record.data + 1), n);
   }
   if (record.hasDescription) return record.description;

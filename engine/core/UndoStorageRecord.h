@@ -9,23 +9,25 @@
 
 namespace engine::undo_record {
 
-// Byte layout of one record in the undo stream; all integers 32-bit
-// little-endian. The sizes are fixed because MaxUndo counts these bytes.
+// Byte layout of one record in the undo stream, little-endian. Length, flags,
+// bytes per unit and the description length are 32-bit; caret, position,
+// counts and the selection are 64-bit, as document positions are. The sizes
+// are fixed because MaxUndo counts these bytes.
 inline constexpr int32_t kLengthOffset = 0;
 inline constexpr int32_t kFlagsOffset = 4;
 inline constexpr int32_t kCaretOffset = 8;
-inline constexpr int32_t kPositionOffset = 12;
-inline constexpr int32_t kCountOffset = 16;
-inline constexpr int32_t kOldCountOffset = 20;
-inline constexpr int32_t kTranslationOffset = 24;
-inline constexpr int32_t kBytesPerUnitOffset = 25;
-inline constexpr int32_t kDataOffset = 29;
+inline constexpr int32_t kPositionOffset = 16;
+inline constexpr int32_t kCountOffset = 24;
+inline constexpr int32_t kOldCountOffset = 32;
+inline constexpr int32_t kTranslationOffset = 40;
+inline constexpr int32_t kBytesPerUnitOffset = 41;
+inline constexpr int32_t kDataOffset = 45;
 inline constexpr int32_t kTrailerSize = 4;
-inline constexpr int32_t kFixedSize = kDataOffset + kTrailerSize;  // L = D + 33
+inline constexpr int32_t kFixedSize = kDataOffset + kTrailerSize;  // L = D + 49
 inline constexpr int32_t kDescriptionLengthSize = 4;
-inline constexpr int32_t kSelectionSize = 12;
+inline constexpr int32_t kSelectionSize = 24;
 // Anything shorter cannot be a record: the stream is corrupt.
-inline constexpr int32_t kMinLength = 30;
+inline constexpr int32_t kMinLength = kDataOffset + 1;
 inline constexpr int32_t kMaxGroupNameLength = 255;
 
 // Flag bits 0-10 hold the kind, exactly one of them set.
@@ -75,10 +77,10 @@ struct Decoded {
   int32_t length = 0;
   uint32_t flags = 0;
   UndoKind kind = UndoKind::ChangeBytes;
-  int32_t caret = 0;
-  int32_t position = 0;
-  int32_t count = 0;
-  int32_t oldCount = 0;
+  int64_t caret = 0;
+  int64_t position = 0;
+  int64_t count = 0;
+  int64_t oldCount = 0;
   uint8_t translation = 0;
   int32_t bytesPerUnit = 1;
   int32_t dataSize = 0;        // D
@@ -97,7 +99,7 @@ struct Decoded {
 std::optional<Decoded> Decode(const uint8_t* start, int32_t length);
 
 // The data size a new record of this kind needs: the bytes it saves, at least one.
-int32_t DataSizeFor(UndoKind kind, int32_t count, int32_t oldCount, const std::string& groupName);
+int64_t DataSizeFor(UndoKind kind, int64_t count, int64_t oldCount, const std::string& groupName);
 
 // Cuts a group name to 255 bytes without splitting a UTF-8 character.
 std::string GroupName(const std::string& name);

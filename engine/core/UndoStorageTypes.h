@@ -30,15 +30,15 @@ inline constexpr const char* kNoUndoText = "No Undo";
 
 // A selection to restore: bounds and the end given first, each -1 for none.
 struct UndoSelection {
-  int32_t lower = -1;
-  int32_t upper = -1;
-  int32_t firstEnd = -1;
+  int64_t lower = -1;
+  int64_t upper = -1;
+  int64_t firstEnd = -1;
   bool operator==(const UndoSelection&) const = default;
 };
 
 // What undo and redo put back besides the bytes.
 struct UndoViewState {
-  int32_t caretPosition = 0;  // PositionAt of the caret cell
+  int64_t caretPosition = 0;  // PositionAt of the caret cell
   bool lowNibble = false;     // caret on a low-nibble column of the hex field
   bool charField = false;     // caret in the character field
   bool insertMode = false;    // the raw insert-mode flag
@@ -53,7 +53,7 @@ struct UndoViewState {
 };
 
 struct UndoBookmark {
-  int32_t position = -1;  // -1: unset
+  int64_t position = -1;  // -1: unset
   bool charField = false;
   bool operator==(const UndoBookmark&) const = default;
 };

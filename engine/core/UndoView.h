@@ -23,7 +23,7 @@ class UndoView {
   // Moves every set bookmark at or after from by delta; sizeAfter is the data
   // size once the change is made (recording happens before the change), and a
   // bookmark pushed beyond it is unset.
-  virtual void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) = 0;
+  virtual void ShiftBookmarks(int64_t from, int64_t delta, int64_t sizeAfter) = 0;
 
   // The data shrank under the view while a step was undone or redone: a caret
   // beyond the new end comes back into the data.

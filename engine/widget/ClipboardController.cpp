@@ -43,11 +43,11 @@ bool ClipboardController::CanPaste() const {
 bool ClipboardController::CopyToClipboard(bool forceHexText) {
   if (!grid_.CanCopy()) return false;
   DocumentBuffer::BusyScope busy(grid_);
-  const int32_t low = static_cast<int32_t>(grid_.Selection().low);
-  const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
+  const int32_t count = ClipboardCount(grid_.SelCount());
+  const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(grid_.Selection().low, count);
   std::string problem;
-  QMimeData* mime = clipmime::CopyData(bytes.data(), grid_.SelCount(), forceHexText || clipboardAsHexText_,
-                                       grid_.SwapNibbles(), CharacterFieldOf(grid_), &problem);
+  QMimeData* mime = clipmime::CopyData(bytes.data(), count, forceHexText || clipboardAsHexText_, grid_.SwapNibbles(),
+                                       CharacterFieldOf(grid_), &problem);
   QGuiApplication::clipboard()->setMimeData(mime);
   copied_ = mime;
   // The bytes are on the clipboard; only their text is missing.
@@ -80,7 +80,7 @@ std::optional<ClipFormat> ClipboardController::ChooseImportFormat(const std::vec
 }
 
 bool ClipboardController::ImportData(const QMimeData& mime, ImportOperation operation, DropEffect effect,
-                                     int32_t dropPosition) {
+                                     int64_t dropPosition) {
   const std::vector<ClipFormat> candidates = OfferedCandidates(clipmime::OfferedFormats(mime), otherFormats_);
   if (candidates.empty()) return false;
   // Everything that may be chosen is read before the user is asked: a drag's

@@ -56,7 +56,7 @@ class ClipboardController : public QObject {
   bool PasteFromClipboard();
   // Paste or drop of mime data; dropPosition only for a drop. Raises the
   // engine's errors (an unreadable dropped file, say).
-  bool ImportData(const QMimeData& mime, ImportOperation operation, DropEffect effect, int32_t dropPosition = -1);
+  bool ImportData(const QMimeData& mime, ImportOperation operation, DropEffect effect, int64_t dropPosition = -1);
 
   // Asks the user among several formats; unset, the last chosen or the first is taken.
   std::function<bool(FormatChoice&)> ChooseFormat;

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <algorithm>
 
+#include "engine/core/ClipboardData.h"
 #include "engine/widget/ClipboardController.h"
 #include "engine/widget/ClipboardMime.h"
 #include "engine/widget/HexGridWidget.h"
@@ -130,10 +131,10 @@ void DropController::Drop(QDropEvent& event) {
   bool done = false;
   try {
     if (effect == DropEffect::Move && dragging_ && event.source() == grid_.viewport()) {
-      done = MoveSelection(grid_, static_cast<int32_t>(p));
+      done = MoveSelection(grid_, p);
       movedWithin_ = done;
     } else {
-      done = clipboard_.ImportData(*event.mimeData(), ImportOperation::Drop, effect, static_cast<int32_t>(p));
+      done = clipboard_.ImportData(*event.mimeData(), ImportOperation::Drop, effect, p);
     }
   } catch (const std::exception& error) {
     QMessageBox::critical(&grid_, QStringLiteral("Datavisor"), QString::fromStdString(error.what()));
@@ -153,11 +154,11 @@ void DropController::HideMarker() { grid_.SetDropMarker(-1, -1); }
 void DropController::StartDrag() {
   armedAt_.reset();
   if (!grid_.CanCopy()) return;
-  const int32_t low = static_cast<int32_t>(grid_.Selection().low);
+  const int32_t count = ClipboardCount(grid_.SelCount());
+  const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(grid_.Selection().low, count);
   auto* drag = new QDrag(grid_.viewport());
-  const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(low, grid_.SelCount());
-  drag->setMimeData(clipmime::CopyData(bytes.data(), grid_.SelCount(), clipboard_.ClipboardAsHexText(),
-                                       grid_.SwapNibbles(), CharacterFieldOf(grid_)));
+  drag->setMimeData(clipmime::CopyData(bytes.data(), count, clipboard_.ClipboardAsHexText(), grid_.SwapNibbles(),
+                                       CharacterFieldOf(grid_)));
   const Qt::DropActions allowed = grid_.ReadOnlyView() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
   dragging_ = true;
   movedWithin_ = false;

@@ -143,7 +143,7 @@ void GridPainter::PaintDataCell(QPainter& p, int col, int64_t row, const QRect& 
   f.lastHexCol = col == g.LastHexCol();
   f.lastGridCol = col == g.LastCol();
   if (pos < size_) {
-    const auto at = static_cast<int32_t>(pos);
+    const int64_t at = pos;
     QString text;
     if (!charField) {
       const uint8_t byte = grid_.ReadByte(at);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Reads travel in pieces of this size, between which progress is shown.
-constexpr uint32_t kPieceSectors = 2048;  // 1 MiB
+constexpr uint64_t kPieceSectors = 2048;  // 1 MiB
 
 // SCSI peripheral device types of device/type.
 constexpr int kScsiTape = 1;
@@ -127,7 +127,7 @@ void DiskCatalog::DescribePartitions(DiskInfo& disk, uint32_t blockSize) const {
 }
 
 template <typename Take>
-void DiskCatalog::ReadPieces(const std::string& name, uint64_t start, uint32_t count,
+void DiskCatalog::ReadPieces(const std::string& name, uint64_t start, uint64_t count,
                              const engine::ProgressEvent& progress, Take&& take) const {
   const std::string path = DevicePath(name);
   if (start > UINT64_MAX / kSectorSize - count) {
@@ -137,8 +137,8 @@ void DiskCatalog::ReadPieces(const std::string& name, uint64_t start, uint32_t c
   ProgressMeter meter(progress, engine::ProgressKind::Load, "Reading " + path, count);
   meter.Start();
   std::vector<uint8_t> piece(std::min(count, kPieceSectors) * kSectorSize);
-  for (uint32_t done = 0; done < count;) {
-    const uint32_t n = std::min(count - done, kPieceSectors);
+  for (uint64_t done = 0; done < count;) {
+    const uint64_t n = std::min(count - done, kPieceSectors);
     const size_t bytes = n * kSectorSize;
     const size_t got = source->ReadAt((start + done) * kSectorSize, piece.data(), bytes);
     if (got < bytes) {
@@ -165,7 +165,7 @@ void DiskCatalog::ReadSectors(const std::string& name, uint64_t start, uint32_t 
   });
 }
 
-void DiskCatalog::DumpSectors(const std::string& name, uint64_t start, uint32_t count, const std::string& target,
+void DiskCatalog::DumpSectors(const std::string& name, uint64_t start, uint64_t count, const std::string& target,
                               const engine::ProgressEvent& progress) const {
   // The device is opened before the file is made, so that a device that
   // cannot be read never leaves even a temporary file behind.

@@ -60,7 +60,7 @@ class DiskCatalog {
   // Copies count sectors from start of the named device into a new file
   // (temporary file, then rename): a failed or cancelled dump leaves no file
   // under that name and an older one untouched.
-  void DumpSectors(const std::string& name, uint64_t start, uint32_t count, const std::string& target,
+  void DumpSectors(const std::string& name, uint64_t start, uint64_t count, const std::string& target,
                    const engine::ProgressEvent& progress = {}) const;
 
  private:
@@ -68,7 +68,7 @@ class DiskCatalog {
   void DescribePartitions(DiskInfo& disk, uint32_t blockSize) const;
   // Reads count sectors in pieces, handing each piece to take.
   template <typename Take>
-  void ReadPieces(const std::string& name, uint64_t start, uint32_t count, const engine::ProgressEvent& progress,
+  void ReadPieces(const std::string& name, uint64_t start, uint64_t count, const engine::ProgressEvent& progress,
                   Take&& take) const;
 
   std::string sysfs_;

@@ -43,9 +43,9 @@ DiskDumpRequest MakeDiskDumpRequest(const std::string& device, const std::string
   const uint64_t count = ParseDecimal("Sectors to read:", countText, UINT64_MAX);
   if (count < 1 || count > kMaxDumpSectors) {
     throw EConvertError("Sectors to read: " + std::to_string(count) + " is out of range; between 1 and " +
-                        std::to_string(kMaxDumpSectors) + " sectors (2 GiB) can be read.");
+                        std::to_string(kMaxDumpSectors) + " sectors can be read.");
   }
-  r.sectorCount = static_cast<uint32_t>(count);
+  r.sectorCount = count;
   r.fileName = SafeFileName(displayName) + " (Sector " + std::to_string(r.startSector) + "-" +
                std::to_string(r.startSector + count) + ").dump";
   return r;

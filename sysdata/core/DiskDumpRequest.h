@@ -9,12 +9,13 @@ struct DiskDumpRequest {
   std::string device;       // disk or partition name: "sda", "sda1"
   std::string displayName;  // the disk's model or the partition's name
   uint64_t startSector = 0;
-  uint32_t sectorCount = 0;
+  uint64_t sectorCount = 0;
   std::string fileName;     // without a folder
 };
 
-// The most sectors one dump reads: 2 GiB, as much as a document holds.
-inline constexpr uint32_t kMaxDumpSectors = 4194304;
+// The most sectors one dump reads: half of what 64-bit file offsets reach,
+// the other half left to the start sector. Documents take files of any size.
+inline constexpr uint64_t kMaxDumpSectors = (UINT64_C(1) << 63) / 512 / 2;
 
 // The request for a device chosen in the disk dump dialog, with the start
 // sector and count typed as decimal numbers; the file is named

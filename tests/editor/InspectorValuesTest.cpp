@@ -73,7 +73,12 @@ TEST(InspectorValues, PositionCountsFromTheStartOffset) {
   EXPECT_EQ(texts[editor::kSelectionCount], "3");
   editor::FillStartOffset(texts, -5);
   EXPECT_EQ(texts[editor::kStartOffsetDec], "-5");
-  EXPECT_EQ(texts[editor::kStartOffsetHex], "FFFFFFFB");
+  EXPECT_EQ(texts[editor::kStartOffsetHex], "FFFFFFFFFFFFFFFB") << "64-bit, as the position";
+  editor::FillStartOffset(texts, int64_t{5} << 32);
+  EXPECT_EQ(texts[editor::kStartOffsetDec], "21474836480");
+  EXPECT_EQ(texts[editor::kStartOffsetHex], "500000000");
+  EXPECT_EQ(texts[editor::kStartOffsetBin], "10100000000000000000000000000000000")
+      << "longer than 32 digits kept whole";
   EXPECT_EQ(texts[editor::kDocumentCrc], "0") << "other writers' entries are left alone";
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 struct Case {
   const char* text;
-  std::optional<int32_t> address;
-  std::optional<int32_t> startOffset;
+  std::optional<int64_t> address;
+  std::optional<int64_t> startOffset;
 };
 
 }  // namespace
 
 TEST(NumberInput, AddressAndStartOffsetSyntax) {
-  const std::optional<int32_t> none;
+  const std::optional<int64_t> none;
   const Case cases[] = {
       {.text = "0x10", .address = 16, .startOffset = 16},
       {.text = "$10", .address = 16, .startOffset = 16},
@@ -41,10 +41,16 @@ TEST(NumberInput, AddressAndStartOffsetSyntax) {
       {.text = "-", .address = none, .startOffset = none},
       {.text = "0x", .address = none, .startOffset = none},
       {.text = "2147483647", .address = 2147483647, .startOffset = 2147483647},
-      {.text = "2147483648", .address = none, .startOffset = none},
-      {.text = "-2147483648", .address = INT32_MIN, .startOffset = INT32_MIN},
-      {.text = "$FFFFFFFF", .address = -1, .startOffset = -1},
-      {.text = "$100000000", .address = none, .startOffset = none},
+      {.text = "2147483648", .address = 2147483648, .startOffset = 2147483648},
+      {.text = "$FFFFFFFF", .address = 0xFFFFFFFF, .startOffset = 0xFFFFFFFF},
+      {.text = "0x140000000", .address = 0x140000000, .startOffset = 0x140000000},
+      {.text = "140000000h", .address = 0x140000000, .startOffset = none},
+      {.text = "9223372036854775807", .address = INT64_MAX, .startOffset = INT64_MAX},
+      {.text = "9223372036854775808", .address = none, .startOffset = none},
+      {.text = "-9223372036854775808", .address = INT64_MIN, .startOffset = INT64_MIN},
+      {.text = "99999999999999999999", .address = none, .startOffset = none},
+      {.text = "$FFFFFFFFFFFFFFFF", .address = -1, .startOffset = -1},
+      {.text = "$10000000000000000", .address = none, .startOffset = none},
       {.text = "-$10", .address = -16, .startOffset = -16},
       {.text = "abc", .address = none, .startOffset = none},
   };
@@ -53,6 +59,18 @@ TEST(NumberInput, AddressAndStartOffsetSyntax) {
     EXPECT_EQ(ParseStartOffset(c.text), c.startOffset) << '"' << c.text << '"';
   }
   EXPECT_EQ(ParseInteger("0x10"), std::nullopt) << "only the start offset takes 0x after a sign";
+}
+
+TEST(NumberInput, PlainIntegersStay32Bit) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {.text = "2147483647", .value = 2147483647}, {.text = "2147483648", .value = std::nullopt},
+      {.text = "-2147483648", .value = INT32_MIN}, {.text = "$FFFFFFFF", .value = -1},
+      {.text = "-$FFFFFFFF", .value = 1},          {.text = "$100000000", .value = std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(TextHistory, KeepsTheLastTenDistinctTextsNewestFirst) {

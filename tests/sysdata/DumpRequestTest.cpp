@@ -59,15 +59,37 @@ TEST(DiskDumpRequest, SectorCountsAndFileNames) {
     const char* display;
     const char* start;
     const char* count;
-    uint32_t wantCount;
+    uint64_t wantCount;
     const char* fileName;
   } cases[] = {
       {.display = "ST1", .start = "10", .count = "2", .wantCount = 2, .fileName = "ST1 (Sector 10-12).dump"},
       // Counts are not cut to 8 bits: 256 reads 256 sectors.
       {.display = "ST1", .start = "10", .count = "256", .wantCount = 256, .fileName = "ST1 (Sector 10-266).dump"},
-      {.display = "sda1", .start = "0", .count = "4194304", .wantCount = 4194304, .fileName = "sda1 (Sector 0-4194304).dump"},
-      {.display = "WDC WD40/EFRX", .start = " 7 ", .count = "1", .wantCount = 1, .fileName = "WDC WD40_EFRX (Sector 7-8).dump"},
-      {.display = "big", .start = "8589934592", .count = "1", .wantCount = 1, .fileName = "big (Sector 8589934592-8589934593).dump"},
+      {.display = "sda1",
+       .start = "0",
+       .count = "4194304",
+       .wantCount = 4194304,
+       .fileName = "sda1 (Sector 0-4194304).dump"},
+      {.display = "WDC WD40/EFRX",
+       .start = " 7 ",
+       .count = "1",
+       .wantCount = 1,
+       .fileName = "WDC WD40_EFRX (Sector 7-8).dump"},
+      {.display = "sda",
+       .start = "0",
+       .count = "4194305",
+       .wantCount = 4194305,
+       .fileName = "sda (Sector 0-4194305).dump"},
+      {.display = "sda",
+       .start = "0",
+       .count = "99999999999",
+       .wantCount = 99999999999,
+       .fileName = "sda (Sector 0-99999999999).dump"},
+      {.display = "big",
+       .start = "8589934592",
+       .count = "1",
+       .wantCount = 1,
+       .fileName = "big (Sector 8589934592-8589934593).dump"},
   };
   for (const auto& c : cases) {
     const auto r = sysdata::MakeDiskDumpRequest("sda", c.display, c.start, c.count);
@@ -78,20 +100,22 @@ TEST(DiskDumpRequest, SectorCountsAndFileNames) {
 }
 
 TEST(DiskDumpRequest, RefusesBadNumbersAndCountsOutOfRange) {
-  const std::string range = " is out of range; between 1 and 4194304 sectors (2 GiB) can be read.";
+  const std::string range = " is out of range; between 1 and 9007199254740992 sectors can be read.";
   struct Case {
     const char* start;
     const char* count;
     std::string error;
   } cases[] = {
       {.start = "0", .count = "0", .error = "Sectors to read: 0" + range},
-      {.start = "0", .count = "4194305", .error = "Sectors to read: 4194305" + range},
-      {.start = "0", .count = "99999999999", .error = "Sectors to read: 99999999999" + range},
+      {.start = "0", .count = "9007199254740993", .error = "Sectors to read: 9007199254740993" + range},
+      {.start = "0", .count = "18446744073709551615", .error = "Sectors to read: 18446744073709551615" + range},
       {.start = "0", .count = "abc", .error = "Sectors to read: 'abc' is not a valid number."},
       {.start = "0", .count = "-1", .error = "Sectors to read: '-1' is not a valid number."},
       {.start = "", .count = "1", .error = "Starting sector: '' is not a valid number."},
       {.start = "0x10", .count = "1", .error = "Starting sector: '0x10' is not a valid number."},
-      {.start = "18014398509481984", .count = "1", .error = "Starting sector: '18014398509481984' is not a valid number."},
+      {.start = "18014398509481984",
+       .count = "1",
+       .error = "Starting sector: '18014398509481984' is not a valid number."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf<EConvertError>([&] { sysdata::MakeDiskDumpRequest("sda", "ST1", c.start, c.count); }), c.error);

@@ -258,7 +258,7 @@ TEST_F(DumpSequencesTest, DiskSectorsGoToTheNamedFile) {
     modal->findChild<QPushButton*>("bOK")->click();
   })))});
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Sectors to read: 0 is out of range; between 1 and 4194304 sectors (2 GiB) can be read.");
+  EXPECT_EQ(errors[0], "Sectors to read: 0 is out of range; between 1 and 9007199254740992 sectors can be read.");
   ASSERT_TRUE(result);
   EXPECT_EQ(fs::path(result->toStdString()), dir / "out" / "ST1 (Sector 10-266).dump");
   EXPECT_EQ(testutil::ReadFile(dir / "out" / "ST1 (Sector 10-266).dump"),

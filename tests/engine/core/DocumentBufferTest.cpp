@@ -183,20 +183,20 @@ TEST(DocumentBuffer, CancelledLoadLeavesAnEmptyCleanDocument) {
   EXPECT_EQ(doc.BusyDepth(), 0);
 }
 
-TEST(DocumentBuffer, RefusesFilesOfTwoGibibytesWithoutChangingAnything) {
+TEST(DocumentBuffer, OpensFilesOfTwoGibibytesAndMoreLazily) {
   TempDir dir;
   const fs::path huge = dir / "huge.img";
   { std::ofstream(huge).put('x'); }
-  fs::resize_file(huge, uintmax_t{1} << 31);  // sparse: costs no disk space
-  DocumentProbe doc;
-  doc.NewDocument("keep");
-  doc.AppendBytes("abc", 3);
-  const std::string error = ErrorOf([&] { doc.LoadFromFile(huge.string()); });
-  EXPECT_NE(error.find("Cannot open " + huge.string()), std::string::npos) << error;
-  EXPECT_NE(error.find("2147483648"), std::string::npos) << error;
-  EXPECT_EQ(doc.DataSize(), 3);
-  EXPECT_TRUE(doc.FileIsReadOnly());
-  EXPECT_EQ(doc.FileName(), "keep");
+  for (const int64_t size : {int64_t{1} << 31, (int64_t{1} << 32) + 1}) {
+    fs::resize_file(huge, static_cast<uintmax_t>(size));  // sparse: costs no disk space
+    DocumentProbe doc;
+    doc.NewDocument("before");
+    doc.LoadFromFile(huge.string());
+    EXPECT_EQ(doc.DataSize(), size);
+    EXPECT_EQ(doc.ReadByte(0), 'x');
+    EXPECT_EQ(doc.ReadByte(size - 1), 0);
+    EXPECT_EQ(doc.FileName(), huge.string());
+  }
 }
 
 TEST(DocumentBuffer, SavingANewDocumentUnderItsOwnNameIsRefused) {

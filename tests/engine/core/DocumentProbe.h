@@ -40,7 +40,7 @@ class DocumentProbe : public engine::DocumentBuffer {
     void RestoreUndoView(const engine::UndoViewState&) override {}
     engine::UndoBookmarks CaptureBookmarks() const override { return {}; }
     void RestoreBookmarks(const engine::UndoBookmarks&) override {}
-    void ShiftBookmarks(int32_t, int32_t, int32_t) override {}
+    void ShiftBookmarks(int64_t, int64_t, int64_t) override {}
     void UndoApplied() override {}
     void RedoApplied() override {}
   };

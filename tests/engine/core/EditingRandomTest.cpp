@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <vector>
 
-#include "tests/engine/core/EditorProbe.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Translation.h"
+#include "tests/common/SparseFile.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/core/EditorProbe.h"
 
 namespace {
 
@@ -67,7 +70,7 @@ class RandomRun {
   }
 
   void Step() {
-    const int32_t size = e_.DataSize();
+    const auto size = static_cast<int32_t>(e_.DataSize());
     const Bytes before = e_.Bytes();
     switch (Pick(0, 13)) {
       case 0:
@@ -108,7 +111,8 @@ class RandomRun {
         const int32_t p = Pick(0, size - 1);
         const int32_t oldCount = Pick(0, std::min(4, size - p + 1));  // at most one byte beyond the end
         const Bytes data = RandomBytes(Pick(0, 4));
-        const int32_t n = e_.ReplaceRange(data.data(), p, Pick(0, 1) == 1, "", static_cast<int32_t>(data.size()), oldCount);
+        const auto n =
+            static_cast<int32_t>(e_.ReplaceRange(data.data(), p, Pick(0, 1) == 1, "", std::ssize(data), oldCount));
         const int32_t o = std::min(oldCount, size - p);
         Bytes after = before;
         after.erase(after.begin() + p, after.begin() + p + o);
@@ -167,7 +171,7 @@ class RandomRun {
         }
         break;
     }
-    ASSERT_EQ(e_.DataSize(), static_cast<int32_t>(model_.data.size()));
+    ASSERT_EQ(e_.DataSize(), std::ssize(model_.data));
     ASSERT_EQ(e_.Bytes(), model_.data);
   }
 
@@ -191,7 +195,7 @@ class RandomRun {
   }
   // Caret somewhere a key can reach, in either field.
   void PlaceCaret(bool charField) {
-    const int32_t size = e_.DataSize();
+    const auto size = static_cast<int32_t>(e_.DataSize());
     const int64_t last = e_.LastCaretPosition();
     if (last < 0) {
       e_.Place(0, charField);
@@ -280,6 +284,271 @@ TEST(EditingRandom, ControlAgreesWithAByteModelAndUndoesEverything) {
       if (::testing::Test::HasFatalFailure()) return;
     }
     run.UndoAll(original);
+  }
+}
+
+// What a document made of a large sparse file holds after edits, kept as
+// the pieces the edits made: the file reads zeros but for a few markers, so
+// gigabytes are modelled without holding them.
+class PieceModel {
+ public:
+  struct Piece {
+    int64_t fileStart = -1;  // -1: the bytes are in literal
+    int64_t length = 0;
+    Bytes literal;
+  };
+
+  PieceModel(int64_t fileSize, std::map<int64_t, uint8_t> markers) : markers_(std::move(markers)) {
+    pieces_.push_back({.fileStart = 0, .length = fileSize, .literal = {}});
+  }
+
+  int64_t Size() const {
+    int64_t size = 0;
+    for (const Piece& piece : pieces_) size += piece.length;
+    return size;
+  }
+
+  // [pos, pos + oldCount) becomes bytes.
+  void Replace(int64_t pos, int64_t oldCount, const Bytes& bytes) {
+    std::vector<Piece> out;
+    int64_t at = 0;
+    bool placed = false;
+    const auto place = [&] {
+      if (!placed && !bytes.empty()) out.push_back({.fileStart = -1, .length = std::ssize(bytes), .literal = bytes});
+      placed = true;
+    };
+    for (const Piece& piece : pieces_) {
+      const int64_t end = at + piece.length;
+      if (at < pos) out.push_back(Part(piece, 0, std::min(end, pos) - at));
+      if (end >= pos) place();
+      if (end > pos + oldCount) {
+        const int64_t from = std::max(at, pos + oldCount) - at;
+        out.push_back(Part(piece, from, piece.length - from));
+      }
+      at = end;
+    }
+    place();
+    std::erase_if(out, [](const Piece& piece) { return piece.length == 0; });
+    pieces_ = std::move(out);
+  }
+
+  Bytes Read(int64_t pos, int64_t count) const {
+    count = std::max<int64_t>(0, std::min(count, Size() - pos));
+    Bytes out(static_cast<size_t>(count), 0);
+    int64_t at = 0;
+    for (const Piece& piece : pieces_) {
+      const int64_t from = std::max(at, pos);
+      const int64_t to = std::min(at + piece.length, pos + count);
+      for (int64_t q = from; q < to; ++q) out[static_cast<size_t>(q - pos)] = ByteOf(piece, q - at);
+      at += piece.length;
+    }
+    return out;
+  }
+
+  // Where pieces meet: where edits are most likely to go wrong.
+  std::vector<int64_t> Boundaries() const {
+    std::vector<int64_t> out;
+    int64_t at = 0;
+    for (const Piece& piece : pieces_) out.push_back(at += piece.length);
+    return out;
+  }
+
+  std::vector<Piece> pieces_;
+
+ private:
+  static Piece Part(const Piece& piece, int64_t from, int64_t length) {
+    if (piece.fileStart >= 0) return {.fileStart = piece.fileStart + from, .length = length, .literal = {}};
+    const auto begin = piece.literal.begin() + from;
+    return {.fileStart = -1, .length = length, .literal = Bytes(begin, begin + length)};
+  }
+  uint8_t ByteOf(const Piece& piece, int64_t offset) const {
+    if (piece.fileStart < 0) return piece.literal[static_cast<size_t>(offset)];
+    const auto marker = markers_.find(piece.fileStart + offset);
+    return marker == markers_.end() ? 0 : marker->second;
+  }
+
+  std::map<int64_t, uint8_t> markers_;
+};
+
+constexpr int64_t kGiB = int64_t{1} << 30;
+
+// Random edits, undo and redo on a document opened from a sparse file of six
+// gigabytes, at positions beyond 2^32 and where pieces meet; checked by size
+// and by windows around what was touched, against the piece model.
+class LargeFileRun {
+ public:
+  LargeFileRun(uint32_t seed, const std::string& file, int64_t fileSize, const std::map<int64_t, uint8_t>& markers)
+      : rng_(seed), model_(fileSize, markers), markers_(markers), fileSize_(fileSize) {
+    e_.LoadFromFile(file);
+    e_.SetMaxUndo(0);
+  }
+
+  void Step() {
+    const int64_t size = e_.DataSize();
+    touched_.clear();
+    switch (Pick(0, 7)) {
+      case 0: {
+        const Bytes data = RandomBytes(Pick(1, 8));
+        const int64_t p = Position(size);
+        e_.InsertBuffer(data.data(), std::ssize(data), Pick(0, 1) == 1, "", p);
+        Edit(p, 0, data);
+        break;
+      }
+      case 1: {
+        const int64_t a = std::min(Position(size), size - 1);
+        const int64_t count = DeleteCount(size - a);
+        e_.SetSelection(a, a + count - 1);
+        const int64_t low = e_.Selection().low;
+        const int64_t high = e_.Selection().high;
+        e_.DeleteSelection();
+        Edit(low, high - low + 1, {});
+        break;
+      }
+      case 2: {
+        const int64_t p = std::min(Position(size), size - 1);
+        const int64_t oldCount =
+            Pick(0, static_cast<int>(std::min<int64_t>(8, size - p + 1)));  // at most one byte beyond the end
+        const Bytes data = RandomBytes(Pick(0, 6));
+        const int64_t n = e_.ReplaceRange(data.data(), p, Pick(0, 1) == 1, "", std::ssize(data), oldCount);
+        Edit(p, std::min(oldCount, size - p), Bytes(data.begin(), data.begin() + n));
+        break;
+      }
+      case 3:
+      case 4: {
+        // Overwrites one nibble by typing, as a user would.
+        const int64_t p = std::min(Position(size), size - 1);
+        const bool low = Pick(0, 1) == 1;
+        const int d = Pick(0, 15);
+        const uint8_t old = model_.Read(p, 1)[0];
+        e_.Place(p, false, low);
+        e_.KeyChar(static_cast<char32_t>("0123456789abcdef"[d]));
+        const auto now = static_cast<uint8_t>(low ? (old & 0xF0) | d : d << 4 | (old & 0x0F));
+        if (now != old) Edit(p, 1, {now});
+        break;
+      }
+      case 5:
+      case 6:
+        ASSERT_EQ(e_.CanUndo(), !past_.empty());
+        if (e_.CanUndo()) {
+          e_.Undo();
+          redo_ = model_.pieces_;
+          model_.pieces_ = past_.back();
+          past_.pop_back();
+        }
+        break;
+      case 7:
+        ASSERT_EQ(e_.CanRedo(), redo_.has_value());
+        if (e_.CanRedo()) {
+          e_.Redo();
+          past_.push_back(model_.pieces_);
+          model_.pieces_ = *redo_;
+          redo_.reset();
+        }
+        break;
+    }
+    Check();
+  }
+
+  // Undoing everything gives the file back.
+  void UndoAll() {
+    while (e_.CanUndo()) e_.Undo();
+    ASSERT_EQ(e_.DataSize(), fileSize_);
+    for (const auto& [at, value] : markers_) {
+      const int64_t from = std::max<int64_t>(0, at - 8);
+      Bytes expected(static_cast<size_t>(std::min<int64_t>(16, fileSize_ - from)), 0);
+      for (const auto& [other, v] : markers_) {
+        if (other >= from && other < from + std::ssize(expected)) expected[static_cast<size_t>(other - from)] = v;
+      }
+      EXPECT_EQ(e_.Doc().Bytes().ReadRange(from, std::ssize(expected)), expected) << "around " << at;
+    }
+  }
+
+ private:
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int64_t Pick64(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng_); }
+  Bytes RandomBytes(int n) {
+    Bytes b(static_cast<size_t>(n));
+    for (auto& v : b) v = static_cast<uint8_t>(Pick(0, 255));
+    return b;
+  }
+  // Mostly next to where pieces meet or markers sit, else anywhere above 2^32.
+  int64_t Position(int64_t size) {
+    int64_t p = 0;
+    switch (Pick(0, 3)) {
+      case 0:
+      case 1: {
+        const std::vector<int64_t> ends = model_.Boundaries();
+        p = ends[static_cast<size_t>(Pick(0, static_cast<int>(ends.size()) - 1))] + Pick(-8, 8);
+        break;
+      }
+      case 2: {
+        auto marker = markers_.begin();
+        std::advance(marker, Pick(0, static_cast<int>(markers_.size()) - 1));
+        p = marker->first + Pick(-4, 4);
+        break;
+      }
+      default: p = Pick64(int64_t{1} << 32, size); break;
+    }
+    return std::clamp<int64_t>(p, 0, size);
+  }
+  // Mostly a few bytes, sometimes a range kept as pieces by undo, seldom
+  // gigabytes, as long as the document stays well above 2^32.
+  int64_t DeleteCount(int64_t room) {
+    int64_t count = Pick(1, 16);
+    if (Pick(0, 9) == 0) count = Pick64(64 << 10, 256 << 10);
+    if (Pick(0, 29) == 0 && e_.DataSize() > 5 * kGiB) count = Pick64(kGiB / 4, kGiB / 2);
+    return std::min(count, room);
+  }
+  void Edit(int64_t pos, int64_t oldCount, const Bytes& bytes) {
+    past_.push_back(model_.pieces_);
+    redo_.reset();
+    model_.Replace(pos, oldCount, bytes);
+    touched_.push_back(pos);
+  }
+  void Check() {
+    ASSERT_EQ(e_.DataSize(), model_.Size());
+    std::vector<int64_t> around = touched_;
+    const std::vector<int64_t> ends = model_.Boundaries();
+    for (int i = 0; i < 3; ++i) around.push_back(ends[static_cast<size_t>(Pick(0, static_cast<int>(ends.size()) - 1))]);
+    around.push_back(Pick64(0, e_.DataSize()));
+    for (const int64_t at : around) {
+      const int64_t from = std::clamp<int64_t>(at - 40, 0, e_.DataSize());
+      const int64_t count = std::min<int64_t>(96, e_.DataSize() - from);
+      ASSERT_EQ(e_.Doc().Bytes().ReadRange(from, count), model_.Read(from, count)) << "window at " << from;
+    }
+  }
+
+  std::mt19937 rng_;
+  EditorProbe e_;
+  PieceModel model_;
+  std::map<int64_t, uint8_t> markers_;
+  int64_t fileSize_;
+  std::vector<std::vector<PieceModel::Piece>> past_;
+  std::optional<std::vector<PieceModel::Piece>> redo_;
+  std::vector<int64_t> touched_;
+};
+
+TEST(EditingRandom, LargeSparseFileAgreesWithAPieceModel) {
+  testutil::TempDir dir;
+  const std::string file = dir / "large.bin";
+  const int64_t fileSize = 6 * kGiB;
+  const int64_t g4 = int64_t{1} << 32;
+  const std::map<int64_t, uint8_t> markers = {
+      {0, 0x01},      {g4 / 2 - 1, 0x02}, {g4 / 2, 0x03},   {g4 - 1, 0x04},       {g4, 0x05},
+      {g4 + 1, 0x06}, {g4 + 4096, 0x07},  {5 * kGiB, 0x08}, {fileSize - 2, 0x09}, {fileSize - 1, 0x0A},
+  };
+  if (!testutil::MakeSparseFile(file, fileSize, markers)) {
+    GTEST_SKIP() << "no sparse file of " << fileSize << " bytes in " << dir.path();
+  }
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    LargeFileRun run(seed, file, fileSize, markers);
+    for (int i = 0; i < 400; ++i) {
+      SCOPED_TRACE(i);
+      run.Step();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    run.UndoAll();
   }
 }
 

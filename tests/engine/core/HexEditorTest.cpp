@@ -337,7 +337,7 @@ TEST(EditingCommands, ReplaceSelection) {
 // A command that cannot make room fails before it records a step or changes a byte.
 TEST(EditingCommands, CommandsThatCannotGrowTheDocumentChangeNothing) {
   const Bytes little{7};
-  const int32_t tooMany = INT32_MAX;  // beyond what a document may hold
+  const int64_t tooMany = INT64_MAX - 4;  // beyond the 64-bit positions
   EditorProbe e({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'});
   e.SetSelection(2, 3);
   EXPECT_THROW(e.ReplaceSelection(little.data(), tooMany, false), engine::EMPDatavisor);

@@ -6,9 +6,10 @@
 #include "tests/engine/core/UndoStorageTestDocument.h"
 
 using namespace engine;
-using undo_test::TestDocument;
 using testutil::ErrorOf;
 using undo_record::ReadInt;
+using undo_record::ReadInt64;
+using undo_test::TestDocument;
 
 TEST(UndoStorageRecord, LayoutOfARecordWithDescriptionAndSelection) {
   TestDocument doc({0x10, 0x11, 0x12, 0x13});
@@ -19,40 +20,54 @@ TEST(UndoStorageRecord, LayoutOfARecordWithDescriptionAndSelection) {
   doc.ChangeBytes(1, {0xAA, 0xBB}, "Typing");
 
   const uint8_t* r = doc.undo.Memory();
-  const int32_t length = 2 + 33 + 6 + 4 + 12;
+  const int32_t length = 2 + 49 + 6 + 4 + 24;
   ASSERT_EQ(doc.undo.Size(), length);
   EXPECT_EQ(ReadInt(r + 0), length);
   EXPECT_EQ(uint32_t(ReadInt(r + 4)), (1u << 0) | (1u << 12) | (1u << 14) | (1u << 16) | (1u << 17) |
                                           (1u << 18) | (1u << 19) | (1u << 20));
-  EXPECT_EQ(ReadInt(r + 8), 2);    // caret
-  EXPECT_EQ(ReadInt(r + 12), 1);   // position
-  EXPECT_EQ(ReadInt(r + 16), 2);   // count
-  EXPECT_EQ(ReadInt(r + 20), 0);   // old count
-  EXPECT_EQ(r[24], static_cast<uint8_t>(TranslationKind::Ebcdic));
-  EXPECT_EQ(ReadInt(r + 25), 2);   // bytes per unit
-  EXPECT_EQ(r[29], 0x11);          // the old bytes
-  EXPECT_EQ(r[30], 0x12);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 31), 6), "Typing");
-  EXPECT_EQ(ReadInt(r + 37), 6);
-  EXPECT_EQ(ReadInt(r + 41), 1);
-  EXPECT_EQ(ReadInt(r + 45), 2);
-  EXPECT_EQ(ReadInt(r + 49), 2);
-  EXPECT_EQ(ReadInt(r + 53), length);
+  EXPECT_EQ(ReadInt64(r + 8), 2);   // caret
+  EXPECT_EQ(ReadInt64(r + 16), 1);  // position
+  EXPECT_EQ(ReadInt64(r + 24), 2);  // count
+  EXPECT_EQ(ReadInt64(r + 32), 0);  // old count
+  EXPECT_EQ(r[40], static_cast<uint8_t>(TranslationKind::Ebcdic));
+  EXPECT_EQ(ReadInt(r + 41), 2);  // bytes per unit
+  EXPECT_EQ(r[45], 0x11);         // the old bytes
+  EXPECT_EQ(r[46], 0x12);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 47), 6), "Typing");
+  EXPECT_EQ(ReadInt(r + 53), 6);
+  EXPECT_EQ(ReadInt64(r + 57), 1);  // selection: lower, upper, first end
+  EXPECT_EQ(ReadInt64(r + 65), 2);
+  EXPECT_EQ(ReadInt64(r + 73), 2);
+  EXPECT_EQ(ReadInt(r + 81), length);
   EXPECT_TRUE(doc.modified);
 }
 
 TEST(UndoStorageRecord, SizesByKind) {
   struct Case { const char* what; std::function<void(TestDocument&)> command; int32_t length; };
   const Case cases[] = {
-      {"one byte changed", [](TestDocument& d) { d.ChangeBytes(0, {1}); }, 34},
-      {"three bytes removed", [](TestDocument& d) { d.Remove(1, 3); }, 36},
-      {"insert keeps no data", [](TestDocument& d) { d.Insert(1, {1, 2, 3, 4}); }, 34},
-      {"replace keeps the old bytes", [](TestDocument& d) { d.Replace(0, 2, {9, 9, 9, 9, 9}); }, 35},
-      {"replace of nothing", [](TestDocument& d) { d.Replace(0, 0, {9}); }, 34},
-      {"append keeps no data", [](TestDocument& d) { d.Append({1, 2}); }, 34},
-      {"nibble insert keeps one byte", [](TestDocument& d) { d.InsertNibble(2, true); }, 34},
-      {"conversion keeps the range", [](TestDocument& d) { d.Convert(0, 4, TranslationKind::Ebcdic, TranslationKind::AsIs); }, 38},
-      {"conversion with a description", [](TestDocument& d) { d.Convert(0, 0, TranslationKind::Ebcdic, TranslationKind::AsIs, "To EBCDIC"); }, 47},
+      {"one byte changed", [](TestDocument& d) { d.ChangeBytes(0, {1}); }, 50},
+      {"three bytes removed", [](TestDocument& d) { d.Remove(1, 3); }, 52},
+      {"insert keeps no data",
+       [](TestDocument& d) {
+         d.Insert(1, {1, 2, 3, 4});
+       },
+       50},
+      {"replace keeps the old bytes",
+       [](TestDocument& d) {
+         d.Replace(0, 2, {9, 9, 9, 9, 9});
+       },
+       51},
+      {"replace of nothing", [](TestDocument& d) { d.Replace(0, 0, {9}); }, 50},
+      {"append keeps no data",
+       [](TestDocument& d) {
+         d.Append({1, 2});
+       },
+       50},
+      {"nibble insert keeps one byte", [](TestDocument& d) { d.InsertNibble(2, true); }, 50},
+      {"conversion keeps the range",
+       [](TestDocument& d) { d.Convert(0, 4, TranslationKind::Ebcdic, TranslationKind::AsIs); }, 54},
+      {"conversion with a description",
+       [](TestDocument& d) { d.Convert(0, 0, TranslationKind::Ebcdic, TranslationKind::AsIs, "To EBCDIC"); }, 63},
   };
   for (const Case& c : cases) {
     TestDocument doc({1, 2, 3, 4, 5});
@@ -67,7 +82,7 @@ TEST(UndoStorage, MaxUndoDropsTheOldestBeforeRecording) {
   doc.maxUndo = 100;
   for (int i = 0; i < 4; ++i) doc.ChangeBytes(i, {uint8_t(i + 1)});
   EXPECT_EQ(doc.undo.RecordCount(), 3);
-  EXPECT_EQ(doc.undo.Size(), 102);
+  EXPECT_EQ(doc.undo.Size(), 150);
   while (doc.undo.CanUndo()) doc.undo.Undo();
   EXPECT_EQ(doc.Bytes(), std::vector<uint8_t>({1, 0, 0, 0, 0})) << "the first change could no longer be undone";
 
@@ -81,10 +96,10 @@ TEST(UndoStorage, OneLargeRecordMayExceedMaxUndoUntilTheNextStep) {
   TestDocument doc(std::vector<uint8_t>(300, 7));
   doc.maxUndo = 100;
   doc.Remove(0, 200);
-  EXPECT_EQ(doc.undo.Size(), 233);
+  EXPECT_EQ(doc.undo.Size(), 249);
   doc.ChangeBytes(0, {1});
   EXPECT_EQ(doc.undo.RecordCount(), 1);
-  EXPECT_EQ(doc.undo.Size(), 34);
+  EXPECT_EQ(doc.undo.Size(), 50);
 }
 
 TEST(UndoStorage, CorruptOldestRecordEmptiesTheHistory) {
@@ -97,7 +112,7 @@ TEST(UndoStorage, CorruptOldestRecordEmptiesTheHistory) {
   undo_record::WriteInt(const_cast<uint8_t*>(doc.undo.Memory()), 12);
   doc.ChangeBytes(0, {4});
   EXPECT_EQ(doc.undo.RecordCount(), 1) << "only the new record is left";
-  EXPECT_EQ(doc.undo.Size(), 34);
+  EXPECT_EQ(doc.undo.Size(), 50);
 }
 
 TEST(UndoStorage, TypingOverAByteAndUndoingRestoresByteViewAndMark) {
@@ -279,9 +294,9 @@ TEST(UndoStorage, AttachedSelectionIsRestoredByUndo) {
     doc.Replace(1, c.oldCount, {7, 7, 7});
     const int64_t before = doc.undo.Size();
     doc.undo.AttachSelection(1, c.oldCount);
-    EXPECT_EQ(doc.undo.Size(), before + 12);
+    EXPECT_EQ(doc.undo.Size(), before + 24);
     doc.undo.AttachSelection(1, c.oldCount);
-    EXPECT_EQ(doc.undo.Size(), before + 12) << "a record has one selection block";
+    EXPECT_EQ(doc.undo.Size(), before + 24) << "a record has one selection block";
     doc.undo.Undo();
     EXPECT_EQ(doc.Bytes(), std::vector<uint8_t>({1, 2, 3, 4}));
     EXPECT_TRUE(doc.view.hasSelection);

@@ -40,7 +40,7 @@ class TestDocument : public engine::UndoDocument {
   std::vector<uint8_t> Bytes() const { return {store.Memory(), store.Memory() + store.Size()}; }
 
   // --- the interface ---
-  int32_t DataSize() const override { return static_cast<int32_t>(store.Size()); }
+  int64_t DataSize() const override { return store.Size(); }
   int32_t MaxUndo() const override { return maxUndo; }
   bool ReadOnlyView() const override { return readOnlyView; }
   bool NoSizeChange() const override { return noSizeChange; }
@@ -48,36 +48,36 @@ class TestDocument : public engine::UndoDocument {
   void ReadBytes(int64_t pos, std::span<uint8_t> out) const override {
     if (!out.empty()) std::memcpy(out.data(), store.Memory() + pos, out.size());
   }
-  void ShiftNibbles(int32_t from, bool left) override {
+  void ShiftNibbles(int64_t from, bool left) override {
     if (left) {
       engine::ShiftLeftByNibble(store.Memory(), from, store.Size());
     } else {
       engine::ShiftRightByNibble(store.Memory(), from, store.Size());
     }
   }
-  void WriteBytes(const void* src, int32_t pos, int32_t count) override {
+  void WriteBytes(const void* src, int64_t pos, int64_t count) override {
     store.WriteAt(src, pos, count);
     modified = true;
     undo.NoteDataWritten();
   }
-  void InsertRoom(const void* src, int32_t count, int32_t pos) override {
+  void InsertRoom(const void* src, int64_t count, int64_t pos) override {
     const int64_t oldSize = store.Size();
     store.SetSize(oldSize + count);
     store.MoveBytes(pos, pos + count, oldSize - pos);
     if (src) WriteBytes(src, pos, count);
   }
-  void RemoveRange(int32_t start, int32_t endExclusive) override {
+  void RemoveRange(int64_t start, int64_t endExclusive) override {
     store.MoveBytes(endExclusive, start, store.Size() - endExclusive);
     store.SetSize(store.Size() - (endExclusive - start));
   }
-  void ResizeData(int32_t size) override { store.SetSize(size); }
-  bool ChangeMark(int32_t pos) const override { return pos >= 0 && pos < int32_t(marks.size()) && marks[pos]; }
-  void SetChangeMark(int32_t pos, bool value) override {
-    if (value && pos >= int32_t(marks.size())) marks.resize(pos + 1);
-    if (pos < int32_t(marks.size())) marks[pos] = value;
+  void ResizeData(int64_t size) override { store.SetSize(size); }
+  bool ChangeMark(int64_t pos) const override { return pos >= 0 && pos < int64_t(marks.size()) && marks[pos]; }
+  void SetChangeMark(int64_t pos, bool value) override {
+    if (value && pos >= int64_t(marks.size())) marks.resize(pos + 1);
+    if (pos < int64_t(marks.size())) marks[pos] = value;
   }
-  void TruncateChangeMarks(int32_t pos) override {
-    if (int32_t(marks.size()) > pos) marks.resize(pos);
+  void TruncateChangeMarks(int64_t pos) override {
+    if (int64_t(marks.size()) > pos) marks.resize(pos);
   }
   engine::UndoViewState CaptureUndoView() const override {
     engine::UndoViewState v = view;
@@ -90,7 +90,7 @@ class TestDocument : public engine::UndoDocument {
   }
   engine::UndoBookmarks CaptureBookmarks() const override { return bookmarks; }
   void RestoreBookmarks(const engine::UndoBookmarks& b) override { bookmarks = b; }
-  void ShiftBookmarks(int32_t from, int32_t delta, int32_t sizeAfter) override {
+  void ShiftBookmarks(int64_t from, int64_t delta, int64_t sizeAfter) override {
     for (auto& b : bookmarks) {
       if (b.position < 0 || b.position < from) continue;
       b.position += delta;
@@ -101,38 +101,38 @@ class TestDocument : public engine::UndoDocument {
   void RedoApplied() override { ++redoNotices; }
 
   // --- the commands as the editing code drives the storage ---
-  void ChangeBytes(int32_t p, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
-    undo.CreateUndo(UndoKind::ChangeBytes, p, desc, 0, int32_t(bytes.size()));
-    WriteBytes(bytes.data(), p, int32_t(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) SetChangeMark(p + int32_t(i), true);
+  void ChangeBytes(int64_t p, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
+    undo.CreateUndo(UndoKind::ChangeBytes, p, desc, 0, int64_t(bytes.size()));
+    WriteBytes(bytes.data(), p, int64_t(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) SetChangeMark(p + int64_t(i), true);
   }
-  void Remove(int32_t p, int32_t count) {
+  void Remove(int64_t p, int64_t count) {
     TruncateChangeMarks(p);
     undo.CreateUndo(UndoKind::RemoveData, p, "", 0, count);
     RemoveRange(p, p + count);
   }
-  void Insert(int32_t p, const std::vector<uint8_t>& bytes) {
-    undo.CreateUndo(UndoKind::InsertBuffer, p, "", 0, int32_t(bytes.size()));
-    InsertRoom(bytes.data(), int32_t(bytes.size()), p);
+  void Insert(int64_t p, const std::vector<uint8_t>& bytes) {
+    undo.CreateUndo(UndoKind::InsertBuffer, p, "", 0, int64_t(bytes.size()));
+    InsertRoom(bytes.data(), int64_t(bytes.size()), p);
     TruncateChangeMarks(p);
   }
-  void Replace(int32_t p, int32_t oldCount, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
-    undo.CreateUndo(UndoKind::Replace, p, desc, oldCount, int32_t(bytes.size()));
+  void Replace(int64_t p, int64_t oldCount, const std::vector<uint8_t>& bytes, const std::string& desc = "") {
+    undo.CreateUndo(UndoKind::Replace, p, desc, oldCount, int64_t(bytes.size()));
     RemoveRange(p, p + oldCount);
-    InsertRoom(bytes.data(), int32_t(bytes.size()), p);
+    InsertRoom(bytes.data(), int64_t(bytes.size()), p);
     TruncateChangeMarks(p);
   }
   void Append(const std::vector<uint8_t>& bytes) {
-    undo.CreateUndo(UndoKind::AppendBuffer, DataSize(), "", 0, int32_t(bytes.size()));
+    undo.CreateUndo(UndoKind::AppendBuffer, DataSize(), "", 0, int64_t(bytes.size()));
     TruncateChangeMarks(DataSize());
-    InsertRoom(bytes.data(), int32_t(bytes.size()), DataSize());
+    InsertRoom(bytes.data(), int64_t(bytes.size()), DataSize());
   }
-  void InsertNibble(int32_t p, bool atHigh) {
+  void InsertNibble(int64_t p, bool atHigh) {
     undo.CreateUndo(UndoKind::InsertNibble, p, "", 0, 0);
     const uint8_t high = store.Memory()[p] >> 4;
     const uint8_t lastLow = store.Memory()[DataSize() - 1] & 0x0F;
     uint8_t carry = 0;
-    for (int32_t i = p; i < DataSize(); ++i) {
+    for (int64_t i = p; i < DataSize(); ++i) {
       const uint8_t v = store.Memory()[i];
       store.Memory()[i] = uint8_t(v >> 4 | carry << 4);
       carry = v & 0x0F;
@@ -142,16 +142,17 @@ class TestDocument : public engine::UndoDocument {
     InsertRoom(&last, 1, DataSize());
     TruncateChangeMarks(p);
   }
-  void DeleteNibble(int32_t p, bool atHigh) {
+  void DeleteNibble(int64_t p, bool atHigh) {
     undo.CreateUndo(UndoKind::DeleteNibble, p, "", 0, 0);
     const uint8_t high = store.Memory()[p] >> 4;
     uint8_t* d = store.Memory();
-    for (int32_t i = p; i + 1 < DataSize(); ++i) d[i] = uint8_t(d[i] << 4 | d[i + 1] >> 4);
+    for (int64_t i = p; i + 1 < DataSize(); ++i) d[i] = uint8_t(d[i] << 4 | d[i + 1] >> 4);
     d[DataSize() - 1] = uint8_t(d[DataSize() - 1] << 4);
     if (!atHigh) d[p] = uint8_t(high << 4 | (d[p] & 0x0F));
     TruncateChangeMarks(p);
   }
-  void Convert(int32_t start, int32_t end, engine::TranslationKind to, engine::TranslationKind from, const std::string& desc = "") {
+  void Convert(int64_t start, int64_t end, engine::TranslationKind to, engine::TranslationKind from,
+               const std::string& desc = "") {
     engine::ConvertRange(store, start, end, to, from, [&] {
       undo.CreateUndo(UndoKind::Convert, start, desc, 0, end - start + 1);
     });
