@@ -139,6 +139,12 @@ EditorWindow::EditorWindow(QWidget* parent)
   // Copied bytes leave the clipboard with the window (the controller goes with the grid).
   clipboard_ = new engine::ClipboardController(*grid_);
   clipboard_->ChooseFormat = [this](engine::FormatChoice& choice) { return FormatChoiceDialog::Choose(this, choice); };
+  clipboard_->ConfirmLargeCopy = [this](int64_t count) {
+    const bool copy = AskYesNo(
+        this, tr("Copy %1 MiB to the clipboard? Every program that pastes it gets a copy of its own.").arg(count >> 20));
+    grid_->setFocus();
+    return copy;
+  };
   // Drag and drop stays off until the user switches it on (Format menu).
   dragDrop_ = new engine::DropController(*grid_, *clipboard_);
   differences_ = new DifferenceCounter(this);

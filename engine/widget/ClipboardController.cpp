@@ -42,8 +42,10 @@ bool ClipboardController::CanPaste() const {
 
 bool ClipboardController::CopyToClipboard(bool forceHexText) {
   if (!grid_.CanCopy()) return false;
-  DocumentBuffer::BusyScope busy(grid_);
   const int32_t count = ClipboardCount(grid_.SelCount());
+  // Every program that takes the clipboard gets its own copy of the bytes.
+  if (count > kAskBeforeCopying && ConfirmLargeCopy && !ConfirmLargeCopy(count)) return false;
+  DocumentBuffer::BusyScope busy(grid_);
   const std::vector<uint8_t> bytes = grid_.Bytes().ReadRange(grid_.Selection().low, count);
   std::string problem;
   QMimeData* mime = clipmime::CopyData(bytes.data(), count, forceHexText || clipboardAsHexText_, grid_.SwapNibbles(),

@@ -60,6 +60,9 @@ class ClipboardController : public QObject {
 
   // Asks the user among several formats; unset, the last chosen or the first is taken.
   std::function<bool(FormatChoice&)> ChooseFormat;
+  // Asked before a copy of more than kAskBeforeCopying bytes; false cancels it.
+  static constexpr int64_t kAskBeforeCopying = int64_t{256} << 20;
+  std::function<bool(int64_t count)> ConfirmLargeCopy;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

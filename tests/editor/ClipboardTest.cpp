@@ -17,6 +17,7 @@
 #include "engine/widget/EditorHexGrid.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/QtTestSupport.h"
+#include "tests/common/SparseFile.h"
 #include "tests/common/TempDir.h"
 
 using editor::EditorWindow;
@@ -244,3 +245,22 @@ TEST_F(ClipboardTest, ClosingTheWindowEmptiesTheClipboardUnlessFlushed) {
 }
 
 }  // namespace
+
+// A selection larger than the clipboard sensibly holds is copied only when
+// the user agrees; declined, the clipboard keeps what it had.
+TEST_F(ClipboardTest, AVeryLargeCopyAsksFirst) {
+  testutil::TempDir dir;
+  const int64_t size = engine::ClipboardController::kAskBeforeCopying + 1;
+  if (!testutil::MakeSparseFile(dir / "big.bin", size, {{size - 1, 7}})) GTEST_SKIP() << "no sparse files here";
+  PutText("kept");
+  EditorWindow* window = Window({});
+  window->LoadDocument(QString::fromStdString((dir / "big.bin").string()));
+  window->Grid()->SelectAll();
+  {
+    testutil::MessageBoxAnswerer answers({QMessageBox::No});
+    EXPECT_FALSE(window->Clipboard()->CopyToClipboard());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.startsWith("Copy 256 MiB to the clipboard?"));
+  }
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
