@@ -18,15 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/CommandTiming.h"
 #include "engine/core/Document.h"
 
 namespace {
 
-constexpr int64_t kSize = int64_t{1} << 30;
+using bench::Best;
+using bench::RunCommand;
+using bench::Seconds;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+constexpr int64_t kSize = int64_t{1} << 30;
 
 // The folder with the 1 GiB file, removed at exit.
 class Files {
@@ -58,29 +59,6 @@ class Files {
   std::filesystem::path dir_;
 };
 
-// The best of several timings: the machine is shared, so the others measure
-// whatever else ran at the time.
-struct Best {
-  double seconds = 1e300;
-  double Add(double s) {
-    if (s >= 0 && s < seconds) seconds = s;
-    return s;
-  }
-};
-
-// Runs a command line; returns its wall time in seconds, or -1 when it failed.
-double Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int status = 0;
-  const bool ran = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-                   ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return ran ? Seconds(start) : -1;
-}
-
 void BM_SaveAfterOneByteEditAgainstCpAndSync(benchmark::State& state) {
   static Files files;
   engine::Document doc;
@@ -94,8 +72,8 @@ void BM_SaveAfterOneByteEditAgainstCpAndSync(benchmark::State& state) {
     // Each starts with no dirty pages of the other waiting to be written back.
     ::unlink(files.copy.c_str());
     ::sync();
-    const double copied = Run({"cp", files.document, files.copy});
-    const double synced = copied < 0 ? -1 : Run({"sync", files.copy});
+    const double copied = RunCommand({"cp", files.document, files.copy});
+    const double synced = copied < 0 ? -1 : RunCommand({"sync", files.copy});
     if (synced < 0) state.SkipWithError("cp or sync did not run");
     cp.Add(copied + synced);
     ::unlink(files.copy.c_str());

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/engine/CommandTiming.h"
 #include "engine/core/PatternSearch.h"
 #include "engine/core/PieceTable.h"
 #include "engine/core/SearchPattern.h"
@@ -30,13 +31,13 @@
 
 namespace {
 
+using bench::Best;
+using bench::RunCommand;
+using bench::Seconds;
+
 constexpr int64_t kBig = int64_t{4} << 30;
 constexpr int64_t kSave = int64_t{1} << 30;
 constexpr std::string_view kAbsent = "Qz7#kW9p";
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 uint64_t Next(uint64_t& state) {
   state ^= state << 13;
@@ -127,34 +128,6 @@ class Files {
 Files& TheFiles() {
   static Files files;
   return files;
-}
-
-// The best of several timings: the machine is shared, so the others measure
-// whatever else ran at the time.
-struct Best {
-  double seconds = 1e300;
-  double Add(double s) {
-    if (s >= 0 && s < seconds) seconds = s;
-    return s;
-  }
-};
-
-// Runs a command line; returns its wall time in seconds, or -1 when it failed.
-double Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int status = 0;
-  const bool ran = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                   ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-  const double seconds = Seconds(start);
-  posix_spawn_file_actions_destroy(&actions);
-  return ran ? seconds : -1;
 }
 
 void BM_OpenSparse4GiB(benchmark::State& state) {
@@ -273,7 +246,8 @@ void BM_FindAgainstGrep(benchmark::State& state) {
   Best grep;
   Best find;
   for (auto _ : state) {
-    if (grep.Add(Run({"grep", "-F", "-c", "--", std::string(kAbsent), path})) < 0) state.SkipWithError("no grep");
+    if (grep.Add(RunCommand({"grep", "-F", "-c", "--", std::string(kAbsent), path}, 1)) < 0)
+      state.SkipWithError("no grep");
     const auto start = std::chrono::steady_clock::now();
     const engine::SearchResult found = search.Find(pattern, snapshot.Size() - 1, 0);
     state.SetIterationTime(find.Add(Seconds(start)));
@@ -299,7 +273,7 @@ void BM_WritePiecesAgainstCp(benchmark::State& state) {
     // Each starts with no dirty pages of the other waiting to be written back.
     ::unlink(files.reference.c_str());
     ::sync();
-    if (cp.Add(Run({"cp", source, files.reference})) < 0) state.SkipWithError("cp did not run");
+    if (cp.Add(RunCommand({"cp", source, files.reference})) < 0) state.SkipWithError("cp did not run");
     ::unlink(files.out.c_str());
     ::sync();
     const auto start = std::chrono::steady_clock::now();
