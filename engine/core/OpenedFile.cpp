@@ -52,7 +52,8 @@ DiskChange OpenedFile::Change() const {
     change.kind = DiskChangeKind::Modified;
     return change;
   }
-  if (IdentityOf(file->Descriptor()) != identity_) return change;
+  // A copy of ours: nobody else writes it.
+  if (st.st_dev != identity_.device || st.st_ino != identity_.inode) return change;
   change.sizeNow = st.st_size;
   change.fileModified = st.st_mtim;
   struct stat path {};
@@ -65,7 +66,8 @@ DiskChange OpenedFile::Change() const {
   // What happened to the bytes weighs more than what happened to the name.
   if (S_ISREG(st.st_mode) && st.st_size < size_) {
     change.kind = DiskChangeKind::Truncated;
-  } else if (!Unchanged()) {
+  } else if ((S_ISREG(st.st_mode) && st.st_size != size_) || st.st_mtim.tv_sec != modified_.tv_sec ||
+             st.st_mtim.tv_nsec != modified_.tv_nsec) {
     change.kind = DiskChangeKind::Modified;
   } else if (!named) {
     change.kind = DiskChangeKind::Deleted;
