@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <map>
 #include <optional>
 #include <random>
@@ -68,11 +71,19 @@ class RandomRun {
   explicit RandomRun(uint32_t seed) : rng_(seed), e_(Initial(seed)), original_(e_.Bytes()), model_(original_) {
     e_.SetMaxUndo(0);
   }
+  // A document opened from file, saved now and then: in place, by rename, or
+  // under another name, after which it reads the written file.
+  RandomRun(uint32_t seed, std::string file, int32_t size)
+      : rng_(seed), original_(Initial(seed, size)), model_(original_), file_(std::move(file)) {
+    WriteFile(file_, original_);
+    e_.LoadFromFile(file_);
+    e_.SetMaxUndo(0);
+  }
 
   void Step() {
     const auto size = static_cast<int32_t>(e_.DataSize());
     const Bytes before = e_.Bytes();
-    switch (Pick(0, 13)) {
+    switch (Pick(0, file_.empty() ? 13 : 14)) {
       case 0:
       case 1: TypeHex(); break;
       case 2:
@@ -170,6 +181,7 @@ class RandomRun {
           // An odd size keeps unicode mode off.
         }
         break;
+      case 14: Save(); break;
     }
     ASSERT_EQ(e_.DataSize(), std::ssize(model_.data));
     ASSERT_EQ(e_.Bytes(), model_.data);
@@ -180,10 +192,11 @@ class RandomRun {
     EXPECT_EQ(e_.Bytes(), original);
   }
   const Bytes& Original() const { return original_; }
+  int Saves() const { return saves_; }
 
  private:
-  static Bytes Initial(uint32_t seed) {
-    Bytes b(seed % 5 * 7 + 4);
+  static Bytes Initial(uint32_t seed, int32_t size = 0) {
+    Bytes b(size > 0 ? static_cast<size_t>(size) : seed % 5 * 7 + 4);
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + seed);
     return b;
   }
@@ -267,10 +280,37 @@ class RandomRun {
     if (after != before) model_.Edit(after);
   }
 
+  static void WriteFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+  }
+  static Bytes ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Save() {
+    if (model_.data.empty()) return;  // an empty document keeps no file to read from
+    switch (Pick(0, 2)) {
+      case 0: e_.SaveToFile(file_, true); break;
+      case 1: e_.SaveToFileInPlace(file_, true); break;
+      default:
+        file_ = file_ + "." + std::to_string(saves_);
+        e_.SaveToFile(file_, true);
+        break;
+    }
+    ++saves_;
+    ASSERT_EQ(ReadFile(file_), model_.data) << "saved as " << file_;
+    ASSERT_FALSE(e_.CanUndo());
+    model_.past.clear();
+    model_.redo.reset();
+  }
+
   std::mt19937 rng_;
   EditorProbe e_;
   Bytes original_;
   Model model_;
+  std::string file_;
+  int saves_ = 0;
 };
 
 TEST(EditingRandom, ControlAgreesWithAByteModelAndUndoesEverything) {
@@ -284,6 +324,20 @@ TEST(EditingRandom, ControlAgreesWithAByteModelAndUndoesEverything) {
       if (::testing::Test::HasFatalFailure()) return;
     }
     run.UndoAll(original);
+  }
+}
+
+TEST(EditingRandom, FileBackedDocumentSavedAtRandomStepsHoldsTheModelsBytes) {
+  testutil::TempDir dir;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomRun run(seed, dir / ("doc" + std::to_string(seed) + ".bin"), 3000 + 500 * static_cast<int32_t>(seed));
+    for (int i = 0; i < 1500; ++i) {
+      SCOPED_TRACE(i);
+      run.Step();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_GT(run.Saves(), 0);
   }
 }
 
