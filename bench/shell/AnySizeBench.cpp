@@ -71,13 +71,20 @@ OpenRun TimeOpen(const std::string& self, const std::string& file) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Qt's notes about the off-screen platform are no part of the result.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
   int status = 0;
   rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return {Seconds(start), usage.ru_maxrss};
+  const bool ran = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+                   ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const double seconds = Seconds(start);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!ran) return {};
+  return {seconds, usage.ru_maxrss};
 }
 
 uint64_t Next(uint64_t& state) {
@@ -151,10 +158,12 @@ void DifferenceCount(const std::filesystem::path& folder) {
   WriteData(a, size);
   std::filesystem::copy_file(a, b);
   // One byte in every MiB differs.
-  const int fd = ::open(b.c_str(), O_WRONLY);
+  const int fd = ::open(b.c_str(), O_RDWR);
   int64_t planted = 0;
   for (int64_t at = 12345; at < size; at += kMiB, ++planted) {
-    const char x = static_cast<char>(0xA5 ^ (at & 0xFF));
+    char x = 0;
+    if (::pread(fd, &x, 1, at) != 1) break;
+    x = static_cast<char>(x ^ 0x5A);
     if (::pwrite(fd, &x, 1, at) != 1) break;
   }
   ::close(fd);

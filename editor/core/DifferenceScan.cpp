@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include <emmintrin.h>
@@ -13,6 +14,8 @@ namespace {
 
 // Both documents' bytes of one stretch, side by side.
 constexpr int64_t kBlock = int64_t{1} << 16;
+// Ranges from this size on are counted on two threads.
+constexpr int64_t kParallelCount = int64_t{16} << 20;
 
 class BlockPair {
  public:
@@ -82,6 +85,27 @@ int64_t LastWhere(const ComparedBytes& bytes, int64_t from, int64_t to, bool dif
   return -1;
 }
 
+// Counts block by block, each side's bytes compared where its walk hands
+// them out: blocks small enough to stay in the processor's cache between the
+// read and the compare.
+int64_t CountSerially(const ComparedBytes& bytes, int64_t from, int64_t to) {
+  int64_t count = 0;
+  for (int64_t p = from; p < to; p += kBlock) {
+    const int64_t end = std::min(to, p + kBlock);
+    int64_t at = p;
+    bytes.a->ForEachChunk(p, end, [&](const uint8_t* a, size_t size) {
+      const int64_t chunkStart = at;
+      bytes.b->ForEachChunk(chunkStart, chunkStart + static_cast<int64_t>(size), [&](const uint8_t* b, size_t n) {
+        count += CountIn(a + (at - chunkStart), b, static_cast<int64_t>(n));
+        at += static_cast<int64_t>(n);
+        return true;
+      });
+      return true;
+    });
+  }
+  return count;
+}
+
 bool Differs(const ComparedBytes& bytes, int64_t p) { return bytes.a->ByteAt(p) != bytes.b->ByteAt(p); }
 
 // The last byte of the run of differences that holds start.
@@ -95,16 +119,15 @@ int64_t RunStart(const ComparedBytes& bytes, int64_t inside) { return LastWhere(
 }  // namespace
 
 int64_t CountDifferences(const ComparedBytes& bytes, int64_t from, int64_t to) {
+  from = std::max<int64_t>(0, from);
   to = std::min(to, bytes.Common());
-  BlockPair pair(bytes);
-  int64_t count = 0;
-  for (int64_t p = std::max<int64_t>(0, from); p < to;) {
-    const int64_t n = std::min(kBlock, to - p);
-    pair.Load(p, n);
-    count += CountIn(pair.A(), pair.B(), n);
-    p += n;
-  }
-  return count;
+  if (to - from < kParallelCount) return CountSerially(bytes, from, to);
+  // Two halves at once: the reads of each side are copies out of the page
+  // cache, and a second core doubles how many go on.
+  const int64_t middle = from + (to - from) / 2;
+  auto first = std::async(std::launch::async, [&] { return CountSerially(bytes, from, middle); });
+  const int64_t second = CountSerially(bytes, middle, to);
+  return first.get() + second;
 }
 
 std::optional<DifferenceRun> NextDifference(const ComparedBytes& bytes, int64_t position) {

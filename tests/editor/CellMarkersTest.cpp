@@ -87,4 +87,15 @@ TEST(DifferenceScan, RunsAndCountsOverTheCommonLength) {
   EXPECT_EQ(editor::CountDifferences(many, 3, 17), 2);
   EXPECT_EQ(editor::NextDifference(many, 65535), (editor::DifferenceRun{65541, 65541}));
   EXPECT_EQ(editor::PreviousDifference(many, 65541), (editor::DifferenceRun{65534, 65534}));
+
+  // Long ranges are counted in two halves at once: every difference counts once.
+  const std::vector<uint8_t> large(size_t{20} << 20, 0x11);
+  std::vector<uint8_t> changed = large;
+  int64_t planted = 0;
+  for (size_t i = 5; i < changed.size(); i += 4093, ++planted) changed[i] = 0x22;
+  const ChunkedBytes largeBytes(large, {1048579, 65537, 4099});
+  const engine::MemoryBytes changedBytes(changed.data(), std::ssize(changed));
+  const editor::ComparedBytes long20{&largeBytes, &changedBytes};
+  EXPECT_EQ(editor::CountDifferences(long20, 0, std::ssize(large)), planted);
+  EXPECT_EQ(editor::CountDifferences(long20, 6, std::ssize(large)), planted - 1);
 }
