@@ -7,6 +7,8 @@
 #include <exception>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <optional>
@@ -14,6 +16,7 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
 #include "engine/core/CachedSource.h"
+#include "engine/core/DeviceText.h"
 #include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FileKind.h"
@@ -173,6 +176,12 @@ void Document::Empty() {
   table_ = PieceTable();
   opened_.reset();
   keptChange_ = {};
+  // What comes next is no device unless OpenDevice says so.
+  if (sectorSize_ > 0) {
+    sectorSize_ = 0;
+    readOnly_ = false;
+    noSizeChange_ = false;
+  }
 }
 
 void Document::TakeProperties(const Document& other) {
@@ -197,6 +206,11 @@ void Document::NewDocument(const std::string& name) {
 }
 
 void Document::LoadFromFile(const std::string& name, const ProgressEvent& onProgress) {
+  struct stat named {};
+  if (::stat(name.c_str(), &named) == 0 && S_ISBLK(named.st_mode)) {
+    OpenDevice(name, onProgress);
+    return;
+  }
   const FileProbe probe = ProbeFile(name);
   fileIsReadOnly_ = probe.readOnly;
   if (!probe.ok) ThrowOpenError(name, SystemErrorText(probe.error));
@@ -249,6 +263,90 @@ void Document::ReplaceContent(const std::function<void()>& fill) {
   NotifyReset();
   NotifyState();
   if (error) std::rethrow_exception(error);
+}
+
+void Document::OpenDevice(const std::string& name, const ProgressEvent& onProgress) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EACCES || error == EPERM) throw EFOpenError(DeviceAccessText(name));
+    ThrowOpenError(name, SystemErrorText(error));
+  }
+  const FileStream own(fd, name);  // closes it; OpenLazily takes a copy
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISBLK(opened.st_mode)) {
+    ThrowOpenError(name, "It is " + FileKindText(opened.st_mode) + ", not a block device");
+  }
+  int sectorSize = 0;
+  if (::ioctl(fd, BLKSSZGET, &sectorSize) != 0 || sectorSize <= 0) sectorSize = 512;
+  processingName_ = name;
+  try {
+    OpenLazily(fd, name, onProgress);
+  } catch (...) {
+    processingName_.clear();
+    loadedIdentity_ = {};
+    throw;
+  }
+  processingName_.clear();
+  fileName_ = name;
+  loadedIdentity_ = IdentityOf(fd);
+  sectorSize_ = sectorSize;
+  // Nothing is written to a disk by accident: typing waits for Allow Writing.
+  readOnly_ = true;
+  noSizeChange_ = true;
+  fileIsReadOnly_ = false;
+  NotifyState();
+}
+
+std::vector<SectorRun> Document::ChangedSectorRuns() const {
+  if (!IsDevice() || !opened_) return {};
+  return ChangedSectors(table_.Snapshot().Pieces(), opened_->Descriptor(), Size(), sectorSize_);
+}
+
+void Document::SaveOldSectors(const std::string& file) const {
+  if (!IsDevice() || !opened_) return;
+  SaveSectors(opened_->Descriptor(), fileName_, Size(), ChangedSectorRuns(), file);
+}
+
+void Document::SaveToDevice(bool markSaved, const ProgressEvent& onProgress) {
+  if (readOnly_) throw EMPDatavisor(FormatMessage(kDeviceWritingNotAllowedMessage, {fileName_}));
+  const PieceSnapshot snapshot = table_.Snapshot();
+  const std::vector<SectorRun> runs = ChangedSectors(snapshot.Pieces(), opened_->Descriptor(), Size(), sectorSize_);
+  if (!runs.empty()) {
+    // Exclusive: the kernel refuses while a file system on the device is mounted.
+    const int fd = ::open(fileName_.c_str(), O_RDWR | O_EXCL | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      const int error = errno;
+      if (error == EACCES || error == EPERM) throw EFCreateError(DeviceAccessText(fileName_));
+      if (error == EBUSY) throw EFCreateError(FormatMessage(kDeviceBusyMessage, {fileName_}));
+      throw EFCreateError(FormatMessage("Cannot open %s for writing.\n(%s.)", {fileName_, SystemErrorText(error)}));
+    }
+    const FileStream own(fd, fileName_);
+    if (!(IdentityOf(fd) == loadedIdentity_)) throw EFCreateError(ReplacedOnDiskText(fileName_));
+    BusyScope busy(*this);
+    processingName_ = fileName_;
+    try {
+      WriteSectors(snapshot, runs, fd, fileName_, sectorSize_, onProgress);
+    } catch (...) {
+      processingName_.clear();
+      throw;
+    }
+    processingName_.clear();
+  }
+  if (!markSaved) return;
+  marks_.Clear();
+  modifiedFlag_ = false;
+  keptChange_ = {};
+  history_.ClearUndo();
+  // The device holds the document's bytes now: read them from it anew, and
+  // take its state after our own write as the one to compare with.
+  try {
+    auto reopened = std::make_shared<OpenedFile>(FileSource::Open(fileName_));
+    if (reopened->Identity() == opened_->Identity()) opened_ = std::move(reopened);
+  } catch (const std::exception&) {
+  }
+  table_ = PieceTable::FromSource(std::make_shared<CachedSource>(opened_));
+  NotifyState();
 }
 
 void Document::OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress) {
@@ -357,6 +455,10 @@ void Document::MoveOffFile(const std::string& copy) {
 
 void Document::SaveToFile(const std::string& name, bool markSaved, const ProgressEvent& onProgress) {
   const bool sameName = name == fileName_;
+  if (sameName && IsDevice()) {
+    SaveToDevice(markSaved, onProgress);
+    return;
+  }
   if (sameName) CheckOverwrite();
   if (sameName) CheckChangeDecided();
   CheckOpenedFileUnchanged();
@@ -399,6 +501,10 @@ void Document::SaveToFile(const std::string& name, bool markSaved, const Progres
 
 void Document::SaveToFileInPlace(const std::string& name, bool markSaved, const ProgressEvent& onProgress) {
   const bool sameName = name == fileName_;
+  if (sameName && IsDevice()) {
+    SaveToDevice(markSaved, onProgress);
+    return;
+  }
   if (sameName) CheckOverwrite();
   if (sameName) CheckChangeDecided();
   CheckOpenedFileUnchanged();

@@ -13,6 +13,7 @@
 #include "engine/core/DocumentObserver.h"
 #include "engine/core/OpenedFile.h"
 #include "engine/core/PieceTable.h"
+#include "engine/core/SectorWrites.h"
 #include "engine/core/Translation.h"
 #include "engine/core/UndoDocument.h"
 #include "engine/core/UndoStorage.h"
@@ -89,6 +90,17 @@ class Document {
   // long as every piece still reads bytes that are intact.
   void KeepDespite(const DiskChange& change);
   const DiskChange& KeptChange() const { return keptChange_; }
+
+  // --- devices ---
+  // A disk or partition opened as a document: its size is fixed, it opens
+  // read-only (SetReadOnly(false) allows writing), and saving under its own
+  // name writes the changed sectors in place (see SectorWrites.h).
+  bool IsDevice() const { return sectorSize_ > 0; }
+  int64_t SectorSize() const { return sectorSize_; }
+  // The sectors that saving would write now; none for other documents.
+  std::vector<SectorRun> ChangedSectorRuns() const;
+  // Writes what the device holds now in those sectors into file (see SaveSectors).
+  void SaveOldSectors(const std::string& file) const;
 
   // --- properties ---
   bool CreateBackup() const { return createBackup_; }
@@ -213,6 +225,10 @@ class Document {
   // Empties the document, runs fill to give it new content, and leaves it
   // clean and at its start; a failure leaves it empty and propagates.
   void ReplaceContent(const std::function<void()>& fill);
+  // Opens a block device: lazily, read-only and fixed in size.
+  void OpenDevice(const std::string& name, const ProgressEvent& onProgress);
+  // Writes the changed sectors onto the device.
+  void SaveToDevice(bool markSaved, const ProgressEvent& onProgress);
   // Opens a file of known size without reading it: its pieces are read when shown.
   void OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress);
   // Whether the pieces still read from the opened file.
@@ -254,6 +270,8 @@ class Document {
   int32_t maxUndo_ = 1048576;
   bool readOnly_ = false;
   bool noSizeChange_ = false;
+  // The logical sector size of an opened device; 0 for other documents.
+  int64_t sectorSize_ = 0;
 };
 
 }  // namespace engine

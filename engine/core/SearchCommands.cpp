@@ -101,6 +101,8 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
   const SearchData literal{.bytes = replacement.bytes, .ignoreCase = false, .isText = replacement.isText};
   const std::vector<uint8_t> with = PrepareFor(editor, literal, kReplacementSizeMessage).bytes;
   const int64_t m = std::ssize(pattern.bytes);
+  // Cutting or padding a replacement would leave half-replaced matches on a disk.
+  if (editor.Doc().IsDevice() && std::ssize(with) != m) throw ESearchRefused(kDeviceReplacementMessage);
   const PatternSearch search = SearchOver(editor, onProgress);
 
   if (!all || (editor.NoSizeChange() && with.empty())) {

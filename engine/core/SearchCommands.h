@@ -14,6 +14,8 @@ class HexEditor;
 
 inline constexpr const char* kSearchSizeMessage = "Size of data to search for must be a multiple of Bytes per unit";
 inline constexpr const char* kReplacementSizeMessage = "Size of replacement data must be a multiple of Bytes per unit";
+inline constexpr const char* kDeviceReplacementMessage =
+    "A disk keeps its size: the replacement must have as many bytes as what it replaces";
 
 // A prepared pattern that the editor's BytesPerUnit cannot take; nothing was searched.
 class ESearchRefused : public EMPDatavisor {
@@ -54,7 +56,9 @@ struct ReplaceOutcome {
 // for an empty replacement) as one undoable step. Replace All: every match
 // from the start, each next search starting after the previous replacement,
 // so a replacement that contains the pattern is never searched again. All
-// replacements are made in one pass and undone as one step.
+// replacements are made in one pass and undone as one step. On a disk a
+// replacement of another length than the pattern is refused (ESearchRefused)
+// before anything changes.
 ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const SearchData& replacement, bool all,
                               const ProgressEvent& onProgress = {});
 

@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "sysdata/core/DiskCatalog.h"
 #include "sysdata/core/DiskTreeText.h"
 #include "sysdata/ui/DiskDumpSequence.h"
 #include "tests/common/ErrorText.h"
+#include "tests/common/LoopDevice.h"
 #include "tests/common/QtTestSupport.h"
 #include "tests/common/TempDir.h"
 #include "tests/sysdata/DiskImageBuilder.h"
@@ -24,55 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using testutil::ModalScript;
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  if (::pclose(pipe) != 0) return {};
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-// A loop device over an image, detached again at the end.
-class LoopDevice {
- public:
-  explicit LoopDevice(const fs::path& image) {
-    if (::geteuid() != 0) return;
-    node_ = Output("losetup --find --show --partscan '" + image.string() + "'");
-    if (node_.empty()) return;
-    name_ = fs::path(node_).filename().string();
-    // Kernels without an MBR parser list no partitions; add them from the table by hand.
-    if (!WaitForPartitions()) {
-      Output("partx --add " + node_);
-      WaitForPartitions();
-    }
-  }
-  ~LoopDevice() {
-    if (node_.empty()) return;
-    Output("partx --delete " + node_);
-    Output("losetup --detach " + node_);
-  }
-  const std::string& Name() const { return name_; }
-  bool HasPartitions() const { return fs::exists("/sys/block/" + name_ + "/" + name_ + "p2/partition"); }
-
- private:
-  bool WaitForPartitions() {
-    for (int i = 0; i < 50 && !HasPartitions(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return HasPartitions();
-  }
-
-  std::string node_;
-  std::string name_;
-};
-
 TEST(LoopDeviceDump, APartitionOfALoopDeviceIsListedAndRead) {
   testutil::EnsureApplication();
   testutil::TempDir dir;
   const disktest::Bytes image = disktest::MbrImage(16384, {{0x83, 2048, 4096}, {0x07, 6144, 8192}});
   testutil::WriteFile(dir / "disk.img", image);
-  LoopDevice loop(dir / "disk.img");
+  testutil::LoopDevice loop(dir / "disk.img", "--partscan");
   if (loop.Name().empty()) GTEST_SKIP() << "no loop device could be set up here (needs root and losetup)";
   if (!loop.HasPartitions()) GTEST_SKIP() << "the kernel lists no partitions of " << loop.Name();
 

@@ -1,0 +1,226 @@
+// Disks as documents: the changed-sector runs and the sector writer on plain
+// files, and a whole session on loop devices over image files (root and loop
+// devices needed; skipped otherwise).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/DeviceText.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/PieceTable.h"
+#include "engine/core/SearchCommands.h"
+#include "engine/core/SectorWrites.h"
+#include "tests/common/ErrorText.h"
+#include "tests/common/LoopDevice.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/core/EditorProbe.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Pattern(size_t size) {
+  Bytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 512);
+  return bytes;
+}
+
+// What a device holds, read straight from its node.
+Bytes ReadDevice(const std::string& node, size_t size) {
+  Bytes bytes(size);
+  const int fd = ::open(node.c_str(), O_RDONLY);
+  const ssize_t n = ::pread(fd, bytes.data(), size, 0);
+  ::close(fd);
+  bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return bytes;
+}
+
+TEST(SectorWrites, ChangedPiecesWidenToWholeSectorsCutAtTheEnd) {
+  testutil::TempDir dir;
+  testutil::WriteFile(dir / "disk.img", Pattern(5000));
+  engine::PieceTable table = engine::PieceTable::OpenFile(dir / "disk.img");
+  const int fd = table.Snapshot().Pieces().Find(0).piece.source->Descriptor();
+  using Runs = std::vector<engine::SectorRun>;
+  EXPECT_EQ(engine::ChangedSectors(table.Snapshot().Pieces(), fd, 5000, 512), Runs{});
+
+  const uint8_t x[4] = {1, 2, 3, 4};
+  table.Overwrite(510, x, 4);    // across the boundary of sectors 0 and 1
+  table.Overwrite(1030, x, 1);   // sector 2: meets the run before it
+  table.Overwrite(2048, x, 1);   // sector 4 alone
+  table.Overwrite(4998, x, 2);   // the last, short sector
+  EXPECT_EQ(engine::ChangedSectors(table.Snapshot().Pieces(), fd, 5000, 512),
+            (Runs{{0, 1536}, {2048, 2560}, {4608, 5000}}));
+  // The device's own bytes, read at another place, are a change too.
+  engine::PieceTable moved = engine::PieceTable::OpenFile(dir / "disk.img");
+  moved.ReplaceWithPieces(3072, 512, moved.Slice(0, 512));
+  const int movedFd = moved.Snapshot().Pieces().Find(0).piece.source->Descriptor();
+  EXPECT_EQ(engine::ChangedSectors(moved.Snapshot().Pieces(), movedFd, 5000, 512), (Runs{{3072, 3584}}));
+}
+
+TEST(SectorWrites, SectorsThatReadEachOtherAreSwappedWhole) {
+  // Sector 0 takes sector 2's bytes and sector 2 sector 0's, from the file
+  // that is written: the writer must gather both before it writes either.
+  testutil::TempDir dir;
+  const Bytes original = Pattern(2048);
+  testutil::WriteFile(dir / "disk.img", original);
+  engine::PieceTable table = engine::PieceTable::OpenFile(dir / "disk.img");
+  const engine::PieceSnapshot first = table.Slice(0, 512);
+  const engine::PieceSnapshot third = table.Slice(1024, 512);
+  table.ReplaceWithPieces(0, 512, third);
+  table.ReplaceWithPieces(1024, 512, first);
+  const engine::PieceSnapshot pieces = table.Snapshot();
+  const int readFd = pieces.Pieces().Find(512).piece.source->Descriptor();
+  const auto runs = engine::ChangedSectors(pieces.Pieces(), readFd, 2048, 512);
+
+  const int fd = ::open((dir / "disk.img").c_str(), O_RDWR);
+  std::vector<int> percents;
+  engine::WriteSectors(pieces, runs, fd, "disk.img", 512,
+                       [&](engine::ProgressKind, const std::string&, int percent, bool&) { percents.push_back(percent); });
+  ::close(fd);
+  Bytes expected = original;
+  std::copy_n(original.begin() + 1024, 512, expected.begin());
+  std::copy_n(original.begin(), 512, expected.begin() + 1024);
+  EXPECT_EQ(testutil::ReadFile(dir / "disk.img"), expected);
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+}
+
+TEST(SectorWrites, OldSectorsGoToAFileAtTheirOwnOffsets) {
+  testutil::TempDir dir;
+  const Bytes original = Pattern(4096);
+  testutil::WriteFile(dir / "disk.img", original);
+  const int fd = ::open((dir / "disk.img").c_str(), O_RDONLY);
+  engine::SaveSectors(fd, "disk.img", 4096, {{512, 1024}, {3584, 4096}}, dir / "undo.img");
+  ::close(fd);
+  const Bytes saved = testutil::ReadFile(dir / "undo.img");
+  ASSERT_EQ(saved.size(), 4096u);
+  EXPECT_TRUE(std::equal(saved.begin() + 512, saved.begin() + 1024, original.begin() + 512));
+  EXPECT_TRUE(std::equal(saved.begin() + 3584, saved.end(), original.begin() + 3584));
+  EXPECT_TRUE(std::all_of(saved.begin(), saved.begin() + 512, [](uint8_t b) { return b == 0; }));
+}
+
+TEST(DeviceText, NamesTheGroupThatOwnsTheNode) {
+  testutil::TempDir dir;
+  testutil::WriteFile(dir / "node", std::string("x"));
+  const std::string text = engine::DeviceAccessText(dir / "node");
+  EXPECT_EQ(text.rfind("Opening " + (dir / "node").string() + " needs root or membership of the group '", 0), 0u)
+      << text;
+}
+
+class LoopDocument : public ::testing::Test {
+ protected:
+  // An image of size bytes behind a loop device with the given sector size.
+  bool SetUp(size_t size, int sectorSize = 512) {
+    original_ = Pattern(size);
+    testutil::WriteFile(dir_ / "disk.img", original_);
+    loop_ = std::make_unique<testutil::LoopDevice>(dir_ / "disk.img",
+                                                   "--sector-size " + std::to_string(sectorSize));
+    return !loop_->Node().empty();
+  }
+  const std::string& Node() const { return loop_->Node(); }
+
+  testutil::TempDir dir_;
+  Bytes original_;
+  std::unique_ptr<testutil::LoopDevice> loop_;
+};
+
+TEST_F(LoopDocument, OpensReadOnlyAndFixedAndWritesOnlyTheChangedSectors) {
+  if (!SetUp(64 * 1024)) GTEST_SKIP() << "no loop device here (needs root and losetup)";
+  EditorProbe e;
+  e.LoadFromFile(Node());
+  ASSERT_TRUE(e.Doc().IsDevice());
+  EXPECT_EQ(e.Doc().SectorSize(), 512);
+  EXPECT_EQ(e.DataSize(), 64 * 1024);
+  EXPECT_TRUE(e.ReadOnlyView());
+  EXPECT_TRUE(e.NoSizeChange());
+  EXPECT_EQ(e.Bytes(), original_);
+
+  // Typing is refused until writing is allowed.
+  e.Place(1000);
+  e.KeyChar(U'a');
+  EXPECT_FALSE(e.Doc().Modified());
+  e.SetReadOnlyView(false);
+  e.SetInsertMode(true);
+  EXPECT_FALSE(e.InsertMode());
+  const uint8_t bytes[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+  EXPECT_EQ(e.ReplaceRange(bytes, 510, false, "", 4, 4), 4);  // across sectors 0 and 1
+  const uint8_t more[1] = {0x42};
+  EXPECT_THROW(e.InsertBuffer(more, 1, false, "", 4096), engine::EMPDatavisor);
+  // Replace All with a replacement of another length changes nothing.
+  const auto text = [](const char* t) { return engine::SearchData{.bytes = Bytes(t, t + std::strlen(t))}; };
+  EXPECT_EQ(testutil::ErrorOf([&] { engine::ReplaceMatches(e, text("\xDE\xAD"), text("x"), true); }),
+            engine::kDeviceReplacementMessage);
+  EXPECT_EQ(engine::ReplaceMatches(e, text("\xDE\xAD"), text("\xDE\xAD"), true).count, 1);
+  e.Place(40000);
+  e.KeyChar(U'f');
+  EXPECT_EQ(e.Doc().ChangedSectorRuns(), (std::vector<engine::SectorRun>{{0, 1024}, {39936, 40448}}));
+
+  e.Doc().SaveOldSectors(dir_ / "undo.img");
+  e.SaveToFile(Node(), true);
+  EXPECT_FALSE(e.Doc().Modified());
+  EXPECT_FALSE(e.CanUndo());
+  Bytes expected = original_;
+  std::copy_n(bytes, 4, expected.begin() + 510);
+  expected[40000] = static_cast<uint8_t>(0xF0 | (original_[40000] & 0x0F));
+  EXPECT_EQ(ReadDevice(Node(), original_.size()), expected);
+  EXPECT_EQ(testutil::ReadFile(dir_ / "disk.img"), expected) << "the image behind the device";
+  EXPECT_EQ(e.Bytes(), expected) << "read from the device again";
+  const Bytes undo = testutil::ReadFile(dir_ / "undo.img");
+  ASSERT_EQ(undo.size(), original_.size());
+  EXPECT_TRUE(std::equal(undo.begin(), undo.begin() + 1024, original_.begin()));
+}
+
+TEST_F(LoopDocument, ADeviceEndingInsideACacheBlockIsReadAndWrittenUpToItsEnd) {
+  // 1 MiB and one sector: the end lies inside the blocks that reads are made of.
+  if (!SetUp((1 << 20) + 512)) GTEST_SKIP() << "no loop device here (needs root and losetup)";
+  EditorProbe e;
+  e.LoadFromFile(Node());
+  ASSERT_EQ(e.DataSize(), (1 << 20) + 512);
+  EXPECT_EQ(e.Bytes(), original_);
+  e.SetReadOnlyView(false);
+  const uint8_t last[2] = {0x11, 0x22};
+  e.ReplaceRange(last, e.DataSize() - 2, false, "", 2, 2);
+  EXPECT_EQ(e.Doc().ChangedSectorRuns(), (std::vector<engine::SectorRun>{{1 << 20, (1 << 20) + 512}}));
+  e.SaveToFile(Node(), true);
+  Bytes expected = original_;
+  expected[expected.size() - 2] = 0x11;
+  expected[expected.size() - 1] = 0x22;
+  EXPECT_EQ(ReadDevice(Node(), original_.size()), expected);
+  // Save As writes an ordinary file, read from the device.
+  e.SaveToFile(dir_ / "copy.img", false);
+  EXPECT_EQ(testutil::ReadFile(dir_ / "copy.img"), expected);
+}
+
+TEST_F(LoopDocument, ADeviceInUseIsNotWrittenAndStaysModified) {
+  if (!SetUp(8192)) GTEST_SKIP() << "no loop device here (needs root and losetup)";
+  EditorProbe e;
+  e.LoadFromFile(Node());
+  const uint8_t x[1] = {0x99};
+  // Read-only until allowed: saving says so.
+  e.SetReadOnlyView(false);
+  e.ReplaceRange(x, 100, false, "", 1, 1);
+  e.SetReadOnlyView(true);
+  EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }),
+            Node() + " is open read-only. Choose Allow Writing on the Edit menu to change it.");
+  e.SetReadOnlyView(false);
+  // Held exclusively, as a mounted file system holds it.
+  const int holder = ::open(Node().c_str(), O_RDONLY | O_EXCL);
+  ASSERT_GE(holder, 0);
+  EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }),
+            "Cannot write " + Node() +
+                ".\n(It is in use: a file system on it is mounted, or another program holds it.)");
+  ::close(holder);
+  EXPECT_TRUE(e.Doc().Modified());
+  EXPECT_EQ(ReadDevice(Node(), original_.size()), original_);
+  e.SaveToFile(Node(), true);
+  EXPECT_EQ(ReadDevice(Node(), 101).back(), 0x99);
+}
+
+}  // namespace
