@@ -42,6 +42,7 @@ DataInspector::DataInspector(engine::EditorHexGrid* hexed, QWidget* treeParent)
   // Opening or closing the rows starts or stops the selection's checksums.
   for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed}) {
     connect(tree_, signal, this, [this] {
+      if (documentDeferred_ && tree_->RowShown(kDocumentCrc)) StartHashDocument();
       HashSelection();
       Show();
     });
@@ -90,6 +91,10 @@ void DataInspector::BytesChanged() {
 
 void DataInspector::HashDocument(bool withSize) {
   if (withSize) texts_[kDocumentSize] = std::to_string(hexed_->DataSize()) + " B";
+  // A disk opens with its Summary closed: reading all of it is the user's choice.
+  if (withSize && hexed_->Doc().IsDevice()) {
+    if (QTreeWidgetItem* row = tree_->RowOf(kDocumentCrc); row && row->parent()) row->parent()->setExpanded(false);
+  }
   documentWaiting_ = false;
   StartHashDocument();
   Show();
@@ -97,6 +102,11 @@ void DataInspector::HashDocument(bool withSize) {
 
 void DataInspector::StartHashDocument() {
   documentRunner_.Cancel();
+  documentDeferred_ = hexed_->Doc().IsDevice() && !tree_->RowShown(kDocumentCrc);
+  if (documentDeferred_) {
+    SetHashes(Target::Document, {});
+    return;
+  }
   const engine::PieceSnapshot bytes = hexed_->Doc().Snapshot();
   PieceFingerprint fingerprint = PieceFingerprint::Of(bytes, 0, bytes.Size());
   if (!ShowQuickHashes(Target::Document, bytes, 0, bytes.Size(), fingerprint)) {

@@ -102,6 +102,8 @@ class DataInspector : public QObject {
   int selectionHashRuns_ = 0;
   // Runs that wait for the edits to pause.
   bool documentWaiting_ = false;
+  // A disk's checksums wait until its Summary is opened: they read all of it.
+  bool documentDeferred_ = false;
   bool selectionWaiting_ = false;
   QTimer restartTimer_;
   // Last: their threads stop before anything their results would reach is gone.

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "editor/ui/AnalysisCommands.h"
+#include "editor/ui/DeviceWriting.h"
 #include "editor/ui/DocumentPrompts.h"
 #include "editor/ui/MessageHelpers.h"
 #include "editor/ui/SearchCommands.h"
@@ -101,6 +102,14 @@ void EditorMenus::CreateEditMenu() {
   c.deleteNibble = AddCommand(edit_, tr("Delete Nibble"), "cmDeleteNibble",
                               [this, grid] { Apply([grid] { grid->DeleteNibble(grid->CaretPosition(), true); }); });
   edit_->addSeparator();
+  c.allowWriting = AddCommand(edit_, tr("Allow Writing"), "cmAllowWriting", [this, grid] {
+    const bool allow = commands_.allowWriting->isChecked() &&
+                       ConfirmAllowWriting(targets_.dialogParent, QString::fromStdString(grid->FileName()));
+    grid->SetReadOnlyView(!allow);
+    UpdateStates();
+  });
+  c.allowWriting->setCheckable(true);
+  c.allowWriting->setVisible(false);
   c.fileProperties = AddCommand(edit_, tr("File Properties"), "cmFileProperties", [this] {
     sysdata::ShowFileProperties(targets_.dialogParent, targets_.services.documentPath());
   });
@@ -250,6 +259,8 @@ void EditorMenus::UpdateStates() {
   commands_.nextDifference->setEnabled(comparing);
   commands_.previousDifference->setEnabled(comparing);
   commands_.clearCompare->setEnabled(comparing);
+  commands_.allowWriting->setVisible(grid->Doc().IsDevice());
+  commands_.allowWriting->setChecked(grid->Doc().IsDevice() && !grid->ReadOnlyView());
 }
 
 void EditorMenus::ShowGridProperties() {

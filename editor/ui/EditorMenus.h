@@ -45,6 +45,8 @@ struct EditorCommands {
   QAction* insertNibble = nullptr;
   QAction* deleteNibble = nullptr;
   QAction* fileProperties = nullptr;
+  // Checkable, shown for disks only: they open read-only.
+  QAction* allowWriting = nullptr;
 
   QAction* offsetHex = nullptr;
   QAction* offsetDec = nullptr;

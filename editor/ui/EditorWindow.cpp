@@ -17,10 +17,12 @@
 #include <QVBoxLayout>
 
 #include "editor/core/CellMarkers.h"
+#include "editor/core/DeviceTitle.h"
 #include "editor/core/DifferenceScan.h"
 #include "editor/core/StatusTexts.h"
 #include "editor/ui/AnalysisCommands.h"
 #include "editor/ui/DataInspector.h"
+#include "editor/ui/DeviceWriting.h"
 #include "editor/ui/DifferenceCounter.h"
 #include "editor/ui/DiskChangeBar.h"
 #include "editor/ui/DocumentPrompts.h"
@@ -261,8 +263,30 @@ bool EditorWindow::SaveDocument(const QString& path) {
     throw std::runtime_error("The document was not loaded from " + path.toStdString() +
                              "; use Save As to write it there.");
   }
+  if (grid_->Doc().IsDevice() && !ConfirmDiskWrite()) return false;
   if (!WriteDocument(path)) return false;
   inspector_->HashDocument(false);
+  return true;
+}
+
+bool EditorWindow::ConfirmDiskWrite() {
+  const std::vector<engine::SectorRun> runs = grid_->Doc().ChangedSectorRuns();
+  if (diskWriteConfirmed_ || runs.empty()) return true;
+  const int64_t bytes = engine::RunBytes(runs);
+  const int64_t sectorSize = grid_->Doc().SectorSize();
+  int64_t sectors = 0;
+  for (const engine::SectorRun& run : runs) sectors += (run.end - run.start + sectorSize - 1) / sectorSize;
+  switch (AskBeforeDiskWrite(this, documentPath_, sectors, bytes)) {
+    case DiskWriteChoice::Cancel: return false;
+    case DiskWriteChoice::Write: break;
+    case DiskWriteChoice::SaveUndoDataFirst: {
+      const QString undo = AskSaveName ? AskSaveName() : QString();
+      if (undo.isEmpty()) return false;
+      grid_->Doc().SaveOldSectors(FileNameBytes(undo));
+      break;
+    }
+  }
+  diskWriteConfirmed_ = true;
   return true;
 }
 
@@ -295,6 +319,15 @@ void EditorWindow::ShowDocumentName() {
   diskChangeBar_->Watch(untitled ? QString() : documentPath_);
   // The path keeps every byte of the name; what is shown follows the one display rule.
   const QString shown = QString::fromStdU16String(engine::ShownFileName(documentPath_.toStdU16String()));
+  const engine::Document& document = grid_->Doc();
+  if (document.IsDevice()) {
+    // A disk says what it is: the size and sectors matter before anything is written.
+    SetCaption(QString::fromStdString(DeviceCaption(QFileInfo(shown).fileName().toStdString(), document.Size())));
+    setToolTip(shown);
+    pathPanel_->setText(
+        QString::fromStdString(DeviceStatusText(shown.toStdString(), document.Size(), document.SectorSize())));
+    return;
+  }
   SetCaption(untitled ? kNewDocumentPath : QFileInfo(shown).fileName());
   setToolTip(shown);
   pathPanel_->setText(untitled ? QString() : shown);

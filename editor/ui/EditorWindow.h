@@ -125,6 +125,9 @@ class EditorWindow : public QWidget {
   void WriteSettings();
   void WithProgress(const std::function<void()>& work);
   bool WriteDocument(const QString& path);
+  // Before the first save onto a disk: asks, and writes the undo data when
+  // the user wants it. False when the save is not to go on.
+  bool ConfirmDiskWrite();
   // The caption's modified mark and the status bar's panels.
   void ShowStatus();
   // Caption, status panel and file panel after the document's file changed.
@@ -167,6 +170,8 @@ class EditorWindow : public QWidget {
   QString caption_;
   int64_t startOffset_ = 0;
   bool stateUpdatePending_ = false;
+  // The user agreed to write this disk's sectors in place.
+  bool diskWriteConfirmed_ = false;
 };
 
 }  // namespace editor

@@ -184,6 +184,12 @@ void Document::Empty() {
   }
 }
 
+void Document::SetReadOnly(bool value) {
+  if (value == readOnly_) return;
+  readOnly_ = value;
+  NotifyState();
+}
+
 void Document::TakeProperties(const Document& other) {
   createBackup_ = other.createBackup_;
   backupExtension_ = other.backupExtension_;
@@ -527,6 +533,12 @@ void Document::SaveToFileInPlace(const std::string& name, bool markSaved, const 
 }
 
 void Document::MarkSaved(const std::string& name, const std::string& real, const FileIdentity& written) {
+  // A disk saved as a file: the document is that file now, and edits as files do.
+  if (sectorSize_ > 0) {
+    sectorSize_ = 0;
+    readOnly_ = false;
+    noSizeChange_ = false;
+  }
   marks_.Clear();
   modifiedFlag_ = false;
   fileIsReadOnly_ = false;

@@ -110,7 +110,7 @@ class Document {
   int32_t MaxUndo() const { return maxUndo_; }
   void SetMaxUndo(int32_t value) { maxUndo_ = value; }
   bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool value) { readOnly_ = value; }
+  void SetReadOnly(bool value);
   bool NoSizeChange() const { return noSizeChange_; }
   void SetNoSizeChange(bool value) { noSizeChange_ = value; }
   // Backup, undo, read-only and size rules as other has them.

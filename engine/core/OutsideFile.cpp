@@ -45,6 +45,13 @@ void CheckRegularFile(const std::string& name) {
   if (!name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowNotRegular(name, st.st_mode);
 }
 
+void CheckFileOrDisk(const std::string& name) {
+  struct stat st {};
+  if (!name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
+    ThrowNotRegular(name, st.st_mode);
+  }
+}
+
 std::optional<std::vector<uint8_t>> ReadOutsideFile(const std::string& name, const LargeFileDecision& askLarge,
                                                     int64_t askAbove) {
   // Devices are not even opened when the name already shows one: opening some

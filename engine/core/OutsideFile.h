@@ -25,6 +25,8 @@ std::string NonRegularFileKind(const std::string& name);
 // Raises EFOpenError "Cannot open NAME.\n(It is a FIFO, not a regular file.)"
 // when name leads to something else than a regular file; a missing name passes.
 void CheckRegularFile(const std::string& name);
+// The same, letting block devices (disks, partitions) pass too: they open as documents.
+void CheckFileOrDisk(const std::string& name);
 
 // The whole content of one file named from outside the document (a pasted or
 // dropped file list, Insert File, Append File, the notepad). Only a regular

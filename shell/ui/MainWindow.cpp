@@ -39,6 +39,7 @@
 #include "sysdata/core/SmbiosReader.h"
 #include "sysdata/core/SystemSources.h"
 #include "sysdata/ui/DiskDumpSequence.h"
+#include "sysdata/ui/OpenDiskDialog.h"
 #include "sysdata/ui/MemoryDumpSequence.h"
 
 namespace shell {
@@ -236,9 +237,9 @@ bool MainWindow::OpenExistingFile(const QString& path) {
   // The document window works with the full path, whatever form the name came in.
   const QFileInfo file(path);
   const QString fullPath = file.absoluteFilePath();
-  // A FIFO or a device is no document: say what it is (the loader's own
-  // refusal would only say "Invalid argument").
-  engine::CheckRegularFile(NameBytes(fullPath));
+  // A FIFO or a character device is no document: say what it is (the
+  // loader's own refusal would only say "Invalid argument"). Disks are.
+  engine::CheckFileOrDisk(NameBytes(fullPath));
   editor::EditorWindow* editor = CreateEditorWindow(file.fileName(), fullPath, 0);
   try {
     editor->LoadDocument(fullPath);
@@ -490,6 +491,13 @@ void MainWindow::MemoryDump() {
 void MainWindow::DiskDump() {
   Guarded([&] {
     if (const auto path = sysdata::RunDiskDump(*disks_, DumpContextHere())) OpenFileByName(*path);
+  });
+  FocusActiveGrid();
+}
+
+void MainWindow::OpenDisk() {
+  Guarded([&] {
+    if (const auto path = sysdata::ChooseDiskToOpen(*disks_, this)) OpenFileByName(*path);
   });
   FocusActiveGrid();
 }

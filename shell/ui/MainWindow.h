@@ -48,6 +48,7 @@ struct MainCommands {
   QAction* saveSelectionAs = nullptr;
   QAction* memoryDump = nullptr;
   QAction* diskDump = nullptr;
+  QAction* openDisk = nullptr;
   QAction* print = nullptr;
   QAction* exit = nullptr;
   QAction* toolboxLeft = nullptr;
@@ -113,6 +114,8 @@ class MainWindow : public QMainWindow {
   // Snapshots of physical memory and of disk sectors, opened as documents.
   void MemoryDump();
   void DiskDump();
+  // Opens a disk or partition chosen from the machine's list as a document.
+  void OpenDisk();
   // Windows commands.
   void PlaceToolbox(ToolboxSide side);
   void Cascade();

@@ -40,6 +40,7 @@ void MainWindow::CreateActions() {
   c.open = Named(file->addAction(ThemeIcon(this, "document-open", QStyle::SP_DialogOpenButton), tr("&Open..."),
                                  QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::Open),
                  "cmOpen");
+  c.openDisk = Named(file->addAction(tr("Op&en Disk..."), this, &MainWindow::OpenDisk), "cmOpenDisk");
   c.insertFile = Named(file->addAction(tr("&Insert File..."), this, &MainWindow::InsertFile), "mmInsertFile");
   c.appendFile = Named(file->addAction(tr("Appen&d File..."), this, &MainWindow::AppendFile), "mmAppendFile");
   file->addSeparator();
@@ -60,6 +61,7 @@ void MainWindow::CreateActions() {
   c.memoryDump->setVisible(flags_.memoryDumpAvailable);
   memorySeparator->setVisible(flags_.memoryDumpAvailable);
   c.diskDump->setVisible(flags_.diskDumpAvailable);
+  c.openDisk->setVisible(flags_.diskDumpAvailable);
   diskSeparator->setVisible(flags_.diskDumpAvailable);
   c.print = Named(file->addAction(ThemeIcon(this, "document-print", QStyle::SP_FileDialogDetailedView), tr("&Print..."),
                                   QKeySequence(Qt::CTRL | Qt::Key_P)),

@@ -1,5 +1,8 @@
 #include "sysdata/core/MountTable.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +73,13 @@ std::vector<std::string> MountPointsOn(const std::string& device, std::string_vi
     }
   }
   return points;
+}
+
+std::vector<std::string> MountPointsOnNode(const std::string& node, const std::string& sysfsRoot) {
+  struct stat st {};
+  if (::stat(node.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return {};
+  const std::string device = std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+  return MountPointsOn(device, ReadMountInfo(), sysfsRoot);
 }
 
 std::string ReadMountInfo(const std::string& path) {

@@ -24,6 +24,10 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text);
 std::vector<std::string> MountPointsOn(const std::string& device, std::string_view mountInfo,
                                        const std::string& sysfsRoot = "/sys");
 
+// The mount points on the block device node (a path such as "/dev/sdb"),
+// from this process's mount table; none for anything but a block device.
+std::vector<std::string> MountPointsOnNode(const std::string& node, const std::string& sysfsRoot = "/sys");
+
 // Reads /proc/self/mountinfo whole; empty when it cannot be read.
 std::string ReadMountInfo(const std::string& path = "/proc/self/mountinfo");
 

@@ -7,11 +7,11 @@
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace sysdata {
 
 class DiskCatalog;
+class DiskTree;
 
 // "Disk Dump": the machine's disks with their partitions, and the sectors
 // to write to a dump file. OK is offered once a disk or partition with a
@@ -24,7 +24,7 @@ class DiskDumpDialog : public QDialog {
   explicit DiskDumpDialog(DiskCatalog& catalog, QWidget* parent = nullptr);
 
   const DiskDumpRequest& Request() const { return request_; }
-  QTreeWidget* Tree() const { return tree_; }
+  DiskTree* Tree() const { return tree_; }
 
   // Shows a refused input; empty: a message box captioned "Error".
   std::function<void(const QString&)> showError;
@@ -32,10 +32,9 @@ class DiskDumpDialog : public QDialog {
   void accept() override;
 
  private:
-  void FillTree(const DiskCatalog& catalog);
   void SelectionChanged();
 
-  QTreeWidget* tree_;
+  DiskTree* tree_;
   QLineEdit* sector_;
   QLineEdit* count_;
   QPushButton* ok_;

@@ -10,6 +10,7 @@
 #include "sysdata/core/DiskCatalog.h"
 #include "sysdata/core/DiskTreeText.h"
 #include "sysdata/ui/DiskDumpSequence.h"
+#include "sysdata/ui/OpenDiskDialog.h"
 #include "tests/common/ErrorText.h"
 #include "tests/common/LoopDevice.h"
 #include "tests/common/QtTestSupport.h"
@@ -61,6 +62,21 @@ TEST(LoopDeviceDump, APartitionOfALoopDeviceIsListedAndRead) {
   std::vector<uint8_t> buffer(512);
   EXPECT_EQ(testutil::ErrorOf([&] { catalog.ReadSectors(loop.Name(), 200000, 1, buffer.data()); }),
             "Cannot read /dev/" + loop.Name() + ": it ends at sector 16384, before sector 200001");
+}
+
+TEST(LoopDeviceDump, OpenDiskOffersTheSameListAndNamesTheChosenNode) {
+  testutil::EnsureApplication();
+  testutil::TempDir dir;
+  testutil::WriteFile(dir / "disk.img", disktest::MbrImage(16384, {{0x83, 2048, 4096}, {0x07, 6144, 8192}}));
+  testutil::LoopDevice loop(dir / "disk.img", "--partscan");
+  if (loop.Name().empty()) GTEST_SKIP() << "no loop device could be set up here (needs root and losetup)";
+  if (!loop.HasPartitions()) GTEST_SKIP() << "the kernel lists no partitions of " << loop.Name();
+
+  sysdata::DiskCatalog catalog;
+  ModalScript script({dumptest::Pick(QString::fromStdString(loop.Name() + "p2:"), ModalScript::Click("bOK"))});
+  EXPECT_EQ(sysdata::ChooseDiskToOpen(catalog, nullptr), QString::fromStdString(loop.Node() + "p2"));
+  ModalScript cancelled({ModalScript::Click("bCancel")});
+  EXPECT_EQ(sysdata::ChooseDiskToOpen(catalog, nullptr), std::nullopt);
 }
 
 }  // namespace
