@@ -23,8 +23,10 @@ std::string SizeText(int64_t bytes) {
 
 std::string DeviceCaption(const std::string& name, int64_t size) { return name + " (Disk, " + SizeText(size) + ")"; }
 
-std::string DeviceStatusText(const std::string& path, int64_t size, int64_t sectorSize) {
-  return path + ": Disk, " + SizeText(size) + ", " + std::to_string(sectorSize) + "-byte sectors";
+std::string DeviceStatusText(const std::string& path, int64_t size, int64_t sectorSize, int64_t unreadable) {
+  std::string text = path + ": Disk, " + SizeText(size) + ", " + std::to_string(sectorSize) + "-byte sectors";
+  if (unreadable > 0) text += ", " + std::to_string(unreadable) + " unreadable";
+  return text;
 }
 
 }  // namespace editor

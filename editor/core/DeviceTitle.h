@@ -10,8 +10,9 @@ namespace editor {
 std::string SizeText(int64_t bytes);
 
 // How a disk document names itself: in the caption ("sdb1 (Disk, 14.9 GiB)")
-// and in the status bar ("/dev/sdb1: Disk, 14.9 GiB, 512-byte sectors").
+// and in the status bar ("/dev/sdb1: Disk, 14.9 GiB, 512-byte sectors", with
+// ", 3 unreadable" once sectors were found that cannot be read).
 std::string DeviceCaption(const std::string& name, int64_t size);
-std::string DeviceStatusText(const std::string& path, int64_t size, int64_t sectorSize);
+std::string DeviceStatusText(const std::string& path, int64_t size, int64_t sectorSize, int64_t unreadable = 0);
 
 }  // namespace editor

@@ -26,6 +26,11 @@ void AnalysisCommands::AppendToNotepad(const std::string& lines) {
   notepad_.AppendResults(text);
 }
 
+void AnalysisCommands::AppendSkipped(std::string& lines) const {
+  const int64_t skipped = grid_.Doc().UnreadableCount();
+  if (skipped > 0) lines += kSkippedUnreadable.arg(skipped).toStdString() + '\n';
+}
+
 void AnalysisCommands::StringSearch() {
   StringSearchDialog dialog(dialogParent_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -42,6 +47,7 @@ void AnalysisCommands::StringSearch() {
   } catch (const engine::EOperationCancelled&) {
     lines += kCancelled.toStdString() + '\n';
   }
+  AppendSkipped(lines);
   AppendToNotepad(lines);
 }
 
@@ -68,6 +74,7 @@ void AnalysisCommands::DateSearch() {
   } catch (const engine::EOperationCancelled&) {
     lines += kCancelled.toStdString() + '\n';
   }
+  AppendSkipped(lines);
   AppendToNotepad(lines);
   grid_.viewport()->update();
 }

@@ -23,6 +23,8 @@ class AnalysisCommands : public QObject {
 
  public:
   inline static const QString kCancelled = QStringLiteral("(cancelled)");
+  // Sectors of a disk that could not be read: they read as zeros and hold nothing found.
+  inline static const QString kSkippedUnreadable = QStringLiteral("(%1 unreadable sector(s) skipped)");
 
   // The dialogs and the progress window open over dialogParent, which also owns the commands.
   AnalysisCommands(engine::EditorHexGrid& grid, NotepadPanel& notepad, const DataInspector& inspector,
@@ -35,6 +37,8 @@ class AnalysisCommands : public QObject {
 
  private:
   void AppendToNotepad(const std::string& lines);
+  // The line that tells how many unreadable sectors of a disk the scan could not look at.
+  void AppendSkipped(std::string& lines) const;
 
   engine::EditorHexGrid& grid_;
   NotepadPanel& notepad_;

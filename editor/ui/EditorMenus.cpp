@@ -102,7 +102,7 @@ void EditorMenus::CreateEditMenu() {
   c.deleteNibble = AddCommand(edit_, tr("Delete Nibble"), "cmDeleteNibble",
                               [this, grid] { Apply([grid] { grid->DeleteNibble(grid->CaretPosition(), true); }); });
   edit_->addSeparator();
-  c.allowWriting = AddCommand(edit_, tr("Allow Writing"), "cmAllowWriting", [this, grid] {
+  c.allowWriting = AddCommand(edit_, tr("Allow &Writing"), "cmAllowWriting", [this, grid] {
     const bool allow = commands_.allowWriting->isChecked() &&
                        ConfirmAllowWriting(targets_.dialogParent, QString::fromStdString(grid->FileName()));
     grid->SetReadOnlyView(!allow);

@@ -194,7 +194,8 @@ EditorServices EditorWindow::MakeServices() {
 // own state (start offset, compare partner, options) asks for the same update.
 void EditorWindow::ConnectStateSignals() {
   using Grid = engine::EditorHexGrid;
-  for (auto signal : {&Grid::changed, &Grid::selectionChanged, &Grid::fileNameChanged, &Grid::insertModeChanged}) {
+  for (auto signal : {&Grid::changed, &Grid::selectionChanged, &Grid::fileNameChanged, &Grid::insertModeChanged,
+                      &Grid::unreadableFound}) {
     connect(grid_, signal, this, &EditorWindow::ScheduleStateUpdate);
   }
   connect(grid_, &Grid::modifiedChanged, this, &EditorWindow::ScheduleStateUpdate);
@@ -324,8 +325,7 @@ void EditorWindow::ShowDocumentName() {
     // A disk says what it is: the size and sectors matter before anything is written.
     SetCaption(QString::fromStdString(DeviceCaption(QFileInfo(shown).fileName().toStdString(), document.Size())));
     setToolTip(shown);
-    pathPanel_->setText(
-        QString::fromStdString(DeviceStatusText(shown.toStdString(), document.Size(), document.SectorSize())));
+    ShowDiskStatus();
     return;
   }
   SetCaption(untitled ? kNewDocumentPath : QFileInfo(shown).fileName());
@@ -393,8 +393,16 @@ void EditorWindow::ShowCurrentState() {
   emit stateShown();
 }
 
+void EditorWindow::ShowDiskStatus() {
+  const engine::Document& document = grid_->Doc();
+  const QString shown = QString::fromStdU16String(engine::ShownFileName(documentPath_.toStdU16String()));
+  pathPanel_->setText(QString::fromStdString(
+      DeviceStatusText(shown.toStdString(), document.Size(), document.SectorSize(), document.UnreadableCount())));
+}
+
 void EditorWindow::ShowStatus() {
   const bool modified = grid_->Modified();
+  if (grid_->Doc().IsDevice()) ShowDiskStatus();
   modifiedPanel_->setText(modified ? QStringLiteral("Modified") : QString());
   ShowCaption(modified);
   const StatusTexts texts = MakeStatusTexts({

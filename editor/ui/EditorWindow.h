@@ -133,6 +133,8 @@ class EditorWindow : public QWidget {
   // Caption, status panel and file panel after the document's file changed.
   void ShowDocumentName();
   void ShowCaption(bool modified);
+  // A disk's path, size, sectors and unreadable sectors in the status bar.
+  void ShowDiskStatus();
   int DefaultFontPixels() const;
   void SetMarkZeros(bool checked);
   // The one cell-paint hook of the grid, shared by the three markers.

@@ -41,6 +41,7 @@ void SearchCommands::FindPrevious() { Search(false); }
 void SearchCommands::Search(bool forward) {
   if (findData_.bytes.empty()) return;
   engine::SearchResult found;
+  const int64_t caret = std::max<int64_t>(0, grid_.CaretPosition());
   try {
     ProgressScope progress(dialogParent_);
     found = forward ? engine::FindNext(grid_, findData_, progress.Event())
@@ -51,7 +52,16 @@ void SearchCommands::Search(bool forward) {
   } catch (const engine::EOperationCancelled&) {
     return;  // the user's choice: nothing to report
   }
-  if (found.position < 0) ShowInformation(dialogParent_, kNoMatch);
+  // On a damaged disk the search says what it could not look at.
+  const int64_t from = forward ? caret : std::max<int64_t>(0, found.position);
+  const int64_t to = forward ? (found.position >= 0 ? found.position : grid_.DataSize()) : caret;
+  const int64_t skipped = grid_.Doc().UnreadableIn(from, to);
+  const QString skippedText = skipped > 0 ? kSkippedUnreadable.arg(skipped) : QString();
+  if (found.position < 0) {
+    ShowInformation(dialogParent_, skipped > 0 ? kNoMatch + QStringLiteral("\n") + skippedText : kNoMatch);
+  } else if (skipped > 0) {
+    ShowInformation(dialogParent_, skippedText);
+  }
 }
 
 void SearchCommands::Replace() {

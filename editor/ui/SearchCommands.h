@@ -23,6 +23,8 @@ class SearchCommands : public QObject {
   inline static const QString kNoMatch = QStringLiteral("No match found.");
   // The count of a Replace All, worded as the program always worded it.
   inline static const QString kReplacementCount = QStringLiteral("%1 replacements.");
+  // Sectors of a disk that could not be read, and so were not searched.
+  inline static const QString kSkippedUnreadable = QStringLiteral("%1 unreadable sector(s) were skipped.");
 
   // The dialogs and messages open over dialogParent, which also owns the commands.
   SearchCommands(engine::EditorHexGrid& grid, QWidget* dialogParent);

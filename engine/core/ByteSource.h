@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/EngineErrors.h"
+
 namespace engine {
 
 // Where a document's stored bytes come from: an opened file or device, or a
@@ -36,6 +38,13 @@ void CheckSourceRange(int64_t pos, int64_t count, int64_t size);
 
 // Raises EReadError "Cannot read NAME at offset POS.\n(REASON.)".
 [[noreturn]] void ThrowSourceReadError(const std::string& name, int64_t pos, const std::string& reason);
+
+// The medium itself failed (EIO): a damaged sector, as opposed to a source
+// that shrank or went away. Readers in sectors get past it (SectorSource).
+class EMediumError : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
 
 // The reason given when a source ends before the size it had when opened.
 inline constexpr const char* kSourceShrankReason = "It has become shorter since it was opened";

@@ -12,6 +12,9 @@ CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c) {
   if (f.changed) {
     out.text = c[I::ChangedText];
     out.textBackground = c[I::ChangedBackground];
+  } else if (f.unreadable) {
+    out.text = kUnreadableText;
+    out.textBackground = kUnreadableBackground;
   } else {
     out.textBackground = f.active ? c[I::ActiveFieldBackground] : c[I::Background];
     out.text = f.charField ? c.fontColor : (f.oddColumnGroup ? c[I::OddColumn] : c[I::EvenColumn]);

@@ -21,6 +21,7 @@ struct DataCellFacts {
   bool lastHexCol = false;
   bool lastGridCol = false;
   bool changed = false;  // a change mark on the byte (either byte of a unicode character)
+  bool unreadable = false;  // the byte lies in a sector of a disk that could not be read
   bool selected = false;
   bool selectionUpperBound = false;
   bool focused = true;
@@ -34,6 +35,11 @@ struct CellColors {
   Rgb text = 0;
   Rgb textBackground = 0;
 };
+
+// Unreadable cells show this text in dark red on grey, whatever the colour scheme.
+inline constexpr Rgb kUnreadableText = 0xB00000;
+inline constexpr Rgb kUnreadableBackground = 0xD0D0D0;
+inline constexpr char16_t kUnreadableChar = u'?';
 
 CellColors DataCellColors(const DataCellFacts& f, const ResolvedColors& c);
 

@@ -16,4 +16,9 @@ inline constexpr const char* kDeviceWritingNotAllowedMessage =
 inline constexpr const char* kDeviceBusyMessage =
     "Cannot write %s.\n(It is in use: a file system on it is mounted, or another program holds it.)";
 
+// A changed sector whose old bytes could not be read is not half written.
+inline constexpr const char* kUnreadableSectorMessage =
+    "Sector %s of %s cannot be read, so the bytes of it that were not changed are unknown. Overwrite the whole "
+    "sector, or undo the change, before saving.";
+
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
 #include "engine/core/CachedSource.h"
+#include "engine/core/SectorSource.h"
 #include "engine/core/DeviceText.h"
 #include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
@@ -182,6 +183,7 @@ void Document::Empty() {
     readOnly_ = false;
     noSizeChange_ = false;
   }
+  unreadable_.reset();
 }
 
 void Document::SetReadOnly(bool value) {
@@ -271,23 +273,35 @@ void Document::ReplaceContent(const std::function<void()>& fill) {
   if (error) std::rethrow_exception(error);
 }
 
-void Document::OpenDevice(const std::string& name, const ProgressEvent& onProgress) {
+void Document::OpenDevice(const std::string& name, const ProgressEvent& /*onProgress*/) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     const int error = errno;
     if (error == EACCES || error == EPERM) throw EFOpenError(DeviceAccessText(name));
     ThrowOpenError(name, SystemErrorText(error));
   }
-  const FileStream own(fd, name);  // closes it; OpenLazily takes a copy
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISBLK(opened.st_mode)) {
-    ThrowOpenError(name, "It is " + FileKindText(opened.st_mode) + ", not a block device");
+  // The source owns the descriptor from here on, also when it refuses it.
+  auto opened = std::make_shared<OpenedFile>(std::make_shared<FileSource>(fd, name));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISBLK(st.st_mode)) {
+    ThrowOpenError(name, "It is " + FileKindText(st.st_mode) + ", not a block device");
   }
   int sectorSize = 0;
   if (::ioctl(fd, BLKSSZGET, &sectorSize) != 0 || sectorSize <= 0) sectorSize = 512;
+  // Nothing is read: opening takes no time, whatever the size.
+  OpenSectors(opened, name, sectorSize);
+  opened_ = std::move(opened);
+  loadedIdentity_ = IdentityOf(fd);
+}
+
+void Document::OpenSectors(std::shared_ptr<const ByteSource> disk, const std::string& name, int64_t sectorSize) {
   processingName_ = name;
   try {
-    OpenLazily(fd, name, onProgress);
+    ReplaceContent([&] {
+      unreadable_ = std::make_shared<UnreadableSectors>(sectorSize);
+      table_ = PieceTable::FromSource(
+          std::make_shared<CachedSource>(std::make_shared<SectorSource>(std::move(disk), unreadable_)));
+    });
   } catch (...) {
     processingName_.clear();
     loadedIdentity_ = {};
@@ -295,7 +309,7 @@ void Document::OpenDevice(const std::string& name, const ProgressEvent& onProgre
   }
   processingName_.clear();
   fileName_ = name;
-  loadedIdentity_ = IdentityOf(fd);
+  loadedIdentity_ = {};
   sectorSize_ = sectorSize;
   // Nothing is written to a disk by accident: typing waits for Allow Writing.
   readOnly_ = true;
@@ -303,6 +317,12 @@ void Document::OpenDevice(const std::string& name, const ProgressEvent& onProgre
   fileIsReadOnly_ = false;
   NotifyState();
 }
+
+bool Document::IsUnreadable(int64_t pos) const { return unreadable_ && unreadable_->Contains(pos); }
+
+int64_t Document::UnreadableCount() const { return unreadable_ ? unreadable_->Count() : 0; }
+
+int64_t Document::UnreadableIn(int64_t from, int64_t to) const { return unreadable_ ? unreadable_->CountIn(from, to) : 0; }
 
 std::vector<SectorRun> Document::ChangedSectorRuns() const {
   if (!IsDevice() || !opened_) return {};
@@ -316,8 +336,24 @@ void Document::SaveOldSectors(const std::string& file) const {
 
 void Document::SaveToDevice(bool markSaved, const ProgressEvent& onProgress) {
   if (readOnly_) throw EMPDatavisor(FormatMessage(kDeviceWritingNotAllowedMessage, {fileName_}));
+  if (!opened_) throw EMPDatavisor(FormatMessage(kDeviceWritingNotAllowedMessage, {fileName_}));
   const PieceSnapshot snapshot = table_.Snapshot();
-  const std::vector<SectorRun> runs = ChangedSectors(snapshot.Pieces(), opened_->Descriptor(), Size(), sectorSize_);
+  const int deviceFd = opened_->Descriptor();
+  const std::vector<SectorRun> runs = ChangedSectors(snapshot.Pieces(), deviceFd, Size(), sectorSize_);
+  // A sector whose old bytes could not be read is written only when all of it is new.
+  for (const SectorRun& run : runs) {
+    for (const int64_t sector : unreadable_->In(run.start, run.end)) {
+      const int64_t start = sector * sectorSize_;
+      bool whole = true;
+      snapshot.Pieces().ForEachPiece(start, std::min(Size(), start + sectorSize_), [&](const Piece& piece, int64_t at) {
+        whole = !(piece.source->Descriptor() == deviceFd && piece.offset == at);
+        return whole;
+      });
+      if (!whole) {
+        throw EMPDatavisor(FormatMessage(kUnreadableSectorMessage, {std::to_string(sector), fileName_}));
+      }
+    }
+  }
   if (!runs.empty()) {
     // Exclusive: the kernel refuses while a file system on the device is mounted.
     const int fd = ::open(fileName_.c_str(), O_RDWR | O_EXCL | O_CLOEXEC | O_NOCTTY);
@@ -351,7 +387,8 @@ void Document::SaveToDevice(bool markSaved, const ProgressEvent& onProgress) {
     if (reopened->Identity() == opened_->Identity()) opened_ = std::move(reopened);
   } catch (const std::exception&) {
   }
-  table_ = PieceTable::FromSource(std::make_shared<CachedSource>(opened_));
+  unreadable_ = std::make_shared<UnreadableSectors>(sectorSize_);
+  table_ = PieceTable::FromSource(std::make_shared<CachedSource>(std::make_shared<SectorSource>(opened_, unreadable_)));
   NotifyState();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/OpenedFile.h"
 #include "engine/core/PieceTable.h"
 #include "engine/core/SectorWrites.h"
+#include "engine/core/UnreadableSectors.h"
 #include "engine/core/Translation.h"
 #include "engine/core/UndoDocument.h"
 #include "engine/core/UndoStorage.h"
@@ -101,6 +102,14 @@ class Document {
   std::vector<SectorRun> ChangedSectorRuns() const;
   // Writes what the device holds now in those sectors into file (see SaveSectors).
   void SaveOldSectors(const std::string& file) const;
+  // Shows a source read in sectors as OpenDevice shows a disk, without a
+  // device to save to: for sources other than block devices (tests).
+  void OpenSectors(std::shared_ptr<const ByteSource> disk, const std::string& name, int64_t sectorSize);
+  // The sectors found unreadable so far: their bytes read as zeros.
+  bool IsUnreadable(int64_t pos) const;
+  int64_t UnreadableCount() const;
+  // How many of them overlap [from, to).
+  int64_t UnreadableIn(int64_t from, int64_t to) const;
 
   // --- properties ---
   bool CreateBackup() const { return createBackup_; }
@@ -272,6 +281,7 @@ class Document {
   bool noSizeChange_ = false;
   // The logical sector size of an opened device; 0 for other documents.
   int64_t sectorSize_ = 0;
+  std::shared_ptr<UnreadableSectors> unreadable_;
 };
 
 }  // namespace engine

@@ -82,6 +82,8 @@ class DocumentBuffer : private DocumentObserver {
   void WriteBytes(const void* src, int64_t pos, int64_t count);
 
   bool IsByteChanged(int64_t pos) const;
+  // The byte lies in a sector of a disk that could not be read.
+  bool IsUnreadable(int64_t pos) const { return document_->IsUnreadable(pos); }
   void SetChangeMark(int64_t pos, bool value);
   const ChangeMarks& Marks() const { return document_->Marks(); }
 

@@ -81,8 +81,17 @@ SearchResult FindNext(HexEditor& editor, const SearchData& data, const ProgressE
   if (data.bytes.size() == 1 && editor.SelCount() == 1) ++start;
   if (start >= editor.DataSize()) return {};
   const SearchPattern pattern = PrepareFor(editor, data, kSearchSizeMessage);
-  const SearchResult found = SearchOver(editor, onProgress).Find(pattern, editor.DataSize() - 1, start);
-  if (found.position >= 0) SelectFound(editor, found.position, std::ssize(pattern.bytes));
+  const int64_t m = std::ssize(pattern.bytes);
+  const PatternSearch search = SearchOver(editor, onProgress);
+  SearchResult found = search.Find(pattern, editor.DataSize() - 1, start);
+  // Unreadable sectors read as zeros: what matches there is no match.
+  while (found.position >= 0 && editor.Doc().UnreadableIn(found.position, found.position + m) > 0) {
+    const int64_t sector = editor.Doc().SectorSize();
+    start = editor.Doc().IsUnreadable(found.position) ? (found.position / sector + 1) * sector : found.position + 1;
+    if (start >= editor.DataSize()) return {};
+    found = search.Find(pattern, editor.DataSize() - 1, start);
+  }
+  if (found.position >= 0) SelectFound(editor, found.position, m);
   return found;
 }
 
@@ -90,8 +99,14 @@ SearchResult FindPrevious(HexEditor& editor, const SearchData& data, const Progr
   const int64_t from = editor.SelCount() > 0 ? editor.Selection().low : std::max<int64_t>(0, editor.CaretPosition());
   if (from <= 0 || editor.DataSize() == 0) return {};
   const SearchPattern pattern = PrepareFor(editor, data, kSearchSizeMessage);
-  const SearchResult found = SearchOver(editor, onProgress).FindBackward(pattern, 0, from - 1);
-  if (found.position >= 0) SelectFound(editor, found.position, std::ssize(pattern.bytes));
+  const int64_t m = std::ssize(pattern.bytes);
+  const PatternSearch search = SearchOver(editor, onProgress);
+  SearchResult found = search.FindBackward(pattern, 0, from - 1);
+  while (found.position > 0 && editor.Doc().UnreadableIn(found.position, found.position + m) > 0) {
+    found = search.FindBackward(pattern, 0, found.position - 1);
+  }
+  if (found.position == 0 && editor.Doc().UnreadableIn(0, m) > 0) found = {};
+  if (found.position >= 0) SelectFound(editor, found.position, m);
   return found;
 }
 

@@ -166,6 +166,9 @@ void GridPainter::PaintDataCell(QPainter& p, int col, int64_t row, const QRect& 
       text = QChar(ctx_.charOf(grid_.ReadByte(at)));
       f.changed = grid_.IsByteChanged(at);
     }
+    // Known once read: the read above finds out.
+    f.unreadable = !f.changed && grid_.IsUnreadable(at);
+    if (f.unreadable) text = QChar(engine::kUnreadableChar);
     const int64_t unitEnd = grid_.UnicodeChars() && charField ? pos + 1 : pos;
     f.selected = grid_.IsSelected(pos);
     f.selectionUpperBound = f.selected && unitEnd >= grid_.Selection().high;

@@ -304,8 +304,13 @@ void HexGridWidget::PaintGrid(QPainter& painter, const QRect& clip, bool withCar
 }
 
 void HexGridWidget::paintEvent(QPaintEvent* event) {
+  const int64_t unreadable = Doc().UnreadableCount();
   QPainter painter(viewport());
   PaintGrid(painter, event->rect(), hasFocus() && caretOn_);
+  // Told after the paint: the window shows the count in its status bar.
+  if (Doc().UnreadableCount() != unreadable) {
+    QMetaObject::invokeMethod(this, [this] { emit unreadableFound(); }, Qt::QueuedConnection);
+  }
 }
 
 void HexGridWidget::resizeEvent(QResizeEvent* event) {

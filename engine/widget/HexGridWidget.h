@@ -50,6 +50,8 @@ class HexGridWidget : public QAbstractScrollArea, public engine::HexEditor {
   void insertModeChanged();
   void bookmarkChanged();
   void topLeftChanged();
+  // Painting came upon sectors of a disk that cannot be read (their count grew).
+  void unreadableFound();
   // An editing key was refused with this message.
   void editError(const QString& text);
 

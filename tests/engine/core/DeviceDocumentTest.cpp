@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <cstring>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,55 @@ TEST(DeviceText, NamesTheGroupThatOwnsTheNode) {
   const std::string text = engine::DeviceAccessText(dir / "node");
   EXPECT_EQ(text.rfind("Opening " + (dir / "node").string() + " needs root or membership of the group '", 0), 0u)
       << text;
+}
+
+// Bytes in memory whose given sectors fail as a damaged medium does.
+class DamagedSource final : public engine::ByteSource {
+ public:
+  DamagedSource(Bytes bytes, std::set<int64_t> bad) : bytes_(std::move(bytes)), bad_(std::move(bad)) {}
+  int64_t Size() const override { return std::ssize(bytes_); }
+  void ReadAt(int64_t pos, std::span<uint8_t> out) const override {
+    engine::CheckSourceRange(pos, std::ssize(out), Size());
+    for (int64_t p = pos; p < pos + std::ssize(out); ++p) {
+      if (bad_.count(p / 512) > 0) throw engine::EMediumError("Cannot read the medium");
+    }
+    std::copy_n(bytes_.begin() + pos, out.size(), out.begin());
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  Bytes bytes_;
+  std::set<int64_t> bad_;
+  std::string name_ = "damaged";
+};
+
+TEST(UnreadableSectors, ShowAsZerosAreCountedAndAreSkippedByFind) {
+  Bytes bytes(16 * 512, 0x5A);
+  std::fill_n(bytes.begin() + 5000, 4, 0);  // the only zeros the disk holds
+  EditorProbe e;
+  e.Doc().OpenSectors(std::make_shared<DamagedSource>(bytes, std::set<int64_t>{2, 3, 12}), "damaged", 512);
+  EXPECT_TRUE(e.ReadOnlyView());
+  EXPECT_EQ(e.Doc().UnreadableCount(), 0) << "nothing read yet";
+  // The rest reads as it is; the damaged sectors read as zeros and are known from then on.
+  Bytes expected = bytes;
+  for (const int64_t sector : {2, 3, 12}) std::fill_n(expected.begin() + sector * 512, 512, 0);
+  EXPECT_EQ(e.Bytes(), expected);
+  EXPECT_EQ(e.Doc().UnreadableCount(), 3);
+  EXPECT_TRUE(e.IsUnreadable(1024));
+  EXPECT_TRUE(e.IsUnreadable(2047));
+  EXPECT_FALSE(e.IsUnreadable(2048));
+  EXPECT_FALSE(e.IsUnreadable(1023));
+  EXPECT_EQ(e.Doc().UnreadableIn(0, 5000), 2);
+
+  const engine::SearchData zeros{.bytes = Bytes(4, 0), .isText = false};
+  e.Place(0);
+  EXPECT_EQ(engine::FindNext(e, zeros).position, 5000);
+  e.Place(e.DataSize() - 1);
+  e.ResetSelection(true);
+  EXPECT_EQ(engine::FindPrevious(e, zeros).position, 5000);
+  e.Place(5001);
+  e.ResetSelection(true);
+  EXPECT_EQ(engine::FindNext(e, zeros).position, -1) << "sector 12 holds no match";
 }
 
 class LoopDocument : public ::testing::Test {
