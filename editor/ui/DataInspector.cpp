@@ -197,8 +197,15 @@ void DataInspector::StartWaitingJobs() {
 }
 
 void DataInspector::SetHashes(Target target, const HashTexts& hashes) {
-  texts_[target == Target::Document ? kDocumentCrc : kSelectionCrc] = hashes.crc;
-  texts_[target == Target::Document ? kDocumentMd5 : kSelectionMd5] = hashes.md5;
+  // A checksum over the zeros that stand for unreadable sectors would describe no real disk.
+  const engine::Document& document = hexed_->Doc();
+  const bool unreadable =
+      !hashes.crc.empty() &&
+      (target == Target::Document
+           ? document.UnreadableCount() > 0
+           : document.UnreadableIn(hashedSelection_.low, hashedSelection_.low + hashedSelection_.count) > 0);
+  texts_[target == Target::Document ? kDocumentCrc : kSelectionCrc] = unreadable ? kUnreadableHash : hashes.crc;
+  texts_[target == Target::Document ? kDocumentMd5 : kSelectionMd5] = unreadable ? kUnreadableHash : hashes.md5;
 }
 
 void DataInspector::Show() { tree_->ShowTexts(texts_); }

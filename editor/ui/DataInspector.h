@@ -31,6 +31,9 @@ class DataInspector : public QObject {
   Q_OBJECT
 
  public:
+  // Shown for the checksums of a disk with sectors that cannot be read.
+  inline static const std::string kUnreadableHash = "(unreadable sectors)";
+
   inline static const std::string kPending = "\u2026";
   // Ranges up to this size are hashed at once; larger ones on the worker.
   static constexpr int64_t kImmediateHashBytes = int64_t{4} << 20;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/DeviceText.h"
+#include "engine/core/Document.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/PieceTable.h"
 #include "engine/core/SearchCommands.h"
@@ -272,6 +274,41 @@ TEST_F(LoopDocument, ADeviceInUseIsNotWrittenAndStaysModified) {
   EXPECT_EQ(ReadDevice(Node(), original_.size()), original_);
   e.SaveToFile(Node(), true);
   EXPECT_EQ(ReadDevice(Node(), 101).back(), 0x99);
+}
+
+TEST_F(LoopDocument, AUserWithoutAccessIsToldWhatOpeningNeeds) {
+  if (!SetUp(4096)) GTEST_SKIP() << "no loop device here (needs root and losetup)";
+  // The open is tried by a child that has given up root for nobody.
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::string text = "opened";
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      text = "could not drop root";
+    } else {
+      try {
+        engine::Document document;
+        document.LoadFromFile(Node(), {});
+      } catch (const std::exception& error) {
+        text = error.what();
+      }
+    }
+    (void)!::write(pipeFds[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  ::waitpid(child, nullptr, 0);
+  if (text == "could not drop root") GTEST_SKIP() << text;
+  struct stat st {};
+  ASSERT_EQ(::stat(Node().c_str(), &st), 0);
+  const std::string group = st.st_gid == 6 ? "disk" : "";
+  EXPECT_EQ(text.rfind("Opening " + Node() + " needs root or membership of the group '" + group, 0), 0u) << text;
 }
 
 }  // namespace
