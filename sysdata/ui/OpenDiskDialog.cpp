@@ -28,9 +28,11 @@ OpenDiskDialog::OpenDiskDialog(DiskCatalog& catalog, QWidget* parent) : QDialog(
     if (ok_->isEnabled()) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  // Enter on a chosen entry opens it.
-  connect(tree_, &QTreeWidget::itemActivated, this, [this] {
-    if (ok_->isEnabled()) accept();
+  // Enter (or a double click) on an entry chooses and opens it: the entry the
+  // tree starts on is current without being chosen.
+  connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    item->setSelected(true);
+    if (tree_->ChosenUsable()) accept();
   });
 
   auto* layout = new QVBoxLayout(this);
