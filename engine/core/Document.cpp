@@ -337,6 +337,8 @@ void Document::SaveOldSectors(const std::string& file) const {
 void Document::SaveToDevice(bool markSaved, const ProgressEvent& onProgress) {
   if (readOnly_) throw EMPDatavisor(FormatMessage(kDeviceWritingNotAllowedMessage, {fileName_}));
   if (!opened_) throw EMPDatavisor(FormatMessage(kDeviceWritingNotAllowedMessage, {fileName_}));
+  // Another program wrote to the disk: the user decides first, as for files.
+  CheckChangeDecided();
   const PieceSnapshot snapshot = table_.Snapshot();
   const int deviceFd = opened_->Descriptor();
   const std::vector<SectorRun> runs = ChangedSectors(snapshot.Pieces(), deviceFd, Size(), sectorSize_);

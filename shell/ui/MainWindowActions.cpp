@@ -269,6 +269,10 @@ void MainWindow::UpdateCommandStates() {
   }
   c.save->setEnabled(editorActive && editor->Grid()->Modified());
   c.saveSelectionAs->setEnabled(editorActive && editor->Grid()->SelCount() > 0);
+  // A document of fixed size (a disk) takes no inserted or appended file.
+  const bool canGrow = editorActive && !editor->Grid()->NoSizeChange() && !editor->Grid()->ReadOnlyView();
+  c.insertFile->setEnabled(canGrow);
+  c.appendFile->setEnabled(canGrow);
   QAction* side = navigationPanel_->isHidden()                                 ? c.toolboxHidden
                   : dockWidgetArea(navigationPanel_) == Qt::LeftDockWidgetArea ? c.toolboxLeft
                                                                                : c.toolboxRight;

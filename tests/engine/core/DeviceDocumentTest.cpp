@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <cstring>
 #include <set>
 #include <span>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/DeviceText.h"
+#include "engine/core/DiskChange.h"
 #include "engine/core/Document.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/PieceTable.h"
@@ -274,6 +277,29 @@ TEST_F(LoopDocument, ADeviceInUseIsNotWrittenAndStaysModified) {
   EXPECT_EQ(ReadDevice(Node(), original_.size()), original_);
   e.SaveToFile(Node(), true);
   EXPECT_EQ(ReadDevice(Node(), 101).back(), 0x99);
+}
+
+TEST_F(LoopDocument, AnotherProgramsWriteIsDecidedOnBeforeSaving) {
+  if (!SetUp(8192)) GTEST_SKIP() << "no loop device here (needs root and losetup)";
+  EditorProbe e;
+  e.LoadFromFile(Node());
+  e.SetReadOnlyView(false);
+  const uint8_t x[1] = {0x77};
+  e.ReplaceRange(x, 10, false, "", 1, 1);
+  // Another program writes sector 8, a second later than the open.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const int other = ::open(Node().c_str(), O_WRONLY);
+  ASSERT_EQ(::pwrite(other, "other", 5, 4096), 5);
+  ::fsync(other);
+  ::close(other);
+  const engine::DiskChange change = e.Doc().ChangeOnDisk();
+  if (change.kind == engine::DiskChangeKind::None) GTEST_SKIP() << "this kernel keeps no time of writes to a device";
+  EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }), engine::UndecidedChangeText(Node()));
+  e.Doc().KeepDespite(change);
+  e.SaveToFile(Node(), true);
+  const Bytes now = ReadDevice(Node(), 8192);
+  EXPECT_EQ(now[10], 0x77);
+  EXPECT_EQ(std::string(now.begin() + 4096, now.begin() + 4101), "other") << "sector 8 was not ours to write";
 }
 
 TEST_F(LoopDocument, AUserWithoutAccessIsToldWhatOpeningNeeds) {
