@@ -7,26 +7,13 @@
 #include <cerrno>
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/ScopedDescriptor.h"
 #include "engine/core/FileKind.h"
 #include "engine/core/MemoryStream.h"
 
 namespace engine {
 
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void ThrowNotRegular(const std::string& name, unsigned mode) {
   ThrowOpenError(name, "It is " + FileKindText(mode) + ", not a regular file");
@@ -60,7 +47,7 @@ std::optional<std::vector<uint8_t>> ReadOutsideFile(const std::string& name, con
   if (::stat(name.c_str(), &st) != 0) ThrowOpenError(name, SystemErrorText(errno));
   if (!S_ISREG(st.st_mode)) ThrowNotRegular(name, st.st_mode);
   // The name may lead elsewhere by the time it is opened: the descriptor decides.
-  const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const ScopedDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) ThrowOpenError(name, SystemErrorText(errno));
   if (::fstat(file.get(), &st) != 0) ThrowOpenError(name, SystemErrorText(errno));
   if (!S_ISREG(st.st_mode)) ThrowNotRegular(name, st.st_mode);

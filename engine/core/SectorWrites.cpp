@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/ScopedDescriptor.h"
 #include "engine/core/WritePieces.h"
 
 namespace engine {
@@ -16,21 +17,6 @@ namespace engine {
 namespace {
 
 constexpr int64_t kBlock = int64_t{1} << 20;
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // An unnamed file in $TMPDIR (or /tmp), gone once closed.
 int StagingFile() {
@@ -96,7 +82,7 @@ int64_t RunBytes(const std::vector<SectorRun>& runs) {
 void WriteSectors(const PieceSnapshot& pieces, const std::vector<SectorRun>& runs, int fd, const std::string& name,
                   int64_t sectorSize, const ProgressEvent& onProgress) {
   const int64_t total = RunBytes(runs);
-  const Descriptor staging(StagingFile());
+  const ScopedDescriptor staging(StagingFile());
   // The first half of the progress gathers, the second writes.
   int64_t gathered = 0;
   for (const SectorRun& run : runs) {
@@ -140,7 +126,7 @@ void WriteSectors(const PieceSnapshot& pieces, const std::vector<SectorRun>& run
 
 void SaveSectors(int deviceFd, const std::string& deviceName, int64_t deviceSize, const std::vector<SectorRun>& runs,
                  const std::string& file) {
-  const Descriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  const ScopedDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (out.get() < 0) {
     throw EFCreateError(FormatMessage("Cannot create file %s.\n(%s.)", {file, SystemErrorText(errno)}));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testutil {
 
@@ -62,5 +64,15 @@ class LoopDevice {
   std::string node_;
   std::string name_;
 };
+
+// What a device holds from its start, up to size bytes, read straight from its node.
+inline std::vector<uint8_t> ReadDevice(const std::string& node, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  const int fd = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd < 0 ? -1 : ::pread(fd, bytes.data(), size, 0);
+  if (fd >= 0) ::close(fd);
+  bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return bytes;
+}
 
 }  // namespace testutil

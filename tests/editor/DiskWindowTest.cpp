@@ -55,15 +55,6 @@ class BoxClicker {
   QTimer timer_;
 };
 
-Bytes ReadDevice(const std::string& node, size_t size) {
-  Bytes bytes(size);
-  const int fd = ::open(node.c_str(), O_RDONLY);
-  const ssize_t n = ::pread(fd, bytes.data(), size, 0);
-  ::close(fd);
-  bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return bytes;
-}
-
 class DiskWindowTest : public EditorFixture {
  protected:
   // A window on a loop device over an image of size bytes; nullptr where none can be set up.
@@ -121,7 +112,7 @@ TEST_F(DiskWindowTest, OpensReadOnlyAndWritesItsSectorsOnlyOnceAllowedAndConfirm
     ASSERT_EQ(clicker.Texts().size(), 1u);
     EXPECT_TRUE(clicker.Texts()[0].startsWith("Write 2 changed sector(s), 1024 bytes, straight onto "));
   }
-  EXPECT_EQ(ReadDevice(loop_->Node(), original_.size()), original_);
+  EXPECT_EQ(testutil::ReadDevice(loop_->Node(), original_.size()), original_);
   // "Save undo data to..." keeps the old sectors first, then writes.
   const QString undo = QString::fromStdString((dir / "undo.img").string());
   window->AskSaveName = [&] { return undo; };
@@ -132,7 +123,7 @@ TEST_F(DiskWindowTest, OpensReadOnlyAndWritesItsSectorsOnlyOnceAllowedAndConfirm
   Bytes expected = original_;
   expected[511] = 0xAB;
   expected[512] = 0xCD;
-  EXPECT_EQ(ReadDevice(loop_->Node(), original_.size()), expected);
+  EXPECT_EQ(testutil::ReadDevice(loop_->Node(), original_.size()), expected);
   const Bytes kept = testutil::ReadFile(dir / "undo.img");
   ASSERT_EQ(kept.size(), original_.size());
   EXPECT_TRUE(std::equal(kept.begin(), kept.begin() + 1024, original_.begin()));
@@ -144,7 +135,7 @@ TEST_F(DiskWindowTest, OpensReadOnlyAndWritesItsSectorsOnlyOnceAllowedAndConfirm
     EXPECT_TRUE(window->SaveDocument(QString::fromStdString(loop_->Node())));
     EXPECT_TRUE(clicker.Texts().empty());
   }
-  EXPECT_EQ(ReadDevice(loop_->Node(), 4097).back(), 0xAB);
+  EXPECT_EQ(testutil::ReadDevice(loop_->Node(), 4097).back(), 0xAB);
 }
 
 TEST_F(DiskWindowTest, AMountedDiskIsRefusedForWriting) {

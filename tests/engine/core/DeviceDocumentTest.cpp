@@ -38,16 +38,6 @@ Bytes Pattern(size_t size) {
   return bytes;
 }
 
-// What a device holds, read straight from its node.
-Bytes ReadDevice(const std::string& node, size_t size) {
-  Bytes bytes(size);
-  const int fd = ::open(node.c_str(), O_RDONLY);
-  const ssize_t n = ::pread(fd, bytes.data(), size, 0);
-  ::close(fd);
-  bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return bytes;
-}
-
 TEST(SectorWrites, ChangedPiecesWidenToWholeSectorsCutAtTheEnd) {
   testutil::TempDir dir;
   testutil::WriteFile(dir / "disk.img", Pattern(5000));
@@ -225,7 +215,7 @@ TEST_F(LoopDocument, OpensReadOnlyAndFixedAndWritesOnlyTheChangedSectors) {
   Bytes expected = original_;
   std::copy_n(bytes, 4, expected.begin() + 510);
   expected[40000] = static_cast<uint8_t>(0xF0 | (original_[40000] & 0x0F));
-  EXPECT_EQ(ReadDevice(Node(), original_.size()), expected);
+  EXPECT_EQ(testutil::ReadDevice(Node(), original_.size()), expected);
   EXPECT_EQ(testutil::ReadFile(dir_ / "disk.img"), expected) << "the image behind the device";
   EXPECT_EQ(e.Bytes(), expected) << "read from the device again";
   const Bytes undo = testutil::ReadFile(dir_ / "undo.img");
@@ -248,7 +238,7 @@ TEST_F(LoopDocument, ADeviceEndingInsideACacheBlockIsReadAndWrittenUpToItsEnd) {
   Bytes expected = original_;
   expected[expected.size() - 2] = 0x11;
   expected[expected.size() - 1] = 0x22;
-  EXPECT_EQ(ReadDevice(Node(), original_.size()), expected);
+  EXPECT_EQ(testutil::ReadDevice(Node(), original_.size()), expected);
   // Save As writes an ordinary file, read from the device.
   e.SaveToFile(dir_ / "copy.img", false);
   EXPECT_EQ(testutil::ReadFile(dir_ / "copy.img"), expected);
@@ -274,9 +264,9 @@ TEST_F(LoopDocument, ADeviceInUseIsNotWrittenAndStaysModified) {
                 ".\n(It is in use: a file system on it is mounted, or another program holds it.)");
   ::close(holder);
   EXPECT_TRUE(e.Doc().Modified());
-  EXPECT_EQ(ReadDevice(Node(), original_.size()), original_);
+  EXPECT_EQ(testutil::ReadDevice(Node(), original_.size()), original_);
   e.SaveToFile(Node(), true);
-  EXPECT_EQ(ReadDevice(Node(), 101).back(), 0x99);
+  EXPECT_EQ(testutil::ReadDevice(Node(), 101).back(), 0x99);
 }
 
 TEST_F(LoopDocument, AnotherProgramsWriteIsDecidedOnBeforeSaving) {
@@ -297,7 +287,7 @@ TEST_F(LoopDocument, AnotherProgramsWriteIsDecidedOnBeforeSaving) {
   EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }), engine::UndecidedChangeText(Node()));
   e.Doc().KeepDespite(change);
   e.SaveToFile(Node(), true);
-  const Bytes now = ReadDevice(Node(), 8192);
+  const Bytes now = testutil::ReadDevice(Node(), 8192);
   EXPECT_EQ(now[10], 0x77);
   EXPECT_EQ(std::string(now.begin() + 4096, now.begin() + 4101), "other") << "sector 8 was not ours to write";
 }
