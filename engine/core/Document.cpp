@@ -16,7 +16,6 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/BackupFile.h"
 #include "engine/core/CachedSource.h"
-#include "engine/core/SectorSource.h"
 #include "engine/core/DeviceText.h"
 #include "engine/core/DocumentLimits.h"
 #include "engine/core/EngineErrors.h"
@@ -27,6 +26,8 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/NibbleShift.h"
 #include "engine/core/OldContentCopy.h"
+#include "engine/core/ScopedDescriptor.h"
+#include "engine/core/SectorSource.h"
 #include "engine/core/WritePieces.h"
 
 namespace engine {
@@ -365,7 +366,7 @@ void Document::SaveToDevice(bool markSaved, const ProgressEvent& onProgress) {
       if (error == EBUSY) throw EFCreateError(FormatMessage(kDeviceBusyMessage, {fileName_}));
       throw EFCreateError(FormatMessage("Cannot open %s for writing.\n(%s.)", {fileName_, SystemErrorText(error)}));
     }
-    const FileStream own(fd, fileName_);
+    const ScopedDescriptor own(fd);
     if (!(IdentityOf(fd) == loadedIdentity_)) throw EFCreateError(ReplacedOnDiskText(fileName_));
     BusyScope busy(*this);
     processingName_ = fileName_;
