@@ -88,10 +88,11 @@ int main() {
     paging.Add(Seconds(start) * 4);
   }
   const double gib = static_cast<double>(kSize) / (1 << 30);
-  std::printf("disk of 1 GiB: dd bs=4M %.3f s (%.2f GiB/s); Find absent %.3f s (ratio %.2f); paging a screen at a "
-              "time %.3f s per GiB (ratio %.2f); goal: ratios near 1\n",
-              dd.seconds, gib / dd.seconds, find.seconds, find.seconds / dd.seconds, paging.seconds,
-              paging.seconds / dd.seconds);
+  std::printf(
+      "disk of 1 GiB: dd bs=4M %.3f s (%.2f GiB/s); Find absent %.3f s (ratio %.2f); paging a screen at a "
+      "time %.3f s per GiB (ratio %.2f); goal: ratios near 1\n",
+      dd.seconds, gib / dd.seconds, find.seconds, find.seconds / dd.seconds, paging.seconds,
+      paging.seconds / dd.seconds);
   Output("losetup --detach " + node);
   std::filesystem::remove_all(folder);
   return 0;

@@ -142,7 +142,8 @@ void TypingAndDeleting(const std::string& sparse) {
     auto start = std::chrono::steady_clock::now();
     editor.DeleteSelection();
     remove.Add(Seconds(start));
-    if (editor.DataSize() != 0) std::printf("Select All + Delete left %lld bytes\n", static_cast<long long>(editor.DataSize()));
+    if (editor.DataSize() != 0)
+      std::printf("Select All + Delete left %lld bytes\n", static_cast<long long>(editor.DataSize()));
     start = std::chrono::steady_clock::now();
     editor.Undo();
     undo.Add(Seconds(start));
@@ -182,10 +183,11 @@ void DifferenceCount(const std::filesystem::path& folder) {
     found = editor::CountDifferences({&docA.Bytes(), &docB.Bytes()}, 0, size);
     count.Add(Seconds(start));
   }
-  std::printf("difference count of two 3 GiB files: cmp -l %.3f s, opening both and counting %.3f s "
-              "(ratio %.2f, goal <= 1.0), %lld differences of %lld planted\n",
-              cmp.seconds, count.seconds, count.seconds / cmp.seconds, static_cast<long long>(found),
-              static_cast<long long>(planted));
+  std::printf(
+      "difference count of two 3 GiB files: cmp -l %.3f s, opening both and counting %.3f s "
+      "(ratio %.2f, goal <= 1.0), %lld differences of %lld planted\n",
+      cmp.seconds, count.seconds, count.seconds / cmp.seconds, static_cast<long long>(found),
+      static_cast<long long>(planted));
 }
 
 }  // namespace
@@ -232,9 +234,10 @@ int main(int argc, char** argv) {
     peakSmall = peakSmall == 0 ? s.peakKiB : std::min(peakSmall, s.peakKiB);
     peakData = peakData == 0 ? d.peakKiB : std::min(peakData, d.peakKiB);
   }
-  std::printf("open until the window takes input: 1 KiB %.3f s, 4 GiB sparse %.3f s (ratio %.2f, goal <= 1.2), "
-              "1 GiB of data %.3f s\n",
-              openSmall.seconds, openSparse.seconds, openSparse.seconds / openSmall.seconds, openData.seconds);
+  std::printf(
+      "open until the window takes input: 1 KiB %.3f s, 4 GiB sparse %.3f s (ratio %.2f, goal <= 1.2), "
+      "1 GiB of data %.3f s\n",
+      openSmall.seconds, openSparse.seconds, openSparse.seconds / openSmall.seconds, openData.seconds);
   std::printf("peak memory after opening: 1 KiB %.1f MiB, 1 GiB %.1f MiB (%.1f MiB more, goal <= 100)\n",
               peakSmall / 1024.0, peakData / 1024.0, (peakData - peakSmall) / 1024.0);
 

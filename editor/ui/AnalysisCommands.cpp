@@ -8,9 +8,9 @@
 #include "editor/ui/AnalysisDialogs.h"
 #include "editor/ui/DataInspector.h"
 #include "editor/ui/MessageHelpers.h"
-#include "engine/core/EngineErrors.h"
 #include "editor/ui/NotepadPanel.h"
 #include "editor/ui/ProgressScope.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/widget/EditorHexGrid.h"
 
 namespace editor {

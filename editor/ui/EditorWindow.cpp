@@ -143,7 +143,8 @@ EditorWindow::EditorWindow(QWidget* parent)
   clipboard_->ChooseFormat = [this](engine::FormatChoice& choice) { return FormatChoiceDialog::Choose(this, choice); };
   clipboard_->ConfirmLargeCopy = [this](int64_t count) {
     const bool copy = AskYesNo(
-        this, tr("Copy %1 MiB to the clipboard? Every program that pastes it gets a copy of its own.").arg(count >> 20));
+        this,
+        tr("Copy %1 MiB to the clipboard? Every program that pastes it gets a copy of its own.").arg(count >> 20));
     grid_->setFocus();
     return copy;
   };

@@ -20,7 +20,7 @@ struct DataCellFacts {
   bool active = false;  // the field holds the caret
   bool lastHexCol = false;
   bool lastGridCol = false;
-  bool changed = false;  // a change mark on the byte (either byte of a unicode character)
+  bool changed = false;     // a change mark on the byte (either byte of a unicode character)
   bool unreadable = false;  // the byte lies in a sector of a disk that could not be read
   bool selected = false;
   bool selectionUpperBound = false;

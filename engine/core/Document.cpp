@@ -323,7 +323,9 @@ bool Document::IsUnreadable(int64_t pos) const { return unreadable_ && unreadabl
 
 int64_t Document::UnreadableCount() const { return unreadable_ ? unreadable_->Count() : 0; }
 
-int64_t Document::UnreadableIn(int64_t from, int64_t to) const { return unreadable_ ? unreadable_->CountIn(from, to) : 0; }
+int64_t Document::UnreadableIn(int64_t from, int64_t to) const {
+  return unreadable_ ? unreadable_->CountIn(from, to) : 0;
+}
 
 std::vector<SectorRun> Document::ChangedSectorRuns() const {
   if (!IsDevice() || !opened_) return {};

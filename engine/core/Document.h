@@ -14,10 +14,10 @@
 #include "engine/core/OpenedFile.h"
 #include "engine/core/PieceTable.h"
 #include "engine/core/SectorWrites.h"
-#include "engine/core/UnreadableSectors.h"
 #include "engine/core/Translation.h"
 #include "engine/core/UndoDocument.h"
 #include "engine/core/UndoStorage.h"
+#include "engine/core/UnreadableSectors.h"
 #include "engine/core/WriteTarget.h"
 
 namespace engine {

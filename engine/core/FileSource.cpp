@@ -55,8 +55,9 @@ void FileSource::ReadAt(int64_t pos, std::span<uint8_t> out) const {
     const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, pos + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EIO) {
-      throw EMediumError(FormatMessage("Cannot read %s at offset %s.\n(%s.)",
-                                       {name_, std::to_string(pos + static_cast<int64_t>(done)), SystemErrorText(EIO)}));
+      throw EMediumError(
+          FormatMessage("Cannot read %s at offset %s.\n(%s.)",
+                        {name_, std::to_string(pos + static_cast<int64_t>(done)), SystemErrorText(EIO)}));
     }
     if (n < 0) ThrowSourceReadError(name_, pos + static_cast<int64_t>(done), SystemErrorText(errno));
     if (n == 0) ThrowSourceReadError(name_, pos + static_cast<int64_t>(done), kSourceShrankReason);

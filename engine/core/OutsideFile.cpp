@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "engine/core/EngineErrors.h"
-#include "engine/core/ScopedDescriptor.h"
 #include "engine/core/FileKind.h"
 #include "engine/core/MemoryStream.h"
+#include "engine/core/ScopedDescriptor.h"
 
 namespace engine {
 

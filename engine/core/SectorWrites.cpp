@@ -29,7 +29,8 @@ int StagingFile() {
     if (fd >= 0) ::unlink(name.c_str());
   }
   if (fd < 0) {
-    throw EFCreateError(FormatMessage("Cannot create a temporary file in %s.\n(%s.)", {folder, SystemErrorText(errno)}));
+    throw EFCreateError(
+        FormatMessage("Cannot create a temporary file in %s.\n(%s.)", {folder, SystemErrorText(errno)}));
   }
   return fd;
 }
@@ -47,9 +48,9 @@ void ReadFully(int fd, uint8_t* out, int64_t count, int64_t pos, const std::stri
     const ssize_t n = ::pread(fd, out + done, static_cast<size_t>(count - done), pos + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      throw EReadError(FormatMessage("Cannot read %s at offset %s.\n(%s.)",
-                                     {name, std::to_string(pos + done),
-                                      n == 0 ? std::string(kSourceShrankReason) : SystemErrorText(errno)}));
+      throw EReadError(FormatMessage(
+          "Cannot read %s at offset %s.\n(%s.)",
+          {name, std::to_string(pos + done), n == 0 ? std::string(kSourceShrankReason) : SystemErrorText(errno)}));
     }
     done += n;
   }

@@ -15,9 +15,7 @@ bool UnreadableSectors::Contains(int64_t pos) const {
   return sectors_.count(pos / sectorSize_) > 0;
 }
 
-int64_t UnreadableSectors::CountIn(int64_t from, int64_t to) const {
-  return static_cast<int64_t>(In(from, to).size());
-}
+int64_t UnreadableSectors::CountIn(int64_t from, int64_t to) const { return static_cast<int64_t>(In(from, to).size()); }
 
 std::set<int64_t> UnreadableSectors::In(int64_t from, int64_t to) const {
   if (Count() == 0 || to <= from) return {};

@@ -9,8 +9,10 @@ namespace {
 QColor ToQColor(engine::Rgb c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
 
 const QString& HexDigit(int nibble, bool lower) {
-  static const QString upperDigits[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"};
-  static const QString lowerDigits[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e", "f"};
+  static const QString upperDigits[16] = {"0", "1", "2", "3", "4", "5", "6", "7",
+                                          "8", "9", "A", "B", "C", "D", "E", "F"};
+  static const QString lowerDigits[16] = {"0", "1", "2", "3", "4", "5", "6", "7",
+                                          "8", "9", "a", "b", "c", "d", "e", "f"};
   return lower ? lowerDigits[nibble] : upperDigits[nibble];
 }
 
@@ -33,7 +35,8 @@ void GridPainter::Paint(QPainter& p, const QRect& clip) {
   const int gridRight = view.VisibleGridRight();
   const int gridBottom = std::min(view.VisibleGridBottom(), view.ClientHeight());
   const int gutter = view.ColWidth(0);
-  if (view.RulerHeight() > 0) p.fillRect(QRect(gridRight, 0, view.ClientWidth(), view.RulerHeight()), ToQColor(colors[I::OffsetBackGround]));
+  if (view.RulerHeight() > 0)
+    p.fillRect(QRect(gridRight, 0, view.ClientWidth(), view.RulerHeight()), ToQColor(colors[I::OffsetBackGround]));
   if (gridBottom < view.ClientHeight()) {
     p.fillRect(QRect(0, gridBottom, gutter, view.ClientHeight() - gridBottom), ToQColor(colors[I::OffsetBackGround]));
   }
@@ -61,7 +64,8 @@ void GridPainter::Paint(QPainter& p, const QRect& clip) {
       x += w;
       if (w == 0 || rect.right() < clip.left() || rect.left() > clip.right()) continue;
       if (col == g.SeparatorCol()) {
-        if (grid_.DrawGridLines()) p.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), ToQColor(colors[I::Grid]));
+        if (grid_.DrawGridLines())
+          p.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), ToQColor(colors[I::Grid]));
         continue;
       }
       PaintDataCell(p, col, row, rect);
@@ -244,7 +248,8 @@ void GridPainter::PaintFrames(QPainter& p) {
     if (!g.IsCharCol(caretCol_)) {
       const engine::GridCell cell = g.CellOf(pos, true);
       const QRect r = Rect(view.CellRect(cell.col, cell.row));
-      if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::Role::CursorFrame]);
+      if (!r.isEmpty())
+        PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::Role::CursorFrame]);
     } else {
       const engine::GridCell first = g.CellOf(pos, false);
       const int lastCol = std::min(first.col + (grid_.UnicodeChars() ? 3 : 1), g.LastHexCol());
@@ -257,7 +262,9 @@ void GridPainter::PaintFrames(QPainter& p) {
     }
   } else if (grid_.ShowPositionIfNotFocused()) {
     const QRect r = Rect(view.CellRect(caretCol_, caretRow_));
-    if (!r.isEmpty()) PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()), (*ctx_.colors)[engine::GridColors::Role::NonFocusCursorFrame]);
+    if (!r.isEmpty())
+      PaintFrame(p, QRect(r.left(), r.top(), cw, r.height()),
+                 (*ctx_.colors)[engine::GridColors::Role::NonFocusCursorFrame]);
   }
 }
 

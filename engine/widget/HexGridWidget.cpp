@@ -79,7 +79,9 @@ HexGridWidget::HexGridWidget(QWidget* parent) : QAbstractScrollArea(parent), nav
   ResolveColors();
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &HexGridWidget::VerticalAction);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (!syncingBars_) SetTopRow(engine::ScrollRangeMap(Viewport().MaxTopRow() - engine::kFirstDataRow).FromBar(value) + engine::kFirstDataRow);
+    if (!syncingBars_)
+      SetTopRow(engine::ScrollRangeMap(Viewport().MaxTopRow() - engine::kFirstDataRow).FromBar(value) +
+                engine::kFirstDataRow);
   });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (!syncingBars_) SetLeftCol(value + engine::kFirstHexCol);
@@ -169,7 +171,8 @@ void HexGridWidget::InsertModeChanged() {
 void HexGridWidget::ScheduleNotifications() {
   if (notificationsPending_) return;
   notificationsPending_ = true;
-  QMetaObject::invokeMethod(this, [this] { DeliverNotifications(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { DeliverNotifications(); }, Qt::QueuedConnection);
 }
 
 void HexGridWidget::DeliverNotifications() {
@@ -233,7 +236,7 @@ void HexGridWidget::UpdateScrollBars() {
   QScrollBar* v = verticalScrollBar();
   v->setRange(0, rows.BarMaximum());
   v->setPageStep(rows.Scaled() ? std::max(1, static_cast<int>(int64_t{view.VisibleRowCount()} * rows.BarMaximum() /
-                                                                std::max<int64_t>(1, view.MaxTopRow())))
+                                                              std::max<int64_t>(1, view.MaxTopRow())))
                                : view.VisibleRowCount());
   v->setSingleStep(1);
   v->setValue(rows.ToBar(view.TopRow() - engine::kFirstDataRow));
@@ -309,7 +312,8 @@ void HexGridWidget::paintEvent(QPaintEvent* event) {
   PaintGrid(painter, event->rect(), hasFocus() && caretOn_);
   // Told after the paint: the window shows the count in its status bar.
   if (Doc().UnreadableCount() != unreadable) {
-    QMetaObject::invokeMethod(this, [this] { emit unreadableFound(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit unreadableFound(); }, Qt::QueuedConnection);
   }
 }
 
@@ -317,7 +321,8 @@ void HexGridWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   SetClientSize(viewport()->width(), viewport()->height());
   // The caret is placed again once the resize has settled.
-  QMetaObject::invokeMethod(this, [this] { UpdateCaret(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { UpdateCaret(); }, Qt::QueuedConnection);
 }
 
 void HexGridWidget::changeEvent(QEvent* event) {
@@ -370,8 +375,8 @@ void HexGridWidget::keyPressEvent(QKeyEvent* event) {
   try {
     handled = navigator_.KeyDown(key, input, digit);
     if (!handled && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
-      handled = EditKeyDown(event->key() == Qt::Key_Backspace ? engine::EditKey::Backspace : engine::EditKey::Delete,
-                            input);
+      handled =
+          EditKeyDown(event->key() == Qt::Key_Backspace ? engine::EditKey::Backspace : engine::EditKey::Delete, input);
     }
     if (!handled && !input.ctrl && !input.alt && !event->text().isEmpty()) {
       for (const char32_t ch : event->text().toUcs4()) KeyChar(ch);
@@ -437,9 +442,7 @@ void HexGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
 }
 
-bool HexGridWidget::viewportEvent(QEvent* event) {
-  return QAbstractScrollArea::viewportEvent(event);
-}
+bool HexGridWidget::viewportEvent(QEvent* event) { return QAbstractScrollArea::viewportEvent(event); }
 
 // --- wheel ---
 

@@ -3,10 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 
-#include "engine/widget/BookmarkImages.h"
 #include "engine/core/GridNavigator.h"
-#include "engine/widget/GridPainter.h"
 #include "engine/core/HexEditor.h"
+#include "engine/widget/BookmarkImages.h"
+#include "engine/widget/GridPainter.h"
 
 namespace engine {
 

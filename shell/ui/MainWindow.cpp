@@ -39,8 +39,8 @@
 #include "sysdata/core/SmbiosReader.h"
 #include "sysdata/core/SystemSources.h"
 #include "sysdata/ui/DiskDumpSequence.h"
-#include "sysdata/ui/OpenDiskDialog.h"
 #include "sysdata/ui/MemoryDumpSequence.h"
+#include "sysdata/ui/OpenDiskDialog.h"
 
 namespace shell {
 

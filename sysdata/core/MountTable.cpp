@@ -54,7 +54,8 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
-    const std::vector<std::string> words{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+    const std::vector<std::string> words{std::istream_iterator<std::string>(fields),
+                                         std::istream_iterator<std::string>()};
     // id, parent, major:minor, root, mount point, options, optional fields..., "-", type, source, ...
     size_t separator = 6;
     while (separator < words.size() && words[separator] != "-") ++separator;

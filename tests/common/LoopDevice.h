@@ -51,9 +51,7 @@ class LoopDevice {
 
   const std::string& Node() const { return node_; }  // "/dev/loop3"
   const std::string& Name() const { return name_; }  // "loop3"
-  bool HasPartitions() const {
-    return std::filesystem::exists("/sys/block/" + name_ + "/" + name_ + "p2/partition");
-  }
+  bool HasPartitions() const { return std::filesystem::exists("/sys/block/" + name_ + "/" + name_ + "p2/partition"); }
 
  private:
   bool WaitForPartitions() {

@@ -5,8 +5,8 @@
 #include "editor/core/DifferenceScan.h"
 #include "tests/engine/core/ChunkedBytes.h"
 
-#include "engine/core/HexGrid.h"
 #include "editor/core/CellMarkers.h"
+#include "engine/core/HexGrid.h"
 
 using editor::CellMark;
 
@@ -24,18 +24,19 @@ TEST(CellMarkers, ZerosAreMarkedInEitherField) {
     CellMark expected;
   };
   const Case cases[] = {
-      {engine::kFirstHexCol, row, CellMark::Marked},  // byte 0, high nibble
-      {engine::kFirstHexCol + 1, row, CellMark::Marked},  // byte 0, low nibble
-      {engine::kFirstHexCol + 2, row, CellMark::None},  // 0x41
+      {engine::kFirstHexCol, row, CellMark::Marked},        // byte 0, high nibble
+      {engine::kFirstHexCol + 1, row, CellMark::Marked},    // byte 0, low nibble
+      {engine::kFirstHexCol + 2, row, CellMark::None},      // 0x41
       {engine::kFirstHexCol + 4, row, CellMark::Selected},  // byte 2, selected
-      {g.FirstCharCol(), row, CellMark::Marked},  // byte 0 in the character field
+      {g.FirstCharCol(), row, CellMark::Marked},            // byte 0 in the character field
       {g.FirstCharCol() + 2, row, CellMark::Selected},
-      {0, row, CellMark::None},  // offset column
-      {engine::kFirstHexCol, 0, CellMark::None},  // ruler
+      {0, row, CellMark::None},                         // offset column
+      {engine::kFirstHexCol, 0, CellMark::None},        // ruler
       {engine::kFirstHexCol + 8, row, CellMark::None},  // beyond the data
       {g.SeparatorCol(), row, CellMark::None},
   };
-  for (const Case& c : cases) EXPECT_EQ(editor::ZeroMarkOf(grid, c.col, c.row), c.expected) << "col " << c.col << " row " << c.row;
+  for (const Case& c : cases)
+    EXPECT_EQ(editor::ZeroMarkOf(grid, c.col, c.row), c.expected) << "col " << c.col << " row " << c.row;
 }
 
 TEST(CellMarkers, ResultsAndDifferencesAreMarked) {

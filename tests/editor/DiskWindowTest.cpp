@@ -1,15 +1,15 @@
 // A disk as a document window, on loop devices over image files: how it
 // names itself, Allow Writing, and the question before its first write.
 // Needs root and loop devices; skipped otherwise.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>

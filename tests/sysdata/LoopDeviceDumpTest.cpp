@@ -1,9 +1,9 @@
 // "Disk..." end to end on a real block device: a loop device over a
 // partitioned image file, listed from the machine's own sysfs and read
 // through its device node. Needs root and loop devices; skipped otherwise.
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QTreeWidget>
 
 #include <filesystem>
 

@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <thread>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/DeviceText.h"
@@ -47,10 +47,10 @@ TEST(SectorWrites, ChangedPiecesWidenToWholeSectorsCutAtTheEnd) {
   EXPECT_EQ(engine::ChangedSectors(table.Snapshot().Pieces(), fd, 5000, 512), Runs{});
 
   const uint8_t x[4] = {1, 2, 3, 4};
-  table.Overwrite(510, x, 4);    // across the boundary of sectors 0 and 1
-  table.Overwrite(1030, x, 1);   // sector 2: meets the run before it
-  table.Overwrite(2048, x, 1);   // sector 4 alone
-  table.Overwrite(4998, x, 2);   // the last, short sector
+  table.Overwrite(510, x, 4);   // across the boundary of sectors 0 and 1
+  table.Overwrite(1030, x, 1);  // sector 2: meets the run before it
+  table.Overwrite(2048, x, 1);  // sector 4 alone
+  table.Overwrite(4998, x, 2);  // the last, short sector
   EXPECT_EQ(engine::ChangedSectors(table.Snapshot().Pieces(), fd, 5000, 512),
             (Runs{{0, 1536}, {2048, 2560}, {4608, 5000}}));
   // The device's own bytes, read at another place, are a change too.
@@ -77,8 +77,9 @@ TEST(SectorWrites, SectorsThatReadEachOtherAreSwappedWhole) {
 
   const int fd = ::open((dir / "disk.img").c_str(), O_RDWR);
   std::vector<int> percents;
-  engine::WriteSectors(pieces, runs, fd, "disk.img", 512,
-                       [&](engine::ProgressKind, const std::string&, int percent, bool&) { percents.push_back(percent); });
+  engine::WriteSectors(
+      pieces, runs, fd, "disk.img", 512,
+      [&](engine::ProgressKind, const std::string&, int percent, bool&) { percents.push_back(percent); });
   ::close(fd);
   Bytes expected = original;
   std::copy_n(original.begin() + 1024, 512, expected.begin());
@@ -166,8 +167,7 @@ class LoopDocument : public ::testing::Test {
   bool SetUp(size_t size, int sectorSize = 512) {
     original_ = Pattern(size);
     testutil::WriteFile(dir_ / "disk.img", original_);
-    loop_ = std::make_unique<testutil::LoopDevice>(dir_ / "disk.img",
-                                                   "--sector-size " + std::to_string(sectorSize));
+    loop_ = std::make_unique<testutil::LoopDevice>(dir_ / "disk.img", "--sector-size " + std::to_string(sectorSize));
     return !loop_->Node().empty();
   }
   const std::string& Node() const { return loop_->Node(); }
@@ -259,9 +259,9 @@ TEST_F(LoopDocument, ADeviceInUseIsNotWrittenAndStaysModified) {
   // Held exclusively, as a mounted file system holds it.
   const int holder = ::open(Node().c_str(), O_RDONLY | O_EXCL);
   ASSERT_GE(holder, 0);
-  EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }),
-            "Cannot write " + Node() +
-                ".\n(It is in use: a file system on it is mounted, or another program holds it.)");
+  EXPECT_EQ(
+      testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }),
+      "Cannot write " + Node() + ".\n(It is in use: a file system on it is mounted, or another program holds it.)");
   ::close(holder);
   EXPECT_TRUE(e.Doc().Modified());
   EXPECT_EQ(testutil::ReadDevice(Node(), original_.size()), original_);

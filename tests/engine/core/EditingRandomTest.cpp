@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineErrors.h"
@@ -174,9 +174,7 @@ class RandomRun {
         }
         break;
       case 12: e_.SetInsertMode(!e_.InsertMode()); break;
-      case 13:
-        try {
-          e_.SetUnicodeChars(!e_.UnicodeChars());
+      case 13: try { e_.SetUnicodeChars(!e_.UnicodeChars());
         } catch (const engine::EMPDatavisor&) {
           // An odd size keeps unicode mode off.
         }
