@@ -19,6 +19,6 @@ inline constexpr const char* kDeviceBusyMessage =
 // A changed sector whose old bytes could not be read is not half written.
 inline constexpr const char* kUnreadableSectorMessage =
     "Sector %s of %s cannot be read, so the bytes of it that were not changed are unknown. Overwrite the whole "
-    "sector, or undo the change, before saving.";
+    "sector, or close the disk without saving, before writing to it.";
 
 }  // namespace engine

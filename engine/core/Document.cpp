@@ -329,7 +329,28 @@ int64_t Document::UnreadableIn(int64_t from, int64_t to) const {
 
 std::vector<SectorRun> Document::ChangedSectorRuns() const {
   if (!IsDevice() || !opened_) return {};
-  return ChangedSectors(table_.Snapshot().Pieces(), opened_->Descriptor(), Size(), sectorSize_);
+  return SectorsToWrite(table_.Snapshot(), false);
+}
+
+std::vector<SectorRun> Document::SectorsToWrite(const PieceSnapshot& snapshot, bool refuseUnknown) const {
+  const int deviceFd = opened_->Descriptor();
+  const std::vector<SectorRun> runs = ChangedSectors(snapshot.Pieces(), deviceFd, Size(), sectorSize_);
+  // A sector whose old bytes could not be read is written only when all of
+  // it is new: its other bytes are stand-ins, not the disk's.
+  for (const SectorRun& run : runs) {
+    for (const int64_t sector : unreadable_->In(run.start, run.end)) {
+      const int64_t start = sector * sectorSize_;
+      bool whole = true;
+      snapshot.Pieces().ForEachPiece(start, std::min(Size(), start + sectorSize_), [&](const Piece& piece, int64_t at) {
+        whole = !(piece.source->Descriptor() == deviceFd && piece.offset == at);
+        return whole;
+      });
+      if (!whole && refuseUnknown) {
+        throw EMPDatavisor(FormatMessage(kUnreadableSectorMessage, {std::to_string(sector), fileName_}));
+      }
+    }
+  }
+  return runs;
 }
 
 void Document::SaveOldSectors(const std::string& file) const {
@@ -343,22 +364,7 @@ void Document::SaveToDevice(bool markSaved, const ProgressEvent& onProgress) {
   // Another program wrote to the disk: the user decides first, as for files.
   CheckChangeDecided();
   const PieceSnapshot snapshot = table_.Snapshot();
-  const int deviceFd = opened_->Descriptor();
-  const std::vector<SectorRun> runs = ChangedSectors(snapshot.Pieces(), deviceFd, Size(), sectorSize_);
-  // A sector whose old bytes could not be read is written only when all of it is new.
-  for (const SectorRun& run : runs) {
-    for (const int64_t sector : unreadable_->In(run.start, run.end)) {
-      const int64_t start = sector * sectorSize_;
-      bool whole = true;
-      snapshot.Pieces().ForEachPiece(start, std::min(Size(), start + sectorSize_), [&](const Piece& piece, int64_t at) {
-        whole = !(piece.source->Descriptor() == deviceFd && piece.offset == at);
-        return whole;
-      });
-      if (!whole) {
-        throw EMPDatavisor(FormatMessage(kUnreadableSectorMessage, {std::to_string(sector), fileName_}));
-      }
-    }
-  }
+  const std::vector<SectorRun> runs = SectorsToWrite(snapshot, true);
   if (!runs.empty()) {
     // Exclusive: the kernel refuses while a file system on the device is mounted.
     const int fd = ::open(fileName_.c_str(), O_RDWR | O_EXCL | O_CLOEXEC | O_NOCTTY);

@@ -238,6 +238,9 @@ class Document {
   void OpenDevice(const std::string& name, const ProgressEvent& onProgress);
   // Writes the changed sectors onto the device.
   void SaveToDevice(bool markSaved, const ProgressEvent& onProgress);
+  // The changed sectors; with refuseUnknown, raises for an unreadable one
+  // that is only partly new.
+  std::vector<SectorRun> SectorsToWrite(const PieceSnapshot& snapshot, bool refuseUnknown) const;
   // Opens a file of known size without reading it: its pieces are read when shown.
   void OpenLazily(int fd, const std::string& name, const ProgressEvent& onProgress);
   // Whether the pieces still read from the opened file.

@@ -244,6 +244,39 @@ TEST_F(LoopDocument, ADeviceEndingInsideACacheBlockIsReadAndWrittenUpToItsEnd) {
   EXPECT_EQ(testutil::ReadFile(dir_ / "copy.img"), expected);
 }
 
+TEST_F(LoopDocument, ASectorCutShortByTheDevicesEndIsUnreadableAndTheRestIsUsable) {
+  // 4096-byte sectors over 1 MiB + 512 bytes: the kernel cannot read the last, partial sector.
+  if (!SetUp((1 << 20) + 512, 4096)) GTEST_SKIP() << "no loop device with 4096-byte sectors here";
+  EditorProbe e;
+  e.LoadFromFile(Node());
+  ASSERT_EQ(e.DataSize(), (1 << 20) + 512);
+  EXPECT_EQ(e.Doc().SectorSize(), 4096);
+  const Bytes shown = e.Bytes();
+  EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + (1 << 20), original_.begin()));
+  EXPECT_EQ(e.Doc().UnreadableCount(), 1);
+  EXPECT_TRUE(e.IsUnreadable(e.DataSize() - 1));
+  EXPECT_FALSE(e.IsUnreadable((1 << 20) - 1));
+
+  // Half a sector that cannot be read is not written; a whole one is.
+  e.SetReadOnlyView(false);
+  const uint8_t x[1] = {0x3C};
+  e.ReplaceRange(x, e.DataSize() - 1, false, "", 1, 1);
+  EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }),
+            "Sector 256 of " + Node() +
+                " cannot be read, so the bytes of it that were not changed are unknown. Overwrite the whole "
+                "sector, or close the disk without saving, before writing to it.");
+  EXPECT_TRUE(e.Doc().Modified());
+  // Whole, it is written; the device itself refuses it, and the message names it.
+  const Bytes whole(512, 0x3C);
+  e.ReplaceRange(whole.data(), 1 << 20, false, "", 512, 512);
+  e.ReplaceRange(x, 10, false, "", 1, 1);
+  EXPECT_EQ(testutil::ErrorOf([&] { e.SaveToFile(Node(), true); }).rfind("Cannot write sector 256 of " + Node(), 0),
+            0u);
+  EXPECT_TRUE(e.Doc().Modified());
+  EXPECT_EQ(testutil::ReadDevice(Node(), 11).back(), 0x3C) << "the sectors before it are written";
+  EXPECT_EQ(testutil::ReadDevice(Node(), 11).back(), 0x3C);
+}
+
 TEST_F(LoopDocument, ADeviceInUseIsNotWrittenAndStaysModified) {
   if (!SetUp(8192)) GTEST_SKIP() << "no loop device here (needs root and losetup)";
   EditorProbe e;
