@@ -19,6 +19,22 @@ void SelectFound(HexEditor& editor, int64_t position, int64_t length) {
   editor.SetSelEnd(position);
 }
 
+// The next match from start on that lies wholly in readable sectors: a
+// disk's unreadable sectors read as zeros, and what matches there is no match.
+SearchResult FindReadable(const HexEditor& editor, const PatternSearch& search, const SearchPattern& pattern,
+                          int64_t start) {
+  const int64_t m = std::ssize(pattern.bytes);
+  const int64_t last = editor.DataSize() - 1;
+  SearchResult found = search.Find(pattern, last, start);
+  while (found.position >= 0 && editor.Doc().UnreadableIn(found.position, found.position + m) > 0) {
+    const int64_t sector = editor.Doc().SectorSize();
+    start = editor.Doc().IsUnreadable(found.position) ? (found.position / sector + 1) * sector : found.position + 1;
+    if (start > last) return {};
+    found = search.Find(pattern, last, start);
+  }
+  return found;
+}
+
 // The matches Replace All replaces, on the bytes before any replacement.
 // Each next search starts where the previous replacement ends: after the
 // match once the document takes the replacement's length, or, when its size
@@ -29,7 +45,7 @@ FindAllResult MatchesToReplace(const HexEditor& editor, const PatternSearch& sea
   if (!editor.NoSizeChange()) return search.FindAll(pattern, 0, last);
   FindAllResult result;
   for (int64_t start = 0;;) {
-    const SearchResult found = search.Find(pattern, last, start);
+    const SearchResult found = FindReadable(editor, search, pattern, start);
     if (found.position < 0) return result;
     result.positions.push_back(found.position);
     start = found.position + replacementLength;
@@ -82,15 +98,7 @@ SearchResult FindNext(HexEditor& editor, const SearchData& data, const ProgressE
   if (start >= editor.DataSize()) return {};
   const SearchPattern pattern = PrepareFor(editor, data, kSearchSizeMessage);
   const int64_t m = std::ssize(pattern.bytes);
-  const PatternSearch search = SearchOver(editor, onProgress);
-  SearchResult found = search.Find(pattern, editor.DataSize() - 1, start);
-  // Unreadable sectors read as zeros: what matches there is no match.
-  while (found.position >= 0 && editor.Doc().UnreadableIn(found.position, found.position + m) > 0) {
-    const int64_t sector = editor.Doc().SectorSize();
-    start = editor.Doc().IsUnreadable(found.position) ? (found.position / sector + 1) * sector : found.position + 1;
-    if (start >= editor.DataSize()) return {};
-    found = search.Find(pattern, editor.DataSize() - 1, start);
-  }
+  const SearchResult found = FindReadable(editor, SearchOver(editor, onProgress), pattern, start);
   if (found.position >= 0) SelectFound(editor, found.position, m);
   return found;
 }
@@ -123,7 +131,7 @@ ReplaceOutcome ReplaceMatches(HexEditor& editor, const SearchData& find, const S
   if (!all || (editor.NoSizeChange() && with.empty())) {
     // One match; a fixed-size document refuses removing it.
     const SearchResult found =
-        search.Find(pattern, editor.DataSize() - 1, all ? 0 : std::max<int64_t>(0, editor.CaretPosition()));
+        FindReadable(editor, search, pattern, all ? 0 : std::max<int64_t>(0, editor.CaretPosition()));
     if (found.position < 0) return {.count = 0};
     if (with.empty() && editor.NoSizeChange()) {
       // Selected for the removal's own refusal.

@@ -159,6 +159,10 @@ TEST(UnreadableSectors, ShowAsZerosAreCountedAndAreSkippedByFind) {
   e.Place(5001);
   e.ResetSelection(true);
   EXPECT_EQ(engine::FindNext(e, zeros).position, -1) << "sector 12 holds no match";
+  // Nor does Replace All touch them.
+  e.SetReadOnlyView(false);
+  EXPECT_EQ(engine::ReplaceMatches(e, zeros, {.bytes = Bytes(4, 0xAA), .isText = false}, true).count, 1);
+  EXPECT_EQ(e.Doc().Bytes().ReadRange(5000, 4), Bytes(4, 0xAA));
 }
 
 class LoopDocument : public ::testing::Test {
