@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/AtomicFileWriter.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FileStream.h"
 #include "engine/core/ScopedDescriptor.h"
 #include "engine/core/WritePieces.h"
 
@@ -127,28 +129,29 @@ void WriteSectors(const PieceSnapshot& pieces, const std::vector<SectorRun>& run
 
 void SaveSectors(int deviceFd, const std::string& deviceName, int64_t deviceSize, const std::vector<SectorRun>& runs,
                  const std::string& file) {
-  const ScopedDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (out.get() < 0) {
-    throw EFCreateError(FormatMessage("Cannot create file %s.\n(%s.)", {file, SystemErrorText(errno)}));
-  }
-  const auto fail = [&] {
-    throw EWriteError(FormatMessage("Cannot write %s.\n(%s.)", {file, SystemErrorText(errno)}));
-  };
+  // Written as every save is: beside the target, then renamed over it, and
+  // never over a device or someone else's link.
+  AtomicFileWriter writer(file);
+  const int out = dynamic_cast<FileStream&>(writer.Stream()).Handle();
   std::vector<uint8_t> block(static_cast<size_t>(kBlock));
   for (const SectorRun& run : runs) {
     for (int64_t pos = run.start; pos < run.end;) {
       const int64_t count = std::min(kBlock, run.end - pos);
       ReadFully(deviceFd, block.data(), count, pos, deviceName);
       for (int64_t done = 0; done < count;) {
-        const ssize_t n = ::pwrite(out.get(), block.data() + done, static_cast<size_t>(count - done), pos + done);
+        const ssize_t n = ::pwrite(out, block.data() + done, static_cast<size_t>(count - done), pos + done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail();
+        if (n <= 0) throw EWriteError(FormatMessage("Cannot write %s.\n(%s.)", {file, SystemErrorText(errno)}));
         done += n;
       }
       pos += count;
     }
   }
-  if (::ftruncate(out.get(), deviceSize) != 0 || ::fsync(out.get()) != 0) fail();
+  if (::ftruncate(out, deviceSize) != 0) {
+    throw EWriteError(FormatMessage("Cannot write %s.\n(%s.)", {file, SystemErrorText(errno)}));
+  }
+  writer.Flush();
+  writer.Commit();
 }
 
 }  // namespace engine

@@ -38,9 +38,11 @@ void WriteSectors(const PieceSnapshot& pieces, const std::vector<SectorRun>& run
 
 // Writes what the device (open as deviceFd) holds now in the runs into a new
 // file of the device's size, each run at its own offset and holes between:
-// the old sectors, to be put back by hand should the new ones be wrong.
-// Raises EFCreateError when the file cannot be made, EReadError when the
-// device cannot be read, EWriteError when the file cannot be written.
+// the old sectors, to be put back by hand should the new ones be wrong. The
+// file is written as every save is (AtomicFileWriter), so an existing target
+// that is not a regular file is refused. Raises EFCreateError when the file
+// cannot be made, EReadError when the device cannot be read, EWriteError when
+// the file cannot be written.
 void SaveSectors(int deviceFd, const std::string& deviceName, int64_t deviceSize, const std::vector<SectorRun>& runs,
                  const std::string& file);
 

@@ -102,6 +102,13 @@ TEST(SectorWrites, OldSectorsGoToAFileAtTheirOwnOffsets) {
   EXPECT_TRUE(std::equal(saved.begin() + 512, saved.begin() + 1024, original.begin() + 512));
   EXPECT_TRUE(std::equal(saved.begin() + 3584, saved.end(), original.begin() + 3584));
   EXPECT_TRUE(std::all_of(saved.begin(), saved.begin() + 512, [](uint8_t b) { return b == 0; }));
+  // Never over something that is not a regular file, such as another disk.
+  const int again = ::open((dir / "disk.img").c_str(), O_RDONLY);
+  const std::string refused = testutil::ErrorOf([&] {
+    engine::SaveSectors(again, "disk.img", 4096, {{0, 512}}, "/dev/null");
+  });
+  ::close(again);
+  EXPECT_NE(refused.find("not a regular file"), std::string::npos) << refused;
 }
 
 TEST(DeviceText, NamesTheGroupThatOwnsTheNode) {
