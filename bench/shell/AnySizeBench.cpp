@@ -14,9 +14,6 @@
 //
 // The files live in a fresh folder under $TMPDIR (or /tmp), removed at exit.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -60,31 +57,10 @@ int OpenAndQuit(int argc, char** argv, const char* file) {
   return 0;
 }
 
-struct OpenRun {
-  double seconds = -1;
-  long peakKiB = 0;
-};
-
-// Starts this program with --open file and waits for it.
-OpenRun TimeOpen(const std::string& self, const std::string& file) {
-  std::vector<std::string> args = {self, "--open", file};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // Qt's notes about the off-screen platform are no part of the result.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int status = 0;
-  rusage usage{};
-  const bool ran = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-                   ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  const double seconds = Seconds(start);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!ran) return {};
-  return {seconds, usage.ru_maxrss};
+// Starts this program with --open file and waits for it; Qt's notes about
+// the off-screen platform are no part of the result.
+bench::CommandRun TimeOpen(const std::string& self, const std::string& file) {
+  return bench::MeasureCommand({self, "--open", file});
 }
 
 uint64_t Next(uint64_t& state) {
@@ -220,10 +196,11 @@ int main(int argc, char** argv) {
   Best openData;
   long peakSmall = 0;
   long peakData = 0;
-  for (int i = 0; i < 5; ++i) {
-    const OpenRun s = TimeOpen(self, small);
-    const OpenRun g = TimeOpen(self, sparse);
-    const OpenRun d = TimeOpen(self, data);
+  // A start takes some 60 ms, so a few milliseconds of noise weigh: the best of many.
+  for (int i = 0; i < 15; ++i) {
+    const bench::CommandRun s = TimeOpen(self, small);
+    const bench::CommandRun g = TimeOpen(self, sparse);
+    const bench::CommandRun d = TimeOpen(self, data);
     if (s.seconds < 0 || g.seconds < 0 || d.seconds < 0) {
       std::printf("an open failed\n");
       break;

@@ -274,11 +274,8 @@ bool EditorWindow::SaveDocument(const QString& path) {
 bool EditorWindow::ConfirmDiskWrite() {
   const std::vector<engine::SectorRun> runs = grid_->Doc().ChangedSectorRuns();
   if (diskWriteConfirmed_ || runs.empty()) return true;
-  const int64_t bytes = engine::RunBytes(runs);
-  const int64_t sectorSize = grid_->Doc().SectorSize();
-  int64_t sectors = 0;
-  for (const engine::SectorRun& run : runs) sectors += (run.end - run.start + sectorSize - 1) / sectorSize;
-  switch (AskBeforeDiskWrite(this, documentPath_, sectors, bytes)) {
+  const int64_t sectors = engine::RunSectors(runs, grid_->Doc().SectorSize());
+  switch (AskBeforeDiskWrite(this, documentPath_, sectors, engine::RunBytes(runs))) {
     case DiskWriteChoice::Cancel: return false;
     case DiskWriteChoice::Write: break;
     case DiskWriteChoice::SaveUndoDataFirst: {

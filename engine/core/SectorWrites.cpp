@@ -82,6 +82,12 @@ int64_t RunBytes(const std::vector<SectorRun>& runs) {
   return total;
 }
 
+int64_t RunSectors(const std::vector<SectorRun>& runs, int64_t sectorSize) {
+  int64_t total = 0;
+  for (const SectorRun& run : runs) total += (run.end - run.start + sectorSize - 1) / sectorSize;
+  return total;
+}
+
 void WriteSectors(const PieceSnapshot& pieces, const std::vector<SectorRun>& runs, int fd, const std::string& name,
                   int64_t sectorSize, const ProgressEvent& onProgress) {
   const int64_t total = RunBytes(runs);

@@ -23,8 +23,9 @@ struct SectorRun {
 // (deviceSize); runs that meet are joined.
 std::vector<SectorRun> ChangedSectors(const PieceTree& pieces, int deviceFd, int64_t deviceSize, int64_t sectorSize);
 
-// How many bytes the runs span.
+// How many bytes the runs span, and how many sectors (a short last one counts).
 int64_t RunBytes(const std::vector<SectorRun>& runs);
+int64_t RunSectors(const std::vector<SectorRun>& runs, int64_t sectorSize);
 
 // Writes the runs of pieces onto the device open for writing as fd, whole
 // sectors at a time, and flushes it to the medium (fsync). The runs' new

@@ -15,7 +15,11 @@ bool UnreadableSectors::Contains(int64_t pos) const {
   return sectors_.count(pos / sectorSize_) > 0;
 }
 
-int64_t UnreadableSectors::CountIn(int64_t from, int64_t to) const { return static_cast<int64_t>(In(from, to).size()); }
+int64_t UnreadableSectors::CountIn(int64_t from, int64_t to) const {
+  if (Count() == 0 || to <= from) return 0;
+  const std::lock_guard lock(mutex_);
+  return std::distance(sectors_.lower_bound(from / sectorSize_), sectors_.lower_bound((to - 1) / sectorSize_ + 1));
+}
 
 std::set<int64_t> UnreadableSectors::In(int64_t from, int64_t to) const {
   if (Count() == 0 || to <= from) return {};

@@ -53,6 +53,7 @@ TEST(SectorWrites, ChangedPiecesWidenToWholeSectorsCutAtTheEnd) {
   table.Overwrite(4998, x, 2);  // the last, short sector
   EXPECT_EQ(engine::ChangedSectors(table.Snapshot().Pieces(), fd, 5000, 512),
             (Runs{{0, 1536}, {2048, 2560}, {4608, 5000}}));
+  EXPECT_EQ(engine::RunSectors({{0, 1536}, {2048, 2560}, {4608, 5000}}, 512), 5);
   // The device's own bytes, read at another place, are a change too.
   engine::PieceTable moved = engine::PieceTable::OpenFile(dir / "disk.img");
   moved.ReplaceWithPieces(3072, 512, moved.Slice(0, 512));
